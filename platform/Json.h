@@ -1,0 +1,186 @@
+#pragma once
+
+// Plain records are stored as JSON by field name, in declaration order. A record
+// lists its fields once, in a member template that both directions use:
+//
+//     template <class V> void Visit(V& v) { Base::Visit(v); v("score", score); ... }
+//
+// Calling the base record's Visit first puts base members first. Reading leaves a
+// member that the text lacks at its on-creation value and ignores members it does not
+// know, so records stored by earlier versions keep reading. A member of the wrong type
+// is an error (JsonReadError) naming the member; read into a fresh record and keep it
+// only when the whole read succeeded.
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace brickyard {
+
+using Json = nlohmann::ordered_json;
+
+class JsonReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class JsonWriter;
+class JsonReader;
+
+template <class T>
+concept JsonRecord = requires(T& record, JsonWriter& writer) { record.Visit(writer); };
+
+namespace json_detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+[[noreturn]] inline void Fail(const std::string& where, const char* expected) {
+    throw JsonReadError("member '" + where + "': expected " + expected);
+}
+
+template <class T>
+Json Write(const T& value);
+template <class T>
+void Read(const Json& in, T& value, const std::string& where);
+
+}  // namespace json_detail
+
+class JsonWriter {
+public:
+    template <class T>
+    void operator()(const char* name, const T& value) {
+        out_[name] = json_detail::Write(value);
+    }
+    Json Take() { return std::move(out_); }
+
+private:
+    Json out_ = Json::object();
+};
+
+class JsonReader {
+public:
+    JsonReader(const Json& in, std::string where) : in_(in), where_(std::move(where)) {}
+
+    template <class T>
+    void operator()(const char* name, T& value) {
+        const auto it = in_.find(name);
+        if (it == in_.end()) return;
+        json_detail::Read(*it, value, where_.empty() ? std::string(name) : where_ + "." + name);
+    }
+
+private:
+    const Json& in_;
+    std::string where_;
+};
+
+template <JsonRecord T>
+Json ToJson(const T& record) {
+    JsonWriter writer;
+    // Visit is shared by both directions; the writer only reads the fields.
+    const_cast<T&>(record).Visit(writer);
+    return writer.Take();
+}
+
+template <JsonRecord T>
+void FromJson(const Json& in, T& record, const std::string& where = "") {
+    if (!in.is_object()) json_detail::Fail(where.empty() ? "(record)" : where, "an object");
+    JsonReader reader(in, where);
+    record.Visit(reader);
+}
+
+// Compact text, as stored.
+template <JsonRecord T>
+std::string ToJsonText(const T& record) {
+    return ToJson(record).dump();
+}
+
+// Parses and reads; malformed text or a member of the wrong type throws JsonReadError.
+template <JsonRecord T>
+void FromJsonText(const std::string& text, T& record) {
+    Json parsed;
+    try {
+        parsed = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw JsonReadError(std::string("malformed JSON: ") + e.what());
+    }
+    FromJson(parsed, record);
+}
+
+namespace json_detail {
+
+template <class T>
+Json Write(const T& value) {
+    if constexpr (JsonRecord<T>) {
+        return ToJson(value);
+    } else if constexpr (IsVector<T>::value) {
+        Json array = Json::array();
+        for (const auto& item : value) array.push_back(Write(item));
+        return array;
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<std::underlying_type_t<T>>(value);
+    } else {
+        return value;
+    }
+}
+
+template <class T>
+void Read(const Json& in, T& value, const std::string& where) {
+    if constexpr (JsonRecord<T>) {
+        T fresh{};
+        FromJson(in, fresh, where);
+        value = std::move(fresh);
+    } else if constexpr (IsVector<T>::value) {
+        if (!in.is_array()) Fail(where, "an array");
+        T items;
+        items.reserve(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            typename T::value_type item{};
+            Read(in[i], item, where + "[" + std::to_string(i) + "]");
+            items.push_back(std::move(item));
+        }
+        value = std::move(items);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!in.is_boolean()) Fail(where, "true or false");
+        value = in.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+        std::underlying_type_t<T> raw{};
+        Read(in, raw, where);
+        value = static_cast<T>(raw);
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!in.is_number_integer()) Fail(where, "an integer");
+        if (in.is_number_unsigned()) {
+            const auto raw = in.get<std::uint64_t>();
+            if (raw > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+                Fail(where, "an integer in range");
+            }
+            value = static_cast<T>(raw);
+        } else {
+            const auto raw = in.get<std::int64_t>();
+            if (raw < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                (raw > 0 && static_cast<std::uint64_t>(raw) >
+                                static_cast<std::uint64_t>(std::numeric_limits<T>::max()))) {
+                Fail(where, "an integer in range");
+            }
+            value = static_cast<T>(raw);
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!in.is_number()) Fail(where, "a number");
+        value = in.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!in.is_string()) Fail(where, "a string");
+        value = in.get<std::string>();
+    } else {
+        static_assert(sizeof(T) == 0, "no JSON mapping for this field type");
+    }
+}
+
+}  // namespace json_detail
+}  // namespace brickyard

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brickyard {
+
+enum class LogLevel { Info, Error };
+
+// The engine log. Lines go to standard error unless a sink is installed; several
+// callers quote exact lines, so the message text is passed through unchanged.
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static void Info(std::string_view message);
+    static void Error(std::string_view message);
+    static void Write(LogLevel level, std::string_view message);
+    // Replaces the sink and returns the previous one; an empty sink restores stderr.
+    static Sink SetSink(Sink sink);
+};
+
+// Collects every line written while it lives (tests, the headless driver's `log`).
+class LogCapture {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<Line>& Lines() const { return lines_; }
+    std::vector<std::string> Texts() const;
+    std::vector<std::string> Errors() const;
+    bool Contains(std::string_view text) const;
+    void Clear() { lines_.clear(); }
+    // Also forward lines to the previous sink (the driver keeps stderr quiet, tests do too).
+    void SetForward(bool forward) { forward_ = forward; }
+
+private:
+    std::vector<Line> lines_;
+    Log::Sink previous_;
+    bool forward_ = false;
+};
+
+}  // namespace brickyard

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace brickyard {
+
+// Raised when the store cannot be opened, read or written; the message names the file.
+class PreferenceStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The engine's persistent key-value store: text and 32-bit integers under text keys,
+// in one SQLite table. Every write is its own transaction, so a write that returned
+// has been committed and survives a crash of the process.
+class PreferenceStore {
+public:
+    using Value = std::variant<std::int32_t, std::string>;
+
+    // Opens (creating when missing) the store file; ":memory:" gives a private store.
+    explicit PreferenceStore(const std::filesystem::path& file);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    bool HasKey(const std::string& key) const;
+    // A missing key, or a key holding the other kind of value, gives the fallback.
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0) const;
+    std::optional<Value> Get(const std::string& key) const;
+    void SetString(const std::string& key, const std::string& value);
+    void SetInt(const std::string& key, std::int32_t value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // Every key with its value, ordered by key.
+    std::vector<std::pair<std::string, Value>> All() const;
+
+    const std::filesystem::path& File() const { return file_; }
+
+    // The process-wide store that the game's classes use, as they would the engine's.
+    static PreferenceStore& Instance();
+    static bool HasInstance();
+    // Installs (or, with null, removes) the process-wide store; returns the previous one.
+    static std::unique_ptr<PreferenceStore> SetInstance(std::unique_ptr<PreferenceStore> store);
+
+    // The file name used inside a data directory.
+    static constexpr const char* kFileName = "prefs.sqlite3";
+
+private:
+    struct Statements;
+
+    [[noreturn]] void Fail(const std::string& what) const;
+    void Write(const std::string& key, const Value& value);
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;  // owned; closed in the destructor (the C API hands out raw handles)
+    std::unique_ptr<Statements> statements_;
+};
+
+}  // namespace brickyard

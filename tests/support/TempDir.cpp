@@ -1,0 +1,26 @@
+#include "support/TempDir.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace brickyard::test {
+
+TempDir::TempDir() {
+    const char* base = std::getenv("BRICKYARD_TEST_TMP");
+    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
+    static std::atomic<int> counter{0};
+    std::random_device device;
+    path_ = root / ("brickyard-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                    std::to_string(device()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace brickyard::test

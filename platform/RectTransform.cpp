@@ -1,0 +1,108 @@
+#include "platform/RectTransform.h"
+
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+
+namespace brickyard {
+
+Vec2 RectTransform::ParentSize() const {
+    if (const RectTransform* p = parent()) return p->Size();
+    return {kScreenWidth, kScreenHeight};
+}
+
+Vec2 RectTransform::ParentRectMin() const {
+    if (const RectTransform* p = parent()) return p->RectMin();
+    return {0.0f, 0.0f};
+}
+
+Affine2 RectTransform::ParentToWorld() const {
+    if (const RectTransform* p = parent()) return p->LocalToWorld();
+    return Affine2{};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+    const Vec2 anchor = anchorMin + Vec2::Scale(anchorMax - anchorMin, pivot);
+    return ParentRectMin() + Vec2::Scale(anchor, ParentSize());
+}
+
+Vec2 RectTransform::Size() const { return Vec2::Scale(anchorMax - anchorMin, ParentSize()) + sizeDelta; }
+
+Vec2 RectTransform::localPosition() const { return AnchorReference() + anchoredPosition; }
+
+void RectTransform::SetLocalPosition(Vec2 local) { anchoredPosition = local - AnchorReference(); }
+
+Vec2 RectTransform::position() const { return LocalToWorld().Apply({0, 0}); }
+
+void RectTransform::SetPosition(Vec2 world) {
+    const auto inverse = ParentToWorld().Inverse();
+    if (!inverse) return;  // a parent scaled to nothing has no point to go to
+    SetLocalPosition(inverse->Apply(world));
+}
+
+Affine2 RectTransform::LocalMatrix() const {
+    return Affine2::Translate(localPosition()) * Affine2::RotateDegrees(localRotation) *
+           Affine2::Scale({localScale.x, localScale.y});
+}
+
+Affine2 RectTransform::LocalToWorld() const { return ParentToWorld() * LocalMatrix(); }
+
+std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
+    const Affine2 world = LocalToWorld();
+    const Vec2 min = RectMin();
+    const Vec2 max = min + Size();
+    return {world.Apply(min), world.Apply({min.x, max.y}), world.Apply(max), world.Apply({max.x, min.y})};
+}
+
+RectTransform* RectTransform::parent() const {
+    GameObject* p = gameObject().parent();
+    return p ? &p->rectTransform() : nullptr;
+}
+
+int RectTransform::childCount() const { return gameObject().childCount(); }
+
+RectTransform& RectTransform::GetChild(int index) const { return gameObject().GetChild(index).rectTransform(); }
+
+void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
+    gameObject().SetParent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
+}
+
+int RectTransform::GetSiblingIndex() const { return gameObject().GetSiblingIndex(); }
+
+void RectTransform::SetSiblingIndex(int index) { gameObject().SetSiblingIndex(index); }
+
+void RectTransform::SetAsLastSibling() { gameObject().SetSiblingIndex(1 << 30); }
+
+void RectTransform::SetAsFirstSibling() { gameObject().SetSiblingIndex(0); }
+
+bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, const Camera* camera, Vec2& local) const {
+    const Camera& cam = camera ? *camera : Camera::main();
+    const auto inverse = LocalToWorld().Inverse();
+    if (!inverse) return false;
+    local = inverse->Apply(cam.ScreenToWorld(screen));
+    return true;
+}
+
+bool RectTransform::ContainsWorldPoint(Vec2 world) const {
+    const auto inverse = LocalToWorld().Inverse();
+    if (!inverse) return false;
+    const Vec2 local = inverse->Apply(world);
+    const Vec2 min = RectMin();
+    const Vec2 size = Size();
+    return local.x >= min.x && local.x <= min.x + size.x && local.y >= min.y && local.y <= min.y + size.y;
+}
+
+void RectTransform::KeepWorld(const Affine2& world) {
+    const auto inverse = ParentToWorld().Inverse();
+    if (!inverse) return;
+    const Affine2 local = *inverse * world;
+    const float scaleX = std::hypot(local.a, local.b);
+    const float det = local.a * local.d - local.b * local.c;
+    localRotation = local.RotationDegrees();
+    localScale.x = scaleX;
+    localScale.y = scaleX > 0 ? det / scaleX : 0.0f;
+    SetLocalPosition({local.tx, local.ty});
+}
+
+}  // namespace brickyard

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace brickyard {
+
+// The scene: owns the root objects and runs the frame.
+//
+// Frame order: input stage (pointer and key notifications), Start of components that
+// have not started, Update, routines, delayed and end-of-frame destruction, a pending
+// scene load. Drawing happens after Frame returns.
+//
+// Destruction runs OnDisable and then OnDestroy on every component of the object and
+// its descendants, parent before children, and stops their routines; references to them
+// read as null at once. Memory is reclaimed at the end of the frame, so an object may
+// destroy itself from inside its own callback or routine.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene whose frame is running, or the last one created.
+    static Scene& Current();
+    static bool HasCurrent();
+
+    GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
+    std::vector<Ref<GameObject>> Roots() const;
+    int RootIndexOf(const GameObject& object) const;
+    // An object by its path of names from a root ("Canvas/Boosters/0").
+    GameObject* Find(const std::string& path) const;
+
+    void Frame(double unscaledDelta);
+    bool InFrame() const { return inFrame_; }
+    // Called first in every frame (the front end's input routing lives here).
+    void SetInputStage(std::function<void()> stage) { inputStage_ = std::move(stage); }
+
+    // Destroys at the end of the frame, or `delay` seconds of game time later.
+    void Destroy(Object& object, float delay = 0.0f);
+    void DestroyImmediate(Object& object);
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Scene loading: builders registered by name rebuild the scene; kept objects survive.
+    using Builder = std::function<void(Scene&)>;
+    static void RegisterBuilder(const std::string& name, Builder builder);
+    // Reloads at the end of the current frame, or at once outside a frame.
+    void LoadScene(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    // Templates build their whole tree before any Awake runs, as authored fields are
+    // set by then. Awake and OnEnable of components added inside a scope are deferred
+    // to the end of the outermost scope.
+    class BuildScope {
+    public:
+        explicit BuildScope(Scene& scene);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+
+    // Work still pending: routines (other than steady ones) and delayed destruction.
+    std::size_t PendingRoutineCount(bool includeSteady = false) const;
+    std::size_t PendingDestroyCount() const { return pendingDestroy_.size(); }
+    std::size_t ObjectCount() const;
+
+    // Frees what destruction left behind; safe only outside any hook.
+    void CollectGarbage();
+
+    // Runs a hook, logging an exception at error level instead of letting it escape.
+    static void Guard(const char* what, const std::function<void()>& step);
+
+private:
+    friend class Component;
+    friend class GameObject;
+
+    struct RoutineEntry {
+        RoutineId id;
+        Ref<Component> owner;
+        Routine routine;
+        std::int64_t lastStepFrame;
+        bool steady;
+        bool stopped = false;
+        bool running = false;
+    };
+    struct PendingDestroy {
+        Ref<Object> target;
+        double due;
+    };
+
+    void Register(Component& component);
+    void Unlink(GameObject& object);
+    std::unique_ptr<GameObject> TakeRoot(GameObject& object);
+    void DestroyObject(GameObject& object);
+    void DestroyComponent(Component& component);
+    void RunUpdatePass();
+    void RunRoutines();
+    void RunPendingDestroy();
+    void RunPendingLoad();
+    void DoLoadScene(const std::string& name);
+    RoutineId AddRoutine(Component& owner, Routine routine, bool steady);
+    void StopRoutines(const Component& owner);
+    void StopRoutine(RoutineId id);
+    void SweepRoutines();
+    void FlushAwake();
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Ref<Component>> components_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::function<void()> inputStage_;
+    std::string sceneName_;
+    std::string pendingLoad_;
+    RoutineId nextRoutineId_ = 0;
+    int buildDepth_ = 0;
+    int routinePassDepth_ = 0;
+    bool inFrame_ = false;
+};
+
+// Engine-style free functions.
+void Destroy(Object& object, float delay = 0.0f);
+void DestroyImmediate(Object& object);
+void DontDestroyOnLoad(GameObject& object);
+
+}  // namespace brickyard

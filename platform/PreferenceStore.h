@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace brickyard {
 
 // Raised when the store cannot be opened, read or written; the message names the file.
 class PreferenceStoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -23,7 +24,7 @@ public:
 // in one SQLite table. Every write is its own transaction, so a write that returned
 // has been committed and survives a crash of the process.
 class PreferenceStore {
-public:
+  public:
     using Value = std::variant<std::int32_t, std::string>;
 
     // Opens (creating when missing) the store file; ":memory:" gives a private store.
@@ -55,14 +56,22 @@ public:
     // The file name used inside a data directory.
     static constexpr const char* kFileName = "prefs.sqlite3";
 
-private:
+  private:
     struct Statements;
+    struct Closer {
+        void operator()(sqlite3* db) const;
+    };
+
+    // A value to write, borrowed so that a large text is bound without a copy.
+    using ValueView = std::variant<std::int32_t, std::string_view>;
 
     [[noreturn]] void Fail(const std::string& what) const;
-    void Write(const std::string& key, const Value& value);
+    void Configure();
+    void Write(const std::string& key, ValueView value);
 
     std::filesystem::path file_;
-    sqlite3* db_ = nullptr;  // owned; closed in the destructor (the C API hands out raw handles)
+    // Declared before the statements so that they are finalised before the handle closes.
+    std::unique_ptr<sqlite3, Closer> db_;
     std::unique_ptr<Statements> statements_;
 };
 

@@ -29,13 +29,11 @@ bool IsControlOrSpace(char c) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
+    if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
         const char c = text[i];
         const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != prefix[i])
-            return false;
+        if (lower != prefix[i]) return false;
     }
     return true;
 }
@@ -93,8 +91,7 @@ bool Application::IsOpenableUrl(const std::string& url) {
         return false;
     }
     for (const char c : url) {
-        if (IsControlOrSpace(c))
-            return false;
+        if (IsControlOrSpace(c)) return false;
     }
     return true;
 }

@@ -8,7 +8,7 @@ namespace brickyard {
 // What the game asks of the application around it: to quit, and to show an address in
 // the system's browser.
 class Application {
-  public:
+public:
     using UrlOpener = std::function<bool(const std::string& url)>;
 
     // Asks the main loop to end after the current frame; safe to call from a signal handler.
@@ -25,7 +25,7 @@ class Application {
     // default, which starts `xdg-open URL` without a shell and does not wait for it.
     static UrlOpener SetUrlOpener(UrlOpener opener);
 
-  private:
+private:
     static UrlOpener& CurrentOpener();
     static bool OpenWithSystem(const std::string& url);
 };

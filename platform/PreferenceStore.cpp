@@ -16,7 +16,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
 // Resets a statement once a call is done with it, so that no read transaction stays open
 // (it would hold back WAL checkpoints) and no binding points at text that is gone.
 class StatementUse {
-  public:
+public:
     explicit StatementUse(const Statement& statement) : statement_(statement.get()) {}
     ~StatementUse() {
         sqlite3_reset(statement_);
@@ -27,7 +27,7 @@ class StatementUse {
 
     sqlite3_stmt* get() const { return statement_; }
 
-  private:
+private:
     sqlite3_stmt* statement_;
 };
 
@@ -91,8 +91,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
     const int opened =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
-    if (opened != SQLITE_OK)
-        Fail("cannot open");
+    if (opened != SQLITE_OK) Fail("cannot open");
     // SQLite quietly falls back to reading a file it may not write; every later save would
     // then fail, so refuse the store now.
     if (sqlite3_db_readonly(db_.get(), "main") == 1) {
@@ -107,8 +106,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
         const int rc =
             sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
         statement.reset(raw);
-        if (rc != SQLITE_OK)
-            Fail("cannot prepare statements");
+        if (rc != SQLITE_OK) Fail("cannot prepare statements");
     };
     prepare(statements_->select, "SELECT value FROM prefs WHERE key = ?1");
     prepare(statements_->upsert,
@@ -144,23 +142,18 @@ void PreferenceStore::Fail(const std::string& what) const {
 
 bool PreferenceStore::HasKey(const std::string& key) const {
     StatementUse use(statements_->select);
-    if (BindText(use.get(), 1, key) != SQLITE_OK)
-        Fail("cannot read " + Quoted(key));
+    if (BindText(use.get(), 1, key) != SQLITE_OK) Fail("cannot read " + Quoted(key));
     const int rc = sqlite3_step(use.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Fail("cannot read " + Quoted(key));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("cannot read " + Quoted(key));
     return rc == SQLITE_ROW;
 }
 
 std::optional<PreferenceStore::Value> PreferenceStore::Get(const std::string& key) const {
     StatementUse use(statements_->select);
-    if (BindText(use.get(), 1, key) != SQLITE_OK)
-        Fail("cannot read " + Quoted(key));
+    if (BindText(use.get(), 1, key) != SQLITE_OK) Fail("cannot read " + Quoted(key));
     const int rc = sqlite3_step(use.get());
-    if (rc == SQLITE_DONE)
-        return std::nullopt;
-    if (rc != SQLITE_ROW)
-        Fail("cannot read " + Quoted(key));
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) Fail("cannot read " + Quoted(key));
     return ColumnValue(use.get(), 0);
 }
 
@@ -210,8 +203,7 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 
 void PreferenceStore::DeleteAll() {
     StatementUse use(statements_->removeAll);
-    if (sqlite3_step(use.get()) != SQLITE_DONE)
-        Fail("cannot delete all keys");
+    if (sqlite3_step(use.get()) != SQLITE_DONE) Fail("cannot delete all keys");
 }
 
 std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::All() const {
@@ -219,10 +211,8 @@ std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::All
     std::vector<std::pair<std::string, Value>> entries;
     for (;;) {
         const int rc = sqlite3_step(use.get());
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            Fail("cannot list the keys");
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) Fail("cannot list the keys");
         if (auto value = ColumnValue(use.get(), 1)) {
             entries.emplace_back(ColumnText(use.get(), 0), std::move(*value));
         }
@@ -232,8 +222,7 @@ std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::All
 
 PreferenceStore& PreferenceStore::Instance() {
     auto& store = InstanceSlot();
-    if (!store)
-        throw PreferenceStoreError("no preference store is open");
+    if (!store) throw PreferenceStoreError("no preference store is open");
     return *store;
 }
 

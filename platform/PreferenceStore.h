@@ -16,7 +16,7 @@ namespace brickyard {
 
 // Raised when the store cannot be opened, read or written; the message names the file.
 class PreferenceStoreError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -24,7 +24,7 @@ class PreferenceStoreError : public std::runtime_error {
 // in one SQLite table. Every write is its own transaction, so a write that returned
 // has been committed and survives a crash of the process.
 class PreferenceStore {
-  public:
+public:
     using Value = std::variant<std::int32_t, std::string>;
 
     // Opens (creating when missing) the store file; ":memory:" gives a private store.
@@ -56,7 +56,7 @@ class PreferenceStore {
     // The file name used inside a data directory.
     static constexpr const char* kFileName = "prefs.sqlite3";
 
-  private:
+private:
     struct Statements;
     struct Closer {
         void operator()(sqlite3* db) const;

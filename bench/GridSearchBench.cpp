@@ -22,14 +22,10 @@ constexpr Coords kFarCorner{kSize.x - 1, kSize.y - 1};
 std::vector<Coords> Neighbours(Coords c) {
     std::vector<Coords> result;
     result.reserve(4);
-    if (c.y + 1 < kSize.y)
-        result.push_back({c.x, c.y + 1});
-    if (c.y > 0)
-        result.push_back({c.x, c.y - 1});
-    if (c.x > 0)
-        result.push_back({c.x - 1, c.y});
-    if (c.x + 1 < kSize.x)
-        result.push_back({c.x + 1, c.y});
+    if (c.y + 1 < kSize.y) result.push_back({c.x, c.y + 1});
+    if (c.y > 0) result.push_back({c.x, c.y - 1});
+    if (c.x > 0) result.push_back({c.x - 1, c.y});
+    if (c.x + 1 < kSize.x) result.push_back({c.x + 1, c.y});
     return result;
 }
 

@@ -19,7 +19,7 @@ class Grid {
     // std::vector<bool> hands out proxies, which would break at() returning T&.
     static_assert(!std::is_same_v<T, bool>, "use Grid<std::uint8_t> for flags");
 
-  public:
+public:
     Grid() = default;
     Grid(std::int32_t width, std::int32_t height, const T& value = T{})
         : width_(CheckedLength(width)),
@@ -46,10 +46,9 @@ class Grid {
 
     friend bool operator==(const Grid&, const Grid&) = default;
 
-  private:
+private:
     static std::int32_t CheckedLength(std::int32_t length) {
-        if (length < 0)
-            throw std::invalid_argument("grid size must not be negative");
+        if (length < 0) throw std::invalid_argument("grid size must not be negative");
         return length;
     }
 

@@ -13,7 +13,7 @@ namespace brickyard {
 
 // Weighted choice: a value's chance is its weight divided by the sum of the weights.
 class Probabilities {
-  public:
+public:
     // Gives a float in [min, max], both ends possible. Tests pin it to land on boundaries.
     using RandomSource = std::function<float(float min, float max)>;
 
@@ -28,8 +28,7 @@ class Probabilities {
         float sum = 0.0f;
         for (std::size_t i = 0; i + 1 < weights.size(); ++i) {
             sum += weights[i];
-            if (r <= sum)
-                return values[i];
+            if (r <= sum) return values[i];
         }
         return values.back();
     }
@@ -39,8 +38,7 @@ class Probabilities {
     static std::vector<T> GetRandomValues(const std::vector<T>& values,
                                           std::span<const float> weights, std::int32_t count,
                                           const RandomSource& random = EngineRange) {
-        if (count < 0)
-            throw std::invalid_argument("cannot draw a negative number of values");
+        if (count < 0) throw std::invalid_argument("cannot draw a negative number of values");
         std::vector<T> drawn;
         drawn.reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
@@ -49,14 +47,13 @@ class Probabilities {
         return drawn;
     }
 
-  private:
+private:
     static float EngineRange(float min, float max) { return Random::Range(min, max); }
 
     // Weights come from authored presets; a list that cannot describe chances is a caller
     // error rather than a silently skewed draw.
     static float CheckedTotal(std::size_t valueCount, std::span<const float> weights) {
-        if (valueCount == 0)
-            throw std::invalid_argument("no values to choose from");
+        if (valueCount == 0) throw std::invalid_argument("no values to choose from");
         if (weights.size() != valueCount) {
             throw std::invalid_argument("each value needs exactly one weight");
         }
@@ -67,8 +64,7 @@ class Probabilities {
             }
             total += w;
         }
-        if (!std::isfinite(total))
-            throw std::invalid_argument("weights add up beyond a float");
+        if (!std::isfinite(total)) throw std::invalid_argument("weights add up beyond a float");
         return total;
     }
 };

@@ -24,7 +24,7 @@ concept SearchBoard = requires(const B& board, Coords c) {
 // its address. Results come in discovery order: neighbours are tried in the order the
 // neighbourhood yields them, and a cell keeps the first cell that reached it.
 class WaveAlgorithm {
-  public:
+public:
     // One discovered cell of a route; `previous` is null for the start cell.
     struct PathNode {
         Coords coords;
@@ -47,8 +47,7 @@ class WaveAlgorithm {
         for (std::size_t front = 0; front < area.size(); ++front) {
             const Coords cell = area[front];
             for (const Coords n : std::invoke(neighbours, cell)) {
-                if (visited.Contains(n) || !std::invoke(condition, board.at(n)))
-                    continue;
+                if (visited.Contains(n) || !std::invoke(condition, board.at(n))) continue;
                 visited.Add(n);
                 area.push_back(n);
             }
@@ -62,8 +61,7 @@ class WaveAlgorithm {
     template <SearchBoard Board, class Neighbours, class Condition>
     static std::vector<Coords> GetPath(const Board& board, Coords start, Coords end,
                                        Neighbours&& neighbours, Condition&& condition) {
-        if (start == end)
-            return {start};
+        if (start == end) return {start};
         // A deque keeps node addresses stable while `previous` links point into it, and
         // doubles as the queue.
         std::deque<PathNode> nodes;
@@ -72,26 +70,23 @@ class WaveAlgorithm {
         for (std::size_t front = 0; front < nodes.size(); ++front) {
             const PathNode& node = nodes[front];
             for (const Coords n : std::invoke(neighbours, node.coords)) {
-                if (visited.Contains(n) || !std::invoke(condition, board.at(n)))
-                    continue;
+                if (visited.Contains(n) || !std::invoke(condition, board.at(n))) continue;
                 visited.Add(n);
                 nodes.emplace_back(n, &node);
                 // A cell's predecessor is fixed when it is first reached, so the route to
                 // `end` is final here; searching on until it leaves the queue adds nothing.
-                if (n == end)
-                    return Route(nodes.back());
+                if (n == end) return Route(nodes.back());
             }
         }
         return {};
     }
 
-  private:
+private:
     // Cells already found. The start is remembered apart, as a caller may start off the board.
     class Visited {
-      public:
+    public:
         Visited(Coords size, Coords start) : cells_(size), start_(start) {
-            if (cells_.InBounds(start))
-                cells_.at(start) = 1;
+            if (cells_.InBounds(start)) cells_.at(start) = 1;
         }
         bool Contains(Coords c) const {
             return cells_.InBounds(c) ? cells_.at(c) != 0 : c == start_;
@@ -103,7 +98,7 @@ class WaveAlgorithm {
             return width * static_cast<std::size_t>(cells_.Height()) + 1;
         }
 
-      private:
+    private:
         Grid<std::uint8_t> cells_;
         Coords start_;
     };

@@ -17,14 +17,13 @@ namespace {
 
 // Hands out the given draws in order and remembers the ranges it was asked for.
 class PinnedRandom {
-  public:
+public:
     explicit PinnedRandom(std::deque<float> draws) : draws_(std::move(draws)) {}
 
     Probabilities::RandomSource Source() {
         return [this](float min, float max) {
             ranges_.emplace_back(min, max);
-            if (draws_.empty())
-                throw std::logic_error("more draws than pinned");
+            if (draws_.empty()) throw std::logic_error("more draws than pinned");
             const float r = draws_.front();
             draws_.pop_front();
             return r;
@@ -33,7 +32,7 @@ class PinnedRandom {
 
     const std::vector<std::pair<float, float>>& Ranges() const { return ranges_; }
 
-  private:
+private:
     std::deque<float> draws_;
     std::vector<std::pair<float, float>> ranges_;
 };

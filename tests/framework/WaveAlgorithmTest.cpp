@@ -212,10 +212,8 @@ Cells PlainArea(const Grid<int>& board, Coords start, Neighbours neighbours, Con
         const Coords cell = queue.front();
         queue.erase(queue.begin());
         for (const Coords n : neighbours(cell)) {
-            if (std::find(result.begin(), result.end(), n) != result.end())
-                continue;
-            if (!condition(board.at(n)))
-                continue;
+            if (std::find(result.begin(), result.end(), n) != result.end()) continue;
+            if (!condition(board.at(n))) continue;
             queue.push_back(n);
             result.push_back(n);
         }
@@ -234,8 +232,7 @@ Cells PlainPath(const Grid<int>& board, Coords start, Coords end, Neighbours nei
     std::vector<std::shared_ptr<Node>> queue = nodes;
     std::shared_ptr<Node> reached;
     while (!reached) {
-        if (queue.empty())
-            return {};
+        if (queue.empty()) return {};
         const auto node = queue.front();
         queue.erase(queue.begin());
         if (node->coords == end) {
@@ -244,10 +241,8 @@ Cells PlainPath(const Grid<int>& board, Coords start, Coords end, Neighbours nei
         }
         for (const Coords n : neighbours(node->coords)) {
             const auto known = [&](const auto& other) { return other->coords == n; };
-            if (std::find_if(nodes.begin(), nodes.end(), known) != nodes.end())
-                continue;
-            if (!condition(board.at(n)))
-                continue;
+            if (std::find_if(nodes.begin(), nodes.end(), known) != nodes.end()) continue;
+            if (!condition(board.at(n))) continue;
             nodes.push_back(std::make_shared<Node>(Node{n, node}));
             queue.push_back(nodes.back());
         }
@@ -270,8 +265,7 @@ struct ShiftedColumnNeighbours {
                                      {c.x - 1, c.y + shift},     {c.x + 1, c.y + shift - 1}};
         Cells result;
         for (const Coords n : candidates) {
-            if (n.x >= 0 && n.y >= 0 && n.x < size.x && n.y < size.y)
-                result.push_back(n);
+            if (n.x >= 0 && n.y >= 0 && n.x < size.x && n.y < size.y) result.push_back(n);
         }
         return result;
     }
@@ -300,8 +294,7 @@ void ExpectSameAsPlainSearches(const Grid<int>& board, Neighbours neighbours) {
                 for (int ey = 0; ey < board.Height(); ++ey) {
                     const Coords end{ex, ey};
                     // Routes only ever end on empty cells; the rest are refused alike.
-                    if (!IsEmpty(board.at(end)) && end != start)
-                        continue;
+                    if (!IsEmpty(board.at(end)) && end != start) continue;
                     ASSERT_EQ(WaveAlgorithm::GetPath(board, start, end, neighbours, IsEmpty),
                               PlainPath(board, start, end, neighbours, IsEmpty))
                         << "path from " << start << " to " << end;

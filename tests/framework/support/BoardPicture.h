@@ -37,8 +37,7 @@ struct SquareNeighbours {
         const Coords candidates[] = {
             {c.x, c.y + 1}, {c.x, c.y - 1}, {c.x - 1, c.y}, {c.x + 1, c.y}};
         for (const Coords n : candidates) {
-            if (n.x >= 0 && n.y >= 0 && n.x < size.x && n.y < size.y)
-                result.push_back(n);
+            if (n.x >= 0 && n.y >= 0 && n.x < size.x && n.y < size.y) result.push_back(n);
         }
         return result;
     }

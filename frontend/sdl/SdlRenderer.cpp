@@ -1,0 +1,161 @@
+#include "frontend/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/sdl/RoundedRectMesh.h"
+
+namespace brickyard {
+namespace {
+
+Uint8 ToByte(float value) {
+    return std::isfinite(value)
+               ? static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f))
+               : 0;
+}
+
+SDL_Color ToSdl(Color color) {
+    return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
+void SetDrawColor(SDL_Renderer* renderer, Color color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+}
+
+bool Finite(const DrawCommand& c) {
+    return std::isfinite(c.center.x) && std::isfinite(c.center.y) && std::isfinite(c.size.x) &&
+           std::isfinite(c.size.y) && std::isfinite(c.rotation);
+}
+
+SDL_Rect Snap(const PixelRect& r) {
+    const int left = static_cast<int>(std::lround(r.x)), top = static_cast<int>(std::lround(r.y));
+    return {left, top, static_cast<int>(std::lround(r.x + r.width)) - left,
+            static_cast<int>(std::lround(r.y + r.height)) - top};
+}
+
+SDL_FRect ToSdl(const PixelRect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+
+Letterbox SdlRenderer::CurrentLetterbox(float pixelsPerPoint) const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return Letterbox(width, height, pixelsPerPoint);
+}
+
+void SdlRenderer::DropTextures() {
+    sprites_.Clear();
+    texts_.Clear();
+}
+
+void SdlRenderer::Draw(const DrawList& list) {
+    const Letterbox box = CurrentLetterbox();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SetDrawColor(renderer_, kBarColor);
+    SDL_RenderClear(renderer_);
+    if (box.Empty()) return;
+    // The background is written as it is, alpha included, so a screenshot keeps it.
+    SetDrawColor(renderer_, list.background);
+    const SDL_FRect viewport = ToSdl(box.Viewport());
+    SDL_RenderFillRectF(renderer_, &viewport);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const auto& command : list.commands) DrawPrimitive(command, box);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderer::SetClip(const DrawCommand& command, const Letterbox& box) {
+    // Nothing spills into the bars: every command is clipped to the logical screen.
+    std::optional<PixelRect> area = box.Viewport();
+    if (command.clip) area = Intersect(*area, box.ToPixelRect(*command.clip));
+    if (!area) return false;
+    const SDL_Rect clip = Snap(*area);
+    if (clip.w <= 0 || clip.h <= 0) return false;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    return true;
+}
+
+void SdlRenderer::DrawPrimitive(const DrawCommand& command, const Letterbox& box) {
+    if (!Finite(command) || ToByte(command.color.a) == 0 || !SetClip(command, box)) return;
+    switch (command.kind) {
+        case DrawCommand::Kind::RoundedRect:
+            DrawRoundedRect(command, box, command.color, command.cornerRadius);
+            break;
+        case DrawCommand::Kind::Sprite:
+            DrawSprite(command, box);
+            break;
+        case DrawCommand::Kind::Text:
+            DrawText(command, box);
+            break;
+    }
+}
+
+void SdlRenderer::DrawRoundedRect(const DrawCommand& command, const Letterbox& box, Color color,
+                                  float radius) {
+    const Vec2 centre = box.ToPixel(command.center);
+    const float scale = box.Scale();
+    const auto mesh = RoundedRectMesh::Build(centre, command.size * scale,
+                                             std::isfinite(radius) ? radius * scale : 0.0f,
+                                             command.rotation, ToSdl(color));
+    SDL_RenderGeometry(renderer_, nullptr, mesh.vertices.data(),
+                       static_cast<int>(mesh.vertices.size()), mesh.indices.data(),
+                       static_cast<int>(mesh.indices.size()));
+}
+
+void SdlRenderer::DrawSprite(const DrawCommand& command, const Letterbox& box) {
+    const Vec2 size{std::abs(command.size.x) * box.Scale(), std::abs(command.size.y) * box.Scale()};
+    SDL_Texture* texture = sprites_.Get(command.sprite, std::max(size.x, size.y));
+    if (!texture) {
+        // A visible stand-in, so a wrong name shows up on screen and not only in the log.
+        DrawCommand square = command;
+        const float side = std::min(std::abs(command.size.x), std::abs(command.size.y));
+        square.size = {side, side};
+        DrawRoundedRect(square, box, Color{1.0f, 0.0f, 1.0f, command.color.a}, 0.0f);
+        return;
+    }
+    const Vec2 centre = box.ToPixel(command.center);
+    DrawTexture(texture, command, centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x,
+                size.y, {size.x * 0.5f, size.y * 0.5f});
+}
+
+void SdlRenderer::DrawText(const DrawCommand& command, const Letterbox& box) {
+    if (!std::isfinite(command.fontSize)) return;
+    const int pixelSize =
+        static_cast<int>(std::lround(std::clamp(command.fontSize * box.Scale(), 0.0f, 4096.0f)));
+    if (pixelSize < 1) return;
+    const auto* text = texts_.Get(command.text, pixelSize, command.bold, command.align);
+    if (!text) return;
+    const Vec2 centre = box.ToPixel(command.center);
+    const float halfWidth = std::abs(command.size.x) * box.Scale() * 0.5f;
+    const float width = static_cast<float>(text->width), height = static_cast<float>(text->height);
+    float x = centre.x - width * 0.5f;
+    if (command.align == TextAlign::Left) x = centre.x - halfWidth;
+    if (command.align == TextAlign::Right) x = centre.x + halfWidth - width;
+    float y = centre.y - height * 0.5f;
+    if (command.rotation == 0.0f) {
+        // Whole pixels keep the glyphs one texel per pixel.
+        x = std::round(x);
+        y = std::round(y);
+    }
+    DrawTexture(text->texture.get(), command, x, y, width, height, {centre.x - x, centre.y - y});
+}
+
+void SdlRenderer::DrawTexture(SDL_Texture* texture, const DrawCommand& command, float x, float y,
+                              float width, float height, Vec2 pivot) {
+    const SDL_Color tint = ToSdl(command.color);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    const SDL_FRect target{x, y, width, height};
+    const SDL_FPoint centre{pivot.x, pivot.y};
+    // SDL turns clockwise on screen; the logical rotation is counter-clockwise.
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -command.rotation, &centre,
+                      SDL_FLIP_NONE);
+}
+
+}  // namespace brickyard

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "frontend/sdl/Letterbox.h"
+#include "frontend/sdl/SpriteTextures.h"
+#include "frontend/sdl/TextTextures.h"
+#include "platform/DrawList.h"
+
+struct SDL_Renderer;
+
+namespace brickyard {
+
+// Draws a DrawList onto an SDL renderer: the logical screen letterboxed into the output,
+// rounded rectangles as soft-edged triangles, sprites and texts as tinted textures.
+class SdlRenderer {
+public:
+    // The renderer is borrowed and must outlive this object. Throws std::runtime_error
+    // when the fonts cannot be found.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+
+    // Draws one whole frame (bars, background, every command) without presenting it.
+    void Draw(const DrawList& list);
+    // The mapping for the renderer's current output size; `pixelsPerPoint` is the
+    // window's high-DPI factor (output pixels per window coordinate).
+    Letterbox CurrentLetterbox(float pixelsPerPoint = 1.0f) const;
+    // Forgets every texture, as after the render device was reset.
+    void DropTextures();
+
+    // The colour of the bars beside or above and below the logical screen.
+    static constexpr Color kBarColor = {0.03f, 0.03f, 0.035f, 1.0f};
+
+private:
+    void DrawPrimitive(const DrawCommand& command, const Letterbox& box);
+    void DrawRoundedRect(const DrawCommand& command, const Letterbox& box, Color color,
+                         float radius);
+    void DrawSprite(const DrawCommand& command, const Letterbox& box);
+    void DrawText(const DrawCommand& command, const Letterbox& box);
+    void DrawTexture(SDL_Texture* texture, const DrawCommand& command, float x, float y,
+                     float width, float height, Vec2 pivot);
+    bool SetClip(const DrawCommand& command, const Letterbox& box);
+
+    SDL_Renderer* renderer_;
+    SpriteTextures sprites_;
+    TextTextures texts_;
+};
+
+}  // namespace brickyard

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "frontend/sdl/SdlWindow.h"
+
+namespace brickyard {
+namespace {
+
+// The window on SDL's offscreen video driver, fed with made-up events.
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        try {
+            window = std::make_unique<SdlWindow>();
+        } catch (const std::runtime_error& e) {
+            GTEST_SKIP() << "no offscreen video driver: " << e.what();
+        }
+        std::vector<InputEvent> ignored;
+        window->PollEvents(ignored);  // the window's own start-up events
+    }
+
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+    static void Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        Push(e);
+    }
+
+    static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Push(e);
+    }
+
+    static void Key(SDL_Keycode key, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat;
+        Push(e);
+    }
+
+    std::vector<InputEvent> Poll(bool expectOpen = true) {
+        std::vector<InputEvent> events;
+        EXPECT_EQ(window->PollEvents(events), expectOpen);
+        return events;
+    }
+
+    static void ExpectPointer(const InputEvent& event, PointerInput::Phase phase, Vec2 at) {
+        const auto* pointer = std::get_if<PointerInput>(&event);
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(pointer->phase, phase);
+        EXPECT_NEAR(pointer->position.x, at.x, 0.01f);
+        EXPECT_NEAR(pointer->position.y, at.y, 0.01f);
+    }
+
+    std::unique_ptr<SdlWindow> window;
+};
+
+TEST_F(SdlWindowTest, MouseDragBecomesPointerEventsInLogicalUnits) {
+    // The 450 x 800 window shows the screen at 0.625 pixels per unit, y up.
+    Mouse(SDL_MOUSEMOTION, 10, 10);  // not pressed: no event
+    Mouse(SDL_MOUSEBUTTONDOWN, 225, 400);
+    Mouse(SDL_MOUSEMOTION, 0, 800);
+    Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, 0, SDL_BUTTON_RIGHT);  // other buttons are ignored
+    Mouse(SDL_MOUSEBUTTONUP, 450, 0);
+    Mouse(SDL_MOUSEMOTION, 20, 20);
+    const auto events = Poll();
+    ASSERT_EQ(events.size(), 3u);
+    ExpectPointer(events[0], PointerInput::Phase::Down, {360, 640});
+    ExpectPointer(events[1], PointerInput::Phase::Move, {0, 0});
+    ExpectPointer(events[2], PointerInput::Phase::Up, {720, 1280});
+}
+
+TEST_F(SdlWindowTest, OneFingerActsAsThePointerAndItsMouseCopiesAreDropped) {
+    Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    Mouse(SDL_MOUSEBUTTONDOWN, 225, 400, SDL_TOUCH_MOUSEID);
+    Finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f);  // a second finger is ignored
+    Finger(SDL_FINGERMOTION, 2, 0.2f, 0.2f);
+    Finger(SDL_FINGERMOTION, 1, 0.25f, 0.75f);
+    Finger(SDL_FINGERUP, 1, 0.25f, 0.75f);
+    const auto events = Poll();
+    ASSERT_EQ(events.size(), 3u);
+    ExpectPointer(events[0], PointerInput::Phase::Down, {360, 640});
+    ExpectPointer(events[1], PointerInput::Phase::Move, {180, 320});
+    ExpectPointer(events[2], PointerInput::Phase::Up, {180, 320});
+}
+
+TEST_F(SdlWindowTest, ArrowKeysAndEscapeBecomeKeyEventsOncePerPress) {
+    Key(SDLK_LEFT);
+    Key(SDLK_LEFT, 1);  // held down: no repeat
+    Key(SDLK_a);
+    Key(SDLK_DOWN);
+    Key(SDLK_ESCAPE);
+    const auto events = Poll();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(std::get<KeyInput>(events[0]).key, KeyCode::Left);
+    EXPECT_EQ(std::get<KeyInput>(events[1]).key, KeyCode::Down);
+    EXPECT_EQ(std::get<KeyInput>(events[2]).key, KeyCode::Escape);
+}
+
+TEST_F(SdlWindowTest, LosingFocusReleasesAHeldPointer) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 225, 400);
+    Mouse(SDL_MOUSEMOTION, 100, 400);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    Mouse(SDL_MOUSEMOTION, 120, 400);  // no longer pressed
+    const auto events = Poll();
+    ASSERT_EQ(events.size(), 3u);
+    ExpectPointer(events[2], PointerInput::Phase::Up, {160, 640});
+}
+
+TEST_F(SdlWindowTest, RedrawsOnlyWhenSomethingChanged) {
+    DrawList list;
+    EXPECT_TRUE(window->NeedsRedraw());
+    EXPECT_TRUE(window->PresentIfChanged(list));
+    EXPECT_FALSE(window->NeedsRedraw());
+    EXPECT_FALSE(window->PresentIfChanged(list));
+    list.background = Color::Black();
+    EXPECT_TRUE(window->PresentIfChanged(list));
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    Push(exposed);
+    Poll();
+    EXPECT_TRUE(window->NeedsRedraw());
+    EXPECT_TRUE(window->PresentIfChanged(list));
+}
+
+TEST_F(SdlWindowTest, WaitsForEventsAndReportsClosing) {
+    EXPECT_FALSE(window->WaitForEvent(10));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_TRUE(window->WaitForEvent(1000));
+    Poll(false);
+}
+
+}  // namespace
+}  // namespace brickyard

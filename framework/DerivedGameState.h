@@ -1,0 +1,70 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "framework/GameState.h"
+#include "framework/StoredRecord.h"
+
+namespace brickyard {
+
+// Base of a game's own record: GameState plus one undo list, `saves`, that runs
+// parallel to fieldSaves. The derived record supplies what one of its undo points holds
+// and lists its members after the base's:
+//
+//     class GameState1010 : public DerivedGameState<GameState1010, Save1010> {
+//       public:
+//         template <class V> void Visit(V& v) {
+//             GameState::Visit(v);
+//             v("saves", saves);
+//             v("figures", figures); ...
+//         }
+//       protected:
+//         Save1010 MakeSave() const override;
+//         void ApplySave(Save1010 save) override;
+//     };
+//
+// Push runs the base push and then appends; step back runs the base step back and only
+// when it succeeded takes and applies the last own entry; clear clears both. The lists
+// therefore stay the same length.
+template <class Derived, class Save>
+class DerivedGameState : public GameState {
+public:
+    void SaveGameState() override {
+        GameState::SaveGameState();
+        saves.push_back(MakeSave());
+    }
+
+    bool UndoGameState() override {
+        if (!GameState::UndoGameState()) return false;
+        // A stored record whose lists were out of step (edited by hand) only loses the
+        // extra undo data, never reads past the end.
+        if (!saves.empty()) {
+            Save last = std::move(saves.back());
+            saves.pop_back();
+            ApplySave(std::move(last));
+        }
+        return true;
+    }
+
+    void ClearSave() override {
+        GameState::ClearSave();
+        saves.clear();
+    }
+
+    std::string ToStoredText() const override {
+        return StoredRecord::Text(static_cast<const Derived&>(*this));
+    }
+
+    const std::vector<Save>& Saves() const { return saves; }
+
+protected:
+    // The game's own part of an undo point, taken after the base part was pushed.
+    virtual Save MakeSave() const = 0;
+    // Restores the game's own part of an undo point, after the base part.
+    virtual void ApplySave(Save save) = 0;
+
+    std::vector<Save> saves;
+};
+
+}  // namespace brickyard

@@ -1,0 +1,31 @@
+#include "framework/StoredRecord.h"
+
+#include "platform/Log.h"
+
+namespace brickyard {
+
+std::string StoredRecord::TextOf(const Stored& stored) {
+    if (!stored) return "{}";
+    if (const auto* number = std::get_if<std::int32_t>(&*stored)) return std::to_string(*number);
+    return std::get<std::string>(*stored);
+}
+
+std::string StoredRecord::Dump(const Json& json) {
+    // Text fields may hold bytes that are not UTF-8 (an identifier from a hand-edited
+    // store); writing them replaced beats refusing to store the player's progress.
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void StoredRecord::KeepDamaged(PreferenceStore& store, const std::string& key,
+                               const PreferenceStore::Value& value, const std::string& why) {
+    const std::string backup = DamagedKey(key);
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        store.SetInt(backup, *number);
+    } else {
+        store.SetString(backup, std::get<std::string>(value));
+    }
+    Log::Error("Stored record '" + key + "' cannot be read (" + why + "); kept as '" + backup +
+               "', starting from a fresh record");
+}
+
+}  // namespace brickyard

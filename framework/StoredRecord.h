@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/Json.h"
+#include "platform/PreferenceStore.h"
+
+namespace brickyard {
+
+// Records kept as JSON text in the preference store. Stored text comes from earlier
+// runs and may be damaged (a crash of an older version, a hand edit, a bad update);
+// damage must neither stop the game at every launch nor throw away what the player had,
+// so text that cannot be read is kept unchanged under the key followed by ".damaged",
+// logged at error level, and the record starts from its on-creation values.
+class StoredRecord {
+public:
+    using Stored = std::optional<PreferenceStore::Value>;
+
+    static std::string DamagedKey(const std::string& key) { return key + ".damaged"; }
+
+    // Compact JSON, members by name in declaration order.
+    template <JsonRecord T>
+    static std::string Text(const T& record) {
+        return Dump(ToJson(record));
+    }
+
+    // What is stored under a key, as text: "{}" when the key is absent, the number
+    // written out when it holds an integer.
+    static std::string TextOf(const Stored& stored);
+
+    // A record read from what is stored under `key` (absent members keep their
+    // on-creation values, unknown ones are ignored), or a fresh record when the stored
+    // value cannot be read; the value is then kept under DamagedKey(key).
+    template <JsonRecord T>
+    static std::unique_ptr<T> FromStored(PreferenceStore& store, const std::string& key,
+                                         const Stored& stored) {
+        if (stored && !std::holds_alternative<std::string>(*stored)) {
+            KeepDamaged(store, key, *stored, "it holds a number, not a record");
+            return std::make_unique<T>();
+        }
+        const std::string text = TextOf(stored);
+        auto record = std::make_unique<T>();
+        try {
+            FromJsonText(text, *record);
+            return record;
+        } catch (const JsonReadError& error) {
+            KeepDamaged(store, key, text, error.what());
+        } catch (const Json::exception& error) {
+            KeepDamaged(store, key, text, error.what());
+        }
+        // The failed read may have set some members already.
+        return std::make_unique<T>();
+    }
+
+    template <JsonRecord T>
+    static std::unique_ptr<T> Load(PreferenceStore& store, const std::string& key) {
+        return FromStored<T>(store, key, store.Get(key));
+    }
+
+private:
+    static std::string Dump(const Json& json);
+    static void KeepDamaged(PreferenceStore& store, const std::string& key,
+                            const PreferenceStore::Value& value, const std::string& why);
+};
+
+}  // namespace brickyard

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "framework/GameState.h"
+#include "framework/PurchaseProgress.h"
+#include "framework/StoredRecord.h"
+#include "platform/Event.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+
+namespace brickyard {
+
+// The player's progress (coins, purchased items, advertisement progress towards prices,
+// the game last shown) and the one gateway to the preference store for game records.
+// One process-wide instance, read lazily from the store on first use. Every change of
+// its own members is stored first and then announced through ProgressUpdate.
+//
+// Item names: a game's identifier; a theme's asset name; for a booster, the current game
+// identifier immediately followed by the booster preset's asset name. Compared exactly.
+class UserProgress {
+public:
+    // Preference key of the progress record.
+    static constexpr const char* kKey = "UserProgress";
+
+    // Raised after every change of the stored members, once the change has been written.
+    Event<> ProgressUpdate;
+
+    UserProgress() = default;
+    UserProgress(const UserProgress&) = delete;
+    UserProgress& operator=(const UserProgress&) = delete;
+
+    // The instance; the first access reads "UserProgress" from PreferenceStore::Instance()
+    // and logs "UserProgress : " followed by the text read ("{}" when absent).
+    static UserProgress& Current();
+    static bool HasCurrent();
+
+    std::int32_t Coins() const { return coins; }
+    // Stores, then raises ProgressUpdate. No bounds: callers add and subtract.
+    void SetCoins(std::int32_t value);
+
+    const std::string& CurrentGameId() const { return currentGameId; }
+    // Stores, then raises ProgressUpdate.
+    void SetCurrentGameId(std::string value);
+
+    // The theme chosen for the current game, kept in that game's record; empty when the
+    // game has no record (or chose none).
+    std::string CurrentThemeId();
+    // Writes the current game's record and then the progress, then raises ProgressUpdate.
+    // The current game must have a record (std::logic_error otherwise).
+    void SetCurrentThemeId(const std::string& value);
+
+    bool IsItemPurchased(const std::string& item) const;
+    std::int32_t GetItemsPurchasedCount(const std::string& item) const;
+    // Appends one entry, stores, raises ProgressUpdate.
+    void OnItemPurchased(const std::string& item);
+    // Removes the first entry; false when there was none. Neither stores nor notifies:
+    // the removal reaches storage with the next write of the progress.
+    bool RemoveItemPurchase(const std::string& item);
+    // Removes every entry. Neither stores nor notifies.
+    void RemoveAllItemPurchase(const std::string& item);
+    const std::vector<std::string>& PurchasedItems() const { return purchasedItems; }
+
+    // Advertisements watched towards an item, 0 when there is no entry.
+    std::int32_t GetItemPurchaseProgress(const std::string& item) const;
+    // Replaces the item's entry by one at the end of the list, stores, raises ProgressUpdate.
+    void SetItemPurchaseProgress(const std::string& item, std::int32_t value);
+    const std::vector<PurchaseProgress>& PurchaseInProgress() const { return purchaseInProgress; }
+
+    // The record of a game, of the asked type (GameState or a derived record), or null.
+    // A cached record of that type (or one derived from it) is returned as it is, so a
+    // game and the cache share one object; otherwise the stored text, if any, is read
+    // once into a record of the asked type, which replaces the cached one. Damaged text
+    // gives a fresh record (the text is kept under the key followed by ".damaged").
+    template <class T = GameState>
+    std::shared_ptr<T> GetGameState(const std::string& identifier);
+    // Registers a record under the identifier, replacing any cached one; stores nothing.
+    void SetGameState(const std::string& identifier, std::shared_ptr<GameState> record);
+    // Writes the cached record under the identifier; nothing when none is cached.
+    void SaveGameState(const std::string& identifier);
+
+    // Writes the whole progress record under "UserProgress".
+    void Save();
+
+    // Whether a game identifier may key a record: valid, and not a key that other
+    // records own.
+    static bool IsGameKey(const std::string& identifier);
+
+    template <class V>
+    void Visit(V& v) {
+        v("coins", coins);
+        v("purchasedItems", purchasedItems);
+        v("purchaseInProgress", purchaseInProgress);
+        v("currentGameId", currentGameId);
+    }
+
+private:
+    friend class ProcessState;
+    static std::unique_ptr<UserProgress>& Slot();
+    void Changed();
+
+    std::map<std::string, std::shared_ptr<GameState>> gameStates;
+    std::int32_t coins = 0;
+    std::vector<std::string> purchasedItems;
+    std::vector<PurchaseProgress> purchaseInProgress;
+    std::string currentGameId;
+};
+
+template <class T>
+std::shared_ptr<T> UserProgress::GetGameState(const std::string& identifier) {
+    static_assert(std::is_base_of_v<GameState, T>);
+    if (identifier.empty()) return nullptr;
+    if (!IsGameKey(identifier)) {
+        Log::Error("UserProgress: '" + identifier + "' is not a game identifier");
+        return nullptr;
+    }
+    if (const auto cached = gameStates.find(identifier); cached != gameStates.end()) {
+        if (auto typed = std::dynamic_pointer_cast<T>(cached->second)) return typed;
+    }
+    auto& store = PreferenceStore::Instance();
+    const auto stored = store.Get(identifier);
+    if (!stored) return nullptr;
+    gameStates.erase(identifier);
+    std::shared_ptr<T> record = StoredRecord::FromStored<T>(store, identifier, stored);
+    gameStates[identifier] = record;
+    return record;
+}
+
+}  // namespace brickyard

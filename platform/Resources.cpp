@@ -89,8 +89,8 @@ std::optional<Json> Resources::LoadJson(const std::string& name) {
     }
 }
 
-void Resources::RegisterTemplate(std::string name, Template::Builder builder) {
-    auto created = std::make_unique<Template>(name, std::move(builder));
+void Resources::RegisterTemplate(std::string name, Template::Builder builder, Vec2 pivot) {
+    auto created = std::make_unique<Template>(name, std::move(builder), pivot);
     Templates()[std::move(name)] = std::move(created);
 }
 

@@ -42,7 +42,7 @@ public:
         }
     }
 
-    static void RegisterTemplate(std::string name, Template::Builder builder);
+    static void RegisterTemplate(std::string name, Template::Builder builder, Vec2 pivot = {0.5f, 0.5f});
     // The template, or null with a logged error.
     static const Template* LoadTemplate(const std::string& name);
     static bool HasTemplate(const std::string& name);

@@ -15,14 +15,19 @@ class Template {
 public:
     using Builder = std::function<void(GameObject& root)>;
 
-    Template(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
+    // The root's pivot is part of the template's description, so a board can place
+    // copies by their pivot before it has made any.
+    Template(std::string name, Builder builder, Vec2 pivot = {0.5f, 0.5f})
+        : name_(std::move(name)), builder_(std::move(builder)), pivot_(pivot) {}
 
     const std::string& name() const { return name_; }
+    Vec2 pivot() const { return pivot_; }
     GameObject& Instantiate(GameObject* parent) const;
 
 private:
     std::string name_;
     Builder builder_;
+    Vec2 pivot_;
 };
 
 GameObject& Instantiate(const Template& source, GameObject* parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Color.h"
 #include "platform/Vec2.h"
 
 namespace brickyard {
@@ -15,6 +16,9 @@ public:
         offset_ = offset;
     }
     float PixelsPerUnit() const { return pixelsPerUnit_; }
+
+    // What the screen is cleared to before the frame is drawn (themes set it).
+    Color backgroundColor = {0.1f, 0.1f, 0.12f, 1.0f};
 
     // The scene's main camera.
     static Camera& main() {

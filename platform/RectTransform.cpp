@@ -22,12 +22,18 @@ Affine2 RectTransform::ParentToWorld() const {
     return Affine2{};
 }
 
-Vec2 RectTransform::AnchorReference() const {
+Vec2 RectTransform::AnchorReferenceIn(Vec2 parentSize, Vec2 parentRectMin) const {
     const Vec2 anchor = anchorMin + Vec2::Scale(anchorMax - anchorMin, pivot);
-    return ParentRectMin() + Vec2::Scale(anchor, ParentSize());
+    return parentRectMin + Vec2::Scale(anchor, parentSize);
 }
 
-Vec2 RectTransform::Size() const { return Vec2::Scale(anchorMax - anchorMin, ParentSize()) + sizeDelta; }
+Vec2 RectTransform::AnchorReference() const { return AnchorReferenceIn(ParentSize(), ParentRectMin()); }
+
+Vec2 RectTransform::SizeIn(Vec2 parentSize) const {
+    return Vec2::Scale(anchorMax - anchorMin, parentSize) + sizeDelta;
+}
+
+Vec2 RectTransform::Size() const { return SizeIn(ParentSize()); }
 
 Vec2 RectTransform::localPosition() const { return AnchorReference() + anchoredPosition; }
 
@@ -41,9 +47,17 @@ void RectTransform::SetPosition(Vec2 world) {
     SetLocalPosition(inverse->Apply(world));
 }
 
-Affine2 RectTransform::LocalMatrix() const {
-    return Affine2::Translate(localPosition()) * Affine2::RotateDegrees(localRotation) *
+Affine2 RectTransform::MatrixAt(Vec2 local) const {
+    return Affine2::Translate(local) * Affine2::RotateDegrees(localRotation) *
            Affine2::Scale({localScale.x, localScale.y});
+}
+
+Affine2 RectTransform::LocalMatrix() const { return MatrixAt(localPosition()); }
+
+RectTransform::Placement RectTransform::PlaceIn(Vec2 parentSize, Vec2 parentRectMin) const {
+    const Vec2 size = SizeIn(parentSize);
+    const Vec2 local = AnchorReferenceIn(parentSize, parentRectMin) + anchoredPosition;
+    return {size, RectMinFor(size), MatrixAt(local)};
 }
 
 Affine2 RectTransform::LocalToWorld() const { return ParentToWorld() * LocalMatrix(); }

@@ -42,7 +42,7 @@ public:
     // The laid-out size (the engine's rect.width and rect.height).
     Vec2 Size() const;
     // The rectangle in local coordinates: lower-left corner and size.
-    Vec2 RectMin() const { return Vec2::Scale(-pivot, Size()); }
+    Vec2 RectMin() const { return RectMinFor(Size()); }
 
     Vec2 localPosition() const;
     void SetLocalPosition(Vec2 local);
@@ -53,6 +53,17 @@ public:
 
     Affine2 LocalToWorld() const;
     Affine2 LocalMatrix() const;
+
+    // The layout against a parent of known size and lower-left corner, so that a walk
+    // over the tree can pass them down instead of asking every parent again.
+    struct Placement {
+        Vec2 size;
+        Vec2 rectMin;
+        Affine2 local;
+    };
+    Placement PlaceIn(Vec2 parentSize, Vec2 parentRectMin) const;
+    // The lower-left corner of a rectangle of this pivot and the given size.
+    Vec2 RectMinFor(Vec2 size) const { return Vec2::Scale(-pivot, size); }
     // Lower-left, upper-left, upper-right, lower-right, in world coordinates.
     std::array<Vec2, 4> GetWorldCorners() const;
 
@@ -85,6 +96,9 @@ private:
     Vec2 ParentRectMin() const;
     Affine2 ParentToWorld() const;
     Vec2 AnchorReference() const;
+    Vec2 AnchorReferenceIn(Vec2 parentSize, Vec2 parentRectMin) const;
+    Vec2 SizeIn(Vec2 parentSize) const;
+    Affine2 MatrixAt(Vec2 localPosition) const;
 };
 
 }  // namespace brickyard

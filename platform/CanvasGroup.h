@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/UiBehaviour.h"
+
+namespace brickyard {
+
+// Fades a whole subtree and can let taps pass through it.
+class CanvasGroup final : public UiBehaviour {
+public:
+    CanvasGroup() : UiBehaviour(Role::CanvasGroup) {}
+
+    float alpha = 1.0f;          // multiplies the alpha of every graphic below
+    bool blocksRaycasts = true;  // false: graphics below take no taps
+};
+
+}  // namespace brickyard

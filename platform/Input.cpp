@@ -1,0 +1,12 @@
+#include "platform/Input.h"
+
+#include "platform/EventSystem.h"
+
+namespace brickyard {
+
+bool Input::GetKeyDown(KeyCode key) {
+    const EventSystem* events = EventSystem::Current();
+    return events && events->GetKeyDown(key);
+}
+
+}  // namespace brickyard

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace brickyard {
+
+// A component that the drawing and hit-testing walk reads. The walk visits every object
+// once and looks at each of its components once; the role tells it what it found
+// without trying every UI type in turn.
+class UiBehaviour : public Component {
+public:
+    enum class Role { Graphic, Canvas, CanvasGroup, RectMask, Raycaster, Animator };
+
+    Role uiRole() const { return role_; }
+
+protected:
+    explicit UiBehaviour(Role role) : role_(role) {}
+
+private:
+    Role role_;
+};
+
+}  // namespace brickyard

@@ -1,0 +1,235 @@
+#include "platform/UiDrawOrder.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/Animator.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
+#include "platform/GameObject.h"
+#include "platform/Graphic.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+
+namespace brickyard {
+namespace {
+
+struct Layer {
+    int sortingOrder = 0;
+    bool raycaster = false;
+};
+
+// What an object hands down to its children.
+struct Inherited {
+    Affine2 world;
+    Vec2 size{RectTransform::kScreenWidth, RectTransform::kScreenHeight};
+    Vec2 rectMin;
+    float alpha = 1.0f;
+    Color tint = AnimationPose{}.tint;
+    std::optional<ScreenRect> clip;
+    bool blocksRaycasts = true;
+    int layer = -1;  // none: not under a Canvas
+};
+
+// Flashing towards `inner` and then towards `outer`, as one flash.
+Color ComposeTint(Color inner, Color outer) {
+    const float weight = 1.0f - (1.0f - inner.a) * (1.0f - outer.a);
+    if (weight <= 0.0f) return outer;
+    const float innerShare = inner.a * (1.0f - outer.a) / weight;
+    const float outerShare = outer.a / weight;
+    return {inner.r * innerShare + outer.r * outerShare, inner.g * innerShare + outer.g * outerShare,
+            inner.b * innerShare + outer.b * outerShare, weight};
+}
+
+Color Shade(Color color, Color tint, float alpha) {
+    auto mix = [&](float c, float t) { return c + (t - c) * tint.a; };
+    return {mix(color.r, tint.r), mix(color.g, tint.g), mix(color.b, tint.b), color.a * alpha};
+}
+
+ScreenRect Bounds(const Affine2& world, Vec2 rectMin, Vec2 size) {
+    const Vec2 max = rectMin + size;
+    const Vec2 corners[4] = {world.Apply(rectMin), world.Apply({rectMin.x, max.y}), world.Apply(max),
+                             world.Apply({max.x, rectMin.y})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+ScreenRect Intersect(const std::optional<ScreenRect>& outer, const ScreenRect& inner) {
+    if (!outer) return inner;
+    const float x0 = std::max(outer->x, inner.x), y0 = std::max(outer->y, inner.y);
+    const float x1 = std::min(outer->x + outer->width, inner.x + inner.width);
+    const float y1 = std::min(outer->y + outer->height, inner.y + inner.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// The components of one object that the walk reads.
+struct Found {
+    const Canvas* canvas = nullptr;
+    const CanvasGroup* group = nullptr;
+    const Animator* animator = nullptr;
+    bool raycaster = false;
+    bool mask = false;
+    bool hidden = false;
+};
+
+// Walks the scene once and hands every drawn graphic, with its layer, to the sink.
+template <class Sink>
+class Walker {
+public:
+    explicit Walker(Sink& sink) : sink_(sink) {}
+
+    void Run(const Scene& scene) {
+        const Inherited screen;
+        for (const auto& root : scene.Roots()) {
+            if (const GameObject* object = root.Get()) Visit(*object, screen);
+        }
+    }
+
+    const std::vector<Layer>& layers() const { return layers_; }
+
+private:
+    void Scan(const GameObject& object, Found& found) {
+        const auto& components = object.components();
+        // The first component is always the RectTransform.
+        for (std::size_t i = 1; i < components.size(); ++i) {
+            const Component* component = components[i].get();
+            if (component->IsDestroyed()) continue;
+            const auto* ui = dynamic_cast<const UiBehaviour*>(component);
+            if (!ui) continue;
+            if (!component->enabled()) {
+                // A disabled Canvas hides everything under it.
+                found.hidden = found.hidden || ui->uiRole() == UiBehaviour::Role::Canvas;
+                continue;
+            }
+            switch (ui->uiRole()) {
+                case UiBehaviour::Role::Graphic: graphics_.push_back(static_cast<const Graphic*>(ui)); break;
+                case UiBehaviour::Role::Canvas: found.canvas = static_cast<const Canvas*>(ui); break;
+                case UiBehaviour::Role::CanvasGroup: found.group = static_cast<const CanvasGroup*>(ui); break;
+                case UiBehaviour::Role::RectMask: found.mask = true; break;
+                case UiBehaviour::Role::Raycaster: found.raycaster = true; break;
+                case UiBehaviour::Role::Animator: found.animator = static_cast<const Animator*>(ui); break;
+            }
+        }
+    }
+
+    void Visit(const GameObject& object, const Inherited& up) {
+        if (!object.activeSelf()) return;
+        Found found;
+        graphics_.clear();
+        Scan(object, found);
+        if (found.hidden) return;
+
+        Inherited node = up;
+        if (found.canvas && (up.layer < 0 || found.canvas->overrideSorting)) {
+            node.layer = static_cast<int>(layers_.size());
+            layers_.push_back({found.canvas->sortingOrder, found.raycaster});
+            sink_.OpenLayer();
+        }
+        const RectTransform::Placement placed = object.rectTransform().PlaceIn(up.size, up.rectMin);
+        Affine2 local = placed.local;
+        if (found.animator) {
+            const AnimationPose& pose = found.animator->pose();
+            local = Affine2::Translate(pose.offset) * local * Affine2::Scale(pose.scale);
+            node.alpha *= pose.alpha;
+            node.tint = ComposeTint(pose.tint, up.tint);
+        }
+        node.world = up.world * local;
+        node.size = placed.size;
+        node.rectMin = placed.rectMin;
+        if (found.group) {
+            node.alpha *= found.group->alpha;
+            node.blocksRaycasts = node.blocksRaycasts && found.group->blocksRaycasts;
+        }
+        if (found.mask) node.clip = Intersect(up.clip, Bounds(node.world, node.rectMin, node.size));
+
+        if (node.layer >= 0) {
+            const bool layerTakesTaps = layers_[static_cast<std::size_t>(node.layer)].raycaster;
+            for (const Graphic* graphic : graphics_) {
+                UiElement element{graphic,
+                                  node.world,
+                                  node.rectMin,
+                                  node.size,
+                                  Shade(graphic->DisplayColor(), node.tint, node.alpha),
+                                  node.clip,
+                                  graphic->raycastTarget && node.blocksRaycasts && layerTakesTaps};
+                sink_.Add(node.layer, element);
+            }
+        }
+        const int count = object.childCount();
+        for (int i = 0; i < count; ++i) Visit(object.GetChild(i), node);
+    }
+
+    Sink& sink_;
+    std::vector<Layer> layers_;
+    std::vector<const Graphic*> graphics_;  // of the object being visited; reused
+};
+
+// Layers in drawing order: ascending sorting order, ties in the order they were opened.
+std::vector<std::size_t> LayerOrder(const std::vector<Layer>& layers) {
+    std::vector<std::size_t> order(layers.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return layers[a].sortingOrder < layers[b].sortingOrder; });
+    return order;
+}
+
+struct CollectSink {
+    std::vector<std::vector<UiElement>> perLayer;
+    void OpenLayer() { perLayer.emplace_back(); }
+    void Add(int layer, const UiElement& element) { perLayer[static_cast<std::size_t>(layer)].push_back(element); }
+};
+
+// Keeps, per layer, the last hit: later in a layer is drawn on top.
+struct RaycastSink {
+    Vec2 point;
+    std::vector<const Graphic*> topPerLayer;
+    void OpenLayer() { topPerLayer.push_back(nullptr); }
+    void Add(int layer, const UiElement& element) {
+        if (element.raycastable && element.Contains(point)) {
+            topPerLayer[static_cast<std::size_t>(layer)] = element.graphic;
+        }
+    }
+};
+
+}  // namespace
+
+bool UiElement::Contains(Vec2 worldPoint) const {
+    if (clip && !clip->Contains(worldPoint)) return false;
+    const auto inverse = world.Inverse();
+    if (!inverse) return false;
+    const Vec2 local = inverse->Apply(worldPoint);
+    return local.x >= rectMin.x && local.x <= rectMin.x + size.x && local.y >= rectMin.y &&
+           local.y <= rectMin.y + size.y;
+}
+
+std::vector<UiElement> UiDrawOrder::Collect(const Scene& scene) {
+    CollectSink sink;
+    Walker<CollectSink> walker(sink);
+    walker.Run(scene);
+    std::vector<UiElement> elements;
+    std::size_t total = 0;
+    for (const auto& layer : sink.perLayer) total += layer.size();
+    elements.reserve(total);
+    for (std::size_t index : LayerOrder(walker.layers())) {
+        const auto& layer = sink.perLayer[index];
+        elements.insert(elements.end(), layer.begin(), layer.end());
+    }
+    return elements;
+}
+
+const Graphic* UiDrawOrder::Raycast(const Scene& scene, Vec2 worldPoint) {
+    RaycastSink sink{worldPoint, {}};
+    Walker<RaycastSink> walker(sink);
+    walker.Run(scene);
+    const Graphic* top = nullptr;
+    for (std::size_t index : LayerOrder(walker.layers())) {
+        if (const Graphic* hit = sink.topPerLayer[index]) top = hit;
+    }
+    return top;
+}
+
+}  // namespace brickyard

@@ -15,20 +15,22 @@
 
 namespace brickyard::test {
 
-// Each case starts as a fresh process on an empty data directory: a file preference
-// store of its own and no progress, booster inventory or theme controller yet. Restart
-// closes the store and begins a new "process" on the same file.
-class ProgressFixture : public ::testing::Test {
-protected:
-    ProgressFixture() {
+// A fresh process on an empty data directory: a file preference store of its own and no
+// progress, booster inventory or theme controller yet. Restart closes the store and
+// begins a new "process" on the same file.
+class FreshProgress {
+public:
+    FreshProgress() {
         ProcessState::Reset();
         Open();
     }
-    ~ProgressFixture() override {
+    ~FreshProgress() {
         ProcessState::Reset();
         PreferenceStore::SetInstance(nullptr);
         Resources::SetRoot({});
     }
+    FreshProgress(const FreshProgress&) = delete;
+    FreshProgress& operator=(const FreshProgress&) = delete;
 
     void Open() { PreferenceStore::SetInstance(std::make_unique<PreferenceStore>(StoreFile())); }
     void Restart() {
@@ -41,12 +43,11 @@ protected:
     static PreferenceStore& Store() { return PreferenceStore::Instance(); }
 
     // Authored data of the case's own, in place of assets/.
-    void UseAssets(const std::filesystem::path& root) { Resources::SetRoot(root); }
     void WriteAsset(const std::string& relative, const std::string& text) {
         const auto path = assets.Path() / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
-        UseAssets(assets.Path());
+        Resources::SetRoot(assets.Path());
     }
 
     // Keeps the log of every case off the terminal; cases capture their own lines too.
@@ -54,5 +55,8 @@ protected:
     TempDir data;
     TempDir assets;
 };
+
+// Each case starts from a fresh process (see FreshProgress).
+class ProgressFixture : public ::testing::Test, public FreshProgress {};
 
 }  // namespace brickyard::test

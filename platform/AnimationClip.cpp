@@ -5,9 +5,15 @@
 namespace brickyard {
 namespace {
 
-float Mix(float a, float b, float t) { return a + (b - a) * t; }
-Vec2 Mix(Vec2 a, Vec2 b, float t) { return Vec2::Lerp(a, b, t); }
-Color Mix(Color a, Color b, float t) { return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)}; }
+float Mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Vec2 Mix(Vec2 a, Vec2 b, float t) {
+    return Vec2::Lerp(a, b, t);
+}
+Color Mix(Color a, Color b, float t) {
+    return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)};
+}
 
 template <class T>
 void AddKey(std::vector<Keyframe<T>>& track, float time, T value) {
@@ -84,7 +90,8 @@ AnimationPose AnimationClip::Sample(float time, const AnimationPose& start) cons
     const AnimationPose rest;
     AnimationPose pose;
     pose.scale = SampleTrack(scale, time, FirstValue(scale, fromCurrent, start.scale), rest.scale);
-    pose.offset = SampleTrack(offset, time, FirstValue(offset, fromCurrent, start.offset), rest.offset);
+    pose.offset =
+        SampleTrack(offset, time, FirstValue(offset, fromCurrent, start.offset), rest.offset);
     pose.alpha = SampleTrack(alpha, time, FirstValue(alpha, fromCurrent, start.alpha), rest.alpha);
     pose.tint = SampleTrack(tint, time, FirstValue(tint, fromCurrent, start.tint), rest.tint);
     return pose;

@@ -13,9 +13,9 @@ namespace brickyard {
 // game code sets are never written, so nothing has to be put back when a clip ends, and
 // a glide moving the object while a clip plays does not fight it.
 struct AnimationPose {
-    Vec2 scale{1.0f, 1.0f};  // about the pivot, on top of the rectangle's own scale
-    Vec2 offset;             // in the parent's layout units
-    float alpha = 1.0f;      // multiplies the alpha of the object and its children
+    Vec2 scale{1.0f, 1.0f};              // about the pivot, on top of the rectangle's own scale
+    Vec2 offset;                         // in the parent's layout units
+    float alpha = 1.0f;                  // multiplies the alpha of the object and its children
     Color tint{1.0f, 1.0f, 1.0f, 0.0f};  // colour blended in, by `tint.a` (0 = none)
 
     constexpr bool operator==(const AnimationPose&) const = default;
@@ -50,7 +50,9 @@ public:
     AnimationClip& Holding();
     AnimationClip& FromCurrent();
     AnimationClip& ScaleKey(float time, Vec2 value);
-    AnimationClip& UniformScaleKey(float time, float value) { return ScaleKey(time, {value, value}); }
+    AnimationClip& UniformScaleKey(float time, float value) {
+        return ScaleKey(time, {value, value});
+    }
     AnimationClip& OffsetKey(float time, Vec2 value);
     AnimationClip& AlphaKey(float time, float value);
     AnimationClip& TintKey(float time, Color value);

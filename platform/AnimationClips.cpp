@@ -8,8 +8,12 @@ constexpr Color kWarningRed{1.0f, 0.25f, 0.25f, 0.0f};
 
 // A board's size as a state it glides to from wherever it was.
 AnimationClip BoardScale(float scale) {
-    return AnimationClip{}.Duration(0.25f).Holding().FromCurrent().UniformScaleKey(0.0f, 1.0f).UniformScaleKey(
-        0.25f, scale);
+    return AnimationClip{}
+        .Duration(0.25f)
+        .Holding()
+        .FromCurrent()
+        .UniformScaleKey(0.0f, 1.0f)
+        .UniformScaleKey(0.25f, scale);
 }
 
 }  // namespace
@@ -46,7 +50,9 @@ AnimationClip AnimationClips::Blink() {
         .UniformScaleKey(0.8f, 1.0f);
 }
 
-AnimationClip AnimationClips::Default() { return AnimationClip{}; }
+AnimationClip AnimationClips::Default() {
+    return AnimationClip{};
+}
 
 AnimationClip AnimationClips::Destroy() {
     return AnimationClip{}
@@ -59,11 +65,17 @@ AnimationClip AnimationClips::Destroy() {
         .AlphaKey(0.25f, 0.0f);
 }
 
-AnimationClip AnimationClips::Big() { return BoardScale(1.0f); }
+AnimationClip AnimationClips::Big() {
+    return BoardScale(1.0f);
+}
 
-AnimationClip AnimationClips::Middle() { return BoardScale(0.85f); }
+AnimationClip AnimationClips::Middle() {
+    return BoardScale(0.85f);
+}
 
-AnimationClip AnimationClips::Small() { return BoardScale(0.7f); }
+AnimationClip AnimationClips::Small() {
+    return BoardScale(0.7f);
+}
 
 AnimationClip AnimationClips::Play() {
     return AnimationClip{}
@@ -112,18 +124,33 @@ AnimationClip AnimationClips::SetColor() {
 }
 
 AnimationClip AnimationClips::On() {
-    return AnimationClip{}.Duration(0.2f).UniformScaleKey(0.0f, 1.0f).UniformScaleKey(0.08f, 1.25f).UniformScaleKey(
-        0.2f, 1.0f);
+    return AnimationClip{}
+        .Duration(0.2f)
+        .UniformScaleKey(0.0f, 1.0f)
+        .UniformScaleKey(0.08f, 1.25f)
+        .UniformScaleKey(0.2f, 1.0f);
 }
 
-AnimationClip AnimationClips::Hidden() { return AnimationClip{}.Holding().AlphaKey(0.0f, 0.0f); }
+AnimationClip AnimationClips::Hidden() {
+    return AnimationClip{}.Holding().AlphaKey(0.0f, 0.0f);
+}
 
 std::shared_ptr<const AnimationClipTable> AnimationClips::Standard() {
     static const auto table = std::make_shared<const AnimationClipTable>(AnimationClipTable{
-        {"Land", Land()},         {"Merge", Merge()},   {"Blink", Blink()},   {"Default", Default()},
-        {"Destroy", Destroy()},   {"Big", Big()},       {"Middle", Middle()}, {"Small", Small()},
-        {"Play", Play()},         {"Clear", Clear()},   {"Fade", Fade()},     {"SetColor", SetColor()},
-        {"On", On()},             {"Hidden", Hidden()},
+        {"Land", Land()},
+        {"Merge", Merge()},
+        {"Blink", Blink()},
+        {"Default", Default()},
+        {"Destroy", Destroy()},
+        {"Big", Big()},
+        {"Middle", Middle()},
+        {"Small", Small()},
+        {"Play", Play()},
+        {"Clear", Clear()},
+        {"Fade", Fade()},
+        {"SetColor", SetColor()},
+        {"On", On()},
+        {"Hidden", Hidden()},
     });
     return table;
 }

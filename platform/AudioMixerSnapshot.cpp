@@ -7,7 +7,8 @@
 namespace brickyard {
 
 void AudioMixerSnapshot::TransitionTo(float seconds) const {
-    AudioBackend::Instance().SetMasterVolume(std::clamp(volume, 0.0f, 1.0f), std::max(0.0f, seconds));
+    AudioBackend::Instance().SetMasterVolume(std::clamp(volume, 0.0f, 1.0f),
+                                             std::max(0.0f, seconds));
 }
 
 }  // namespace brickyard

@@ -44,20 +44,24 @@ void Execute(const Ref<GameObject>& target, const char* what, Call call) {
     for (const auto& ref : object->ComponentSnapshot()) {
         Component* component = ref.Get();
         if (!component || !component->isActiveAndEnabled()) continue;
-        if (auto* handler = dynamic_cast<Handler*>(component)) Scene::Guard(what, [&] { call(*handler); });
+        if (auto* handler = dynamic_cast<Handler*>(component))
+            Scene::Guard(what, [&] { call(*handler); });
     }
 }
 
 }  // namespace
 
-EventSystem::EventSystem(Scene& scene) : scene_(scene), self_(std::make_shared<EventSystem*>(this)) {}
+EventSystem::EventSystem(Scene& scene)
+    : scene_(scene), self_(std::make_shared<EventSystem*>(this)) {}
 
 EventSystem::~EventSystem() {
     // The scene may already be gone, so it is not touched; the stage it holds goes quiet.
     if (Installed() == this) Installed() = nullptr;
 }
 
-EventSystem* EventSystem::Current() { return Installed(); }
+EventSystem* EventSystem::Current() {
+    return Installed();
+}
 
 void EventSystem::Install() {
     std::weak_ptr<EventSystem*> self = self_;
@@ -67,9 +71,13 @@ void EventSystem::Install() {
     Installed() = this;
 }
 
-void EventSystem::Feed(const InputEvent& input) { queue_.push_back(input); }
+void EventSystem::Feed(const InputEvent& input) {
+    queue_.push_back(input);
+}
 
-void EventSystem::DispatchNow(const InputEvent& input) { Dispatch(input); }
+void EventSystem::DispatchNow(const InputEvent& input) {
+    Dispatch(input);
+}
 
 void EventSystem::RunInputStage() {
     keysDown_.clear();
@@ -150,13 +158,15 @@ void EventSystem::Move(Vec2 position) {
     if (!pointer_.dragging && Vec2::Distance(position, pointer_.pressPosition) > dragThreshold) {
         pointer_.dragging = true;
         const Ref<GameObject> drag = pointer_.pointerDrag;
-        Execute<IBeginDragHandler>(drag, "OnBeginDrag", [this](IBeginDragHandler& h) { h.OnBeginDrag(pointer_); });
+        Execute<IBeginDragHandler>(drag, "OnBeginDrag",
+                                   [this](IBeginDragHandler& h) { h.OnBeginDrag(pointer_); });
     }
     if (!pointer_.dragging) return;
     if (pointer_.pointerPress != pointer_.pointerDrag) {
         // The drag belongs to someone else: the press ends here and can no longer click.
         const Ref<GameObject> press = std::exchange(pointer_.pointerPress, {});
-        Execute<IPointerUpHandler>(press, "OnPointerUp", [this](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+        Execute<IPointerUpHandler>(press, "OnPointerUp",
+                                   [this](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
         pointer_.eligibleForClick = false;
         pointer_.rawPointerPress.Reset();
     }
@@ -168,19 +178,23 @@ void EventSystem::Release(Vec2 position) {
     if (position != pointer_.position) Track(position);
     pressed_ = false;
     const Ref<GameObject> press = pointer_.pointerPress;
-    Execute<IPointerUpHandler>(press, "OnPointerUp", [this](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+    Execute<IPointerUpHandler>(press, "OnPointerUp",
+                               [this](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
     // The click handler under the pointer now, looked up after the release was handled.
-    GameObject* clickHere = HandlerFor<IPointerClickHandler>(pointer_.pointerCurrentRaycast.gameObject.Get());
+    GameObject* clickHere =
+        HandlerFor<IPointerClickHandler>(pointer_.pointerCurrentRaycast.gameObject.Get());
     if (pointer_.eligibleForClick && press && press.Get() == clickHere) {
-        Execute<IPointerClickHandler>(press, "OnPointerClick",
-                                      [this](IPointerClickHandler& h) { h.OnPointerClick(pointer_); });
+        Execute<IPointerClickHandler>(press, "OnPointerClick", [this](IPointerClickHandler& h) {
+            h.OnPointerClick(pointer_);
+        });
     }
     pointer_.eligibleForClick = false;
     pointer_.pointerPress.Reset();
     pointer_.rawPointerPress.Reset();
     if (pointer_.dragging) {
         const Ref<GameObject> drag = pointer_.pointerDrag;
-        Execute<IEndDragHandler>(drag, "OnEndDrag", [this](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
+        Execute<IEndDragHandler>(drag, "OnEndDrag",
+                                 [this](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
     }
     pointer_.dragging = false;
     pointer_.pointerDrag.Reset();

@@ -10,7 +10,9 @@ void Selectable::SetInteractable(bool interactable) {
     RefreshTint();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && isActiveAndEnabled(); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && isActiveAndEnabled();
+}
 
 Graphic* Selectable::TargetGraphic() const {
     if (Graphic* graphic = targetGraphic.Get()) return graphic;
@@ -18,7 +20,8 @@ Graphic* Selectable::TargetGraphic() const {
 }
 
 void Selectable::RefreshTint() {
-    if (Graphic* graphic = TargetGraphic()) graphic->SetStateTint(interactable_ ? Color::White() : disabledTint);
+    if (Graphic* graphic = TargetGraphic())
+        graphic->SetStateTint(interactable_ ? Color::White() : disabledTint);
 }
 
 }  // namespace brickyard

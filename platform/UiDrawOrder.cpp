@@ -37,7 +37,8 @@ Color ComposeTint(Color inner, Color outer) {
     if (weight <= 0.0f) return outer;
     const float innerShare = inner.a * (1.0f - outer.a) / weight;
     const float outerShare = outer.a / weight;
-    return {inner.r * innerShare + outer.r * outerShare, inner.g * innerShare + outer.g * outerShare,
+    return {inner.r * innerShare + outer.r * outerShare,
+            inner.g * innerShare + outer.g * outerShare,
             inner.b * innerShare + outer.b * outerShare, weight};
 }
 
@@ -48,8 +49,8 @@ Color Shade(Color color, Color tint, float alpha) {
 
 ScreenRect Bounds(const Affine2& world, Vec2 rectMin, Vec2 size) {
     const Vec2 max = rectMin + size;
-    const Vec2 corners[4] = {world.Apply(rectMin), world.Apply({rectMin.x, max.y}), world.Apply(max),
-                             world.Apply({max.x, rectMin.y})};
+    const Vec2 corners[4] = {world.Apply(rectMin), world.Apply({rectMin.x, max.y}),
+                             world.Apply(max), world.Apply({max.x, rectMin.y})};
     Vec2 lo = corners[0], hi = corners[0];
     for (const Vec2& c : corners) {
         lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
@@ -106,12 +107,24 @@ private:
                 continue;
             }
             switch (ui->uiRole()) {
-                case UiBehaviour::Role::Graphic: graphics_.push_back(static_cast<const Graphic*>(ui)); break;
-                case UiBehaviour::Role::Canvas: found.canvas = static_cast<const Canvas*>(ui); break;
-                case UiBehaviour::Role::CanvasGroup: found.group = static_cast<const CanvasGroup*>(ui); break;
-                case UiBehaviour::Role::RectMask: found.mask = true; break;
-                case UiBehaviour::Role::Raycaster: found.raycaster = true; break;
-                case UiBehaviour::Role::Animator: found.animator = static_cast<const Animator*>(ui); break;
+                case UiBehaviour::Role::Graphic:
+                    graphics_.push_back(static_cast<const Graphic*>(ui));
+                    break;
+                case UiBehaviour::Role::Canvas:
+                    found.canvas = static_cast<const Canvas*>(ui);
+                    break;
+                case UiBehaviour::Role::CanvasGroup:
+                    found.group = static_cast<const CanvasGroup*>(ui);
+                    break;
+                case UiBehaviour::Role::RectMask:
+                    found.mask = true;
+                    break;
+                case UiBehaviour::Role::Raycaster:
+                    found.raycaster = true;
+                    break;
+                case UiBehaviour::Role::Animator:
+                    found.animator = static_cast<const Animator*>(ui);
+                    break;
             }
         }
     }
@@ -172,15 +185,18 @@ private:
 std::vector<std::size_t> LayerOrder(const std::vector<Layer>& layers) {
     std::vector<std::size_t> order(layers.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return layers[a].sortingOrder < layers[b].sortingOrder; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return layers[a].sortingOrder < layers[b].sortingOrder;
+    });
     return order;
 }
 
 struct CollectSink {
     std::vector<std::vector<UiElement>> perLayer;
     void OpenLayer() { perLayer.emplace_back(); }
-    void Add(int layer, const UiElement& element) { perLayer[static_cast<std::size_t>(layer)].push_back(element); }
+    void Add(int layer, const UiElement& element) {
+        perLayer[static_cast<std::size_t>(layer)].push_back(element);
+    }
 };
 
 // Keeps, per layer, the last hit: later in a layer is drawn on top.

@@ -12,7 +12,10 @@ namespace {
 
 class AnimatorTest : public test::SceneFixture {
 protected:
-    AnimatorTest() : brick(Make("Brick")), image(brick.AddComponent<Image>()), animator(brick.AddComponent<Animator>()) {
+    AnimatorTest()
+        : brick(Make("Brick")),
+          image(brick.AddComponent<Image>()),
+          animator(brick.AddComponent<Animator>()) {
         brick.transform().localScale = {0.8f, 0.8f, 1.0f};
         brick.transform().anchoredPosition = {30, 40};
         image.color = {0.2f, 0.4f, 0.6f, 1.0f};
@@ -64,9 +67,10 @@ TEST_F(AnimatorTest, EffectsEndAtRestAndStatesHoldTheirLastPose) {
         const char* trigger;
         bool holds;
     };
-    for (const Case c : {Case{"Land", false}, Case{"Merge", false}, Case{"Play", false}, Case{"On", false},
-                         Case{"SetColor", false}, Case{"Destroy", true}, Case{"Fade", true}, Case{"Clear", true},
-                         Case{"Small", true}, Case{"Middle", true}}) {
+    for (const Case c :
+         {Case{"Land", false}, Case{"Merge", false}, Case{"Play", false}, Case{"On", false},
+          Case{"SetColor", false}, Case{"Destroy", true}, Case{"Fade", true}, Case{"Clear", true},
+          Case{"Small", true}, Case{"Middle", true}}) {
         SCOPED_TRACE(c.trigger);
         animator.SetTrigger("Default");
         Frames(1);
@@ -91,16 +95,19 @@ TEST_F(AnimatorTest, ClipsThatLookLikeTheirNames) {
     EXPECT_EQ(at(AnimationClips::Destroy(), 0.25f).alpha, 0.0f);
     EXPECT_GT(at(AnimationClips::Merge(), 0.1f).scale.x, 1.1f);
     EXPECT_GT(at(AnimationClips::Merge(), 0.1f).tint.a, 0.0f);
-    EXPECT_GT(at(AnimationClips::Land(), 0.06f).scale.x, at(AnimationClips::Land(), 0.06f).scale.y);  // squashed
+    EXPECT_GT(at(AnimationClips::Land(), 0.06f).scale.x,
+              at(AnimationClips::Land(), 0.06f).scale.y);         // squashed
     EXPECT_NE(at(AnimationClips::Play(), 0.06f).offset.x, 0.0f);  // shaking
     EXPECT_EQ(at(AnimationClips::Fade(), 0.3f).alpha, 0.0f);
     EXPECT_EQ(at(AnimationClips::SetColor(), 0.0f).alpha, 0.0f);  // comes in from nothing
     EXPECT_GT(at(AnimationClips::On(), 0.08f).scale.x, 1.1f);
     EXPECT_TRUE(at(AnimationClips::Default(), 0.0f).IsRest());
-    EXPECT_LT(at(AnimationClips::Small(), 0.25f).scale.x, at(AnimationClips::Middle(), 0.25f).scale.x);
-    EXPECT_LT(at(AnimationClips::Middle(), 0.25f).scale.x, at(AnimationClips::Big(), 0.25f).scale.x);
-    for (const char* name : {"Land", "Merge", "Blink", "Default", "Destroy", "Big", "Middle", "Small", "Play",
-                             "Clear", "Fade", "SetColor", "On"}) {
+    EXPECT_LT(at(AnimationClips::Small(), 0.25f).scale.x,
+              at(AnimationClips::Middle(), 0.25f).scale.x);
+    EXPECT_LT(at(AnimationClips::Middle(), 0.25f).scale.x,
+              at(AnimationClips::Big(), 0.25f).scale.x);
+    for (const char* name : {"Land", "Merge", "Blink", "Default", "Destroy", "Big", "Middle",
+                             "Small", "Play", "Clear", "Fade", "SetColor", "On"}) {
         EXPECT_EQ(AnimationClips::Standard()->count(name), 1u) << name;
     }
 }
@@ -172,7 +179,8 @@ TEST_F(AnimatorTest, SwitchedOffAnimatorRestsAndEntryStatePlaysOnEnable) {
 }
 
 TEST(AnimationClipTest, SamplesLinearlyBetweenKeysAndFlatOutside) {
-    const AnimationClip clip = AnimationClip{}.Duration(1.0f).AlphaKey(0.5f, 0.0f).AlphaKey(0.25f, 1.0f);
+    const AnimationClip clip =
+        AnimationClip{}.Duration(1.0f).AlphaKey(0.5f, 0.0f).AlphaKey(0.25f, 1.0f);
     EXPECT_EQ(clip.alpha.front().time, 0.25f);  // keys are kept in time order
     EXPECT_FLOAT_EQ(clip.Sample(0.0f).alpha, 1.0f);
     EXPECT_FLOAT_EQ(clip.Sample(0.375f).alpha, 0.5f);
@@ -181,7 +189,8 @@ TEST(AnimationClipTest, SamplesLinearlyBetweenKeysAndFlatOutside) {
 
     AnimationPose start;
     start.alpha = 0.2f;
-    const AnimationClip glide = AnimationClip{}.FromCurrent().AlphaKey(0.0f, 1.0f).AlphaKey(1.0f, 1.0f);
+    const AnimationClip glide =
+        AnimationClip{}.FromCurrent().AlphaKey(0.0f, 1.0f).AlphaKey(1.0f, 1.0f);
     EXPECT_FLOAT_EQ(glide.Sample(0.0f, start).alpha, 0.2f);
     EXPECT_FLOAT_EQ(glide.Sample(0.5f, start).alpha, 0.6f);
 }

@@ -12,7 +12,9 @@ namespace {
 
 class AudioSourceTest : public test::SceneFixture {
 protected:
-    AudioSourceTest() : backend(std::make_shared<NullAudioBackend>()) { AudioBackend::SetInstance(backend); }
+    AudioSourceTest() : backend(std::make_shared<NullAudioBackend>()) {
+        AudioBackend::SetInstance(backend);
+    }
     ~AudioSourceTest() override { AudioBackend::SetInstance(nullptr); }
 
     std::shared_ptr<NullAudioBackend> backend;

@@ -28,7 +28,8 @@ protected:
     Names Drawn() {
         Names names;
         for (const auto& command : DrawListBuilder::Build(*scene).commands) {
-            names.push_back(command.kind == DrawCommand::Kind::Text ? command.text : command.sprite);
+            names.push_back(command.kind == DrawCommand::Kind::Text ? command.text
+                                                                    : command.sprite);
         }
         return names;
     }

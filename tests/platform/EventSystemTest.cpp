@@ -34,11 +34,11 @@ TEST_F(EventSystemTest, LaterSiblingsAndChildrenAreOnTop) {
     ImageBox("Front", canvas, 300, 300, 200, 200);
 
     EXPECT_EQ(HitAt(20, 20), "Back");
-    EXPECT_EQ(HitAt(100, 100), "Child");   // a child is drawn over its parent
-    EXPECT_EQ(HitAt(350, 350), "Front");   // a later sibling over an earlier one's area
-    EXPECT_EQ(HitAt(600, 600), "");        // the canvas itself draws nothing
+    EXPECT_EQ(HitAt(100, 100), "Child");  // a child is drawn over its parent
+    EXPECT_EQ(HitAt(350, 350), "Front");  // a later sibling over an earlier one's area
+    EXPECT_EQ(HitAt(600, 600), "");       // the canvas itself draws nothing
 
-    back.transform().SetAsLastSibling();   // now Back (and its child) come last
+    back.transform().SetAsLastSibling();  // now Back (and its child) come last
     EXPECT_EQ(HitAt(350, 350), "Back");
 }
 
@@ -150,8 +150,9 @@ TEST_F(EventSystemTest, HitTestAgreesWithTheDrawingOrder) {
     int made = 0;
     for (int i = 0; i < 60; ++i) {
         GameObject& parent = *parents[i % 3];
-        auto& image = ImageBox("I" + std::to_string(made++), parent, static_cast<float>((i * 53) % 500),
-                               static_cast<float>((i * 97) % 900), 120, 160);
+        auto& image =
+            ImageBox("I" + std::to_string(made++), parent, static_cast<float>((i * 53) % 500),
+                     static_cast<float>((i * 97) % 900), 120, 160);
         image.raycastTarget = i % 7 != 0;
         if (i % 5 == 0) {
             auto& nested = image.gameObject().AddComponent<Canvas>();
@@ -159,7 +160,8 @@ TEST_F(EventSystemTest, HitTestAgreesWithTheDrawingOrder) {
             nested.sortingOrder = (i * 3) % 5;
             if (i % 4 != 0) image.gameObject().AddComponent<GraphicRaycaster>();
         }
-        ImageBox("I" + std::to_string(made++), image.gameObject(), 30, 30, 80, 80).raycastTarget = i % 3 != 0;
+        ImageBox("I" + std::to_string(made++), image.gameObject(), 30, 30, 80, 80).raycastTarget =
+            i % 3 != 0;
     }
     const auto elements = UiDrawOrder::Collect(*scene);
     ASSERT_EQ(elements.size(), 120u);
@@ -254,12 +256,13 @@ TEST_F(EventSystemTest, PressedObjectThatDragsKeepsItsPressThroughTheDrag) {
     ImageBox("Item", list, 0, 0, 400, 100).gameObject().AddComponent<PointerProbe>(journal);
 
     Drag({50, 50}, {50, 300}, 2);
-    EXPECT_EQ(journal, (Journal{"Item.Down", "Item.BeginDrag", "Item.Drag", "Item.Drag", "Item.Up", "Item.EndDrag"}));
+    EXPECT_EQ(journal, (Journal{"Item.Down", "Item.BeginDrag", "Item.Drag", "Item.Drag", "Item.Up",
+                                "Item.EndDrag"}));
 
     journal.clear();
     Drag({50, 50}, {100, 50}, 2);
-    EXPECT_EQ(journal, (Journal{"Item.Down", "Item.BeginDrag", "Item.Drag", "Item.Drag", "Item.Up", "Item.Click",
-                                "Item.EndDrag"}));
+    EXPECT_EQ(journal, (Journal{"Item.Down", "Item.BeginDrag", "Item.Drag", "Item.Drag", "Item.Up",
+                                "Item.Click", "Item.EndDrag"}));
 }
 
 TEST_F(EventSystemTest, DragBeginsOnlyPastTheThreshold) {
@@ -269,12 +272,14 @@ TEST_F(EventSystemTest, DragBeginsOnlyPastTheThreshold) {
         float distance;
         bool drags;
     };
-    for (const Case c : {Case{0, false}, Case{6, false}, Case{10, false}, Case{10.5f, true}, Case{40, true}}) {
+    for (const Case c :
+         {Case{0, false}, Case{6, false}, Case{10, false}, Case{10.5f, true}, Case{40, true}}) {
         journal.clear();
         Down({100, 100});
         MoveTo({100 + c.distance * 0.6f, 100 + c.distance * 0.8f});
         Up({100 + c.distance * 0.6f, 100 + c.distance * 0.8f});
-        const bool dragged = std::find(journal.begin(), journal.end(), "Figure.BeginDrag") != journal.end();
+        const bool dragged =
+            std::find(journal.begin(), journal.end(), "Figure.BeginDrag") != journal.end();
         EXPECT_EQ(dragged, c.drags) << c.distance;
     }
     events.dragThreshold = 50.0f;
@@ -295,8 +300,8 @@ TEST_F(EventSystemTest, DragStaysWithTheObjectThatBeganItWhenThePointerLeaves) {
     canvas.Find("Figure")->AddComponent<Follower>().seen = &seen;
 
     Drag({50, 50}, {50, 650}, 3);
-    EXPECT_EQ(journal, (Journal{"Figure.Down", "Figure.BeginDrag", "Figure.Drag", "Figure.Drag", "Figure.Drag",
-                                "Figure.Up", "Figure.EndDrag"}));
+    EXPECT_EQ(journal, (Journal{"Figure.Down", "Figure.BeginDrag", "Figure.Drag", "Figure.Drag",
+                                "Figure.Drag", "Figure.Up", "Figure.EndDrag"}));
     EXPECT_EQ(seen, (std::vector<Vec2>{{50, 250}, {50, 450}, {50, 650}}));
 }
 
@@ -464,7 +469,9 @@ TEST_F(EventSystemTest, ThrowingHandlerIsLoggedAndOthersStillRun) {
     auto& canvas = Layer("Canvas");
     auto& target = ImageBox("Target", canvas, 0, 0, 100, 100).gameObject();
     struct Thrower : Component, IPointerClickHandler {
-        void OnPointerClick(PointerEventData&) override { throw std::out_of_range("index off the board"); }
+        void OnPointerClick(PointerEventData&) override {
+            throw std::out_of_range("index off the board");
+        }
     };
     target.AddComponent<Thrower>();
     target.AddComponent<ClickProbe>(journal);
@@ -478,8 +485,8 @@ TEST_F(EventSystemTest, ThrowingHandlerIsLoggedAndOthersStillRun) {
 TEST_F(EventSystemTest, PressWithoutReleaseIsReleasedByTheNextPress) {
     auto& canvas = Layer("Canvas");
     ImageBox("A", canvas, 0, 0, 100, 100).gameObject().AddComponent<PointerProbe>(journal);
-    Up({50, 50});          // a release with no press is ignored
-    MoveTo({60, 60});      // so is a move with no press
+    Up({50, 50});      // a release with no press is ignored
+    MoveTo({60, 60});  // so is a move with no press
     Down({50, 50});
     Down({50, 50});
     Up({50, 50});

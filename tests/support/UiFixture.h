@@ -48,7 +48,10 @@ private:
 };
 
 // Only drags.
-class DragProbe : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class DragProbe : public Component,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IEndDragHandler {
 public:
     explicit DragProbe(std::vector<std::string>& journal) : journal_(journal) {}
     void OnBeginDrag(PointerEventData&) override { journal_.push_back(name() + ".BeginDrag"); }
@@ -74,7 +77,8 @@ protected:
     }
 
     // A box with its lower-left corner at (x, y) of its parent's lower-left corner.
-    GameObject& Box(const std::string& name, GameObject& parent, float x, float y, float w, float h) {
+    GameObject& Box(const std::string& name, GameObject& parent, float x, float y, float w,
+                    float h) {
         auto& object = Make(name, &parent);
         auto& rect = object.transform();
         rect.SetAnchors({0, 0});
@@ -84,7 +88,8 @@ protected:
         return object;
     }
 
-    Image& ImageBox(const std::string& name, GameObject& parent, float x, float y, float w, float h) {
+    Image& ImageBox(const std::string& name, GameObject& parent, float x, float y, float w,
+                    float h) {
         return Box(name, parent, x, y, w, h).AddComponent<Image>();
     }
 
@@ -104,7 +109,8 @@ protected:
     // Press, `steps` moves along the way, release.
     void Drag(Vec2 from, Vec2 to, int steps) {
         Down(from);
-        for (int i = 1; i <= steps; ++i) MoveTo(Vec2::Lerp(from, to, static_cast<float>(i) / steps));
+        for (int i = 1; i <= steps; ++i)
+            MoveTo(Vec2::Lerp(from, to, static_cast<float>(i) / steps));
         Up(to);
     }
 

@@ -18,8 +18,13 @@ auto AnchoredPositionOf(Ref<RectTransform> rect) {
 }  // namespace
 
 Routine MoveHelper::DoLocalMove(RectTransform& rect, Vec2 target) {
+    return DoLocalMove(rect, target, kMoveDuration, {});
+}
+
+Routine MoveHelper::DoLocalMove(RectTransform& rect, Vec2 target, float duration,
+                                Callback completion) {
     auto [read, write] = AnchoredPositionOf(Ref<RectTransform>(rect));
-    return Interpolate(kMoveDuration, target, read, write, Vec2::Lerp);
+    return Interpolate(duration, target, read, write, Vec2::Lerp, std::move(completion));
 }
 
 Routine MoveHelper::DoLerp(Vec2 start, Vec2 target, std::function<void(Vec2)> update) {

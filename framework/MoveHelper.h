@@ -23,6 +23,9 @@ public:
 
     // Moves the rectangle's anchored position linearly to the target.
     static Routine DoLocalMove(RectTransform& rect, Vec2 target);
+    // The same over a duration of the caller's (a brick's own move duration).
+    static Routine DoLocalMove(RectTransform& rect, Vec2 target, float duration,
+                               Callback completion);
     // Feeds the update callback the interpolation from start to target; the last call
     // passes the target itself.
     static Routine DoLerp(Vec2 start, Vec2 target, std::function<void(Vec2)> update);

@@ -1,0 +1,89 @@
+#include "framework/BrickTemplates.h"
+
+#include "framework/Brick.h"
+#include "framework/NumberedBrick.h"
+#include "platform/AnimationClips.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+
+namespace brickyard {
+
+namespace {
+
+// The pivot is the template's own (the centre unless registered otherwise).
+void LayOutCell(GameObject& root, const BrickTemplates::Style& style) {
+    root.rectTransform().sizeDelta = style.size;
+}
+
+// A child stretched over the cell, less the inset on every side.
+GameObject& Inset(GameObject& root, const char* name, float inset) {
+    GameObject& child = root.scene().CreateGameObject(name, &root);
+    RectTransform& rect = child.rectTransform();
+    rect.Stretch();
+    rect.sizeDelta = {-2.0f * inset, -2.0f * inset};
+    return child;
+}
+
+Image& Tile(GameObject& root, const BrickTemplates::Style& style) {
+    Image& body = Inset(root, "Sprite", style.inset).AddComponent<Image>();
+    body.cornerRadius = style.cornerRadius;
+    return body;
+}
+
+AnimationClipTable BrickClips() {
+    return {{"Land", AnimationClips::Land()},
+            {"Merge", AnimationClips::Merge()},
+            {"Blink", AnimationClips::Blink()},
+            {"Default", AnimationClips::Default()},
+            {"Destroy", AnimationClips::Destroy()}};
+}
+
+}  // namespace
+
+Template::Builder BrickTemplates::NumberedBrick(Style style) {
+    return [style](GameObject& root) {
+        LayOutCell(root, style);
+        Image& body = Tile(root, style);
+
+        Text& label = Inset(root, "Label", style.inset).AddComponent<Text>();
+        label.fontSize = style.fontSize;
+        label.bold = true;
+        label.raycastTarget = false;
+
+        // The picture sits inside the tile, a little smaller than it.
+        Image& picture =
+            Inset(root, "LabelImage", style.inset + style.size.x * 0.12f).AddComponent<Image>();
+        picture.raycastTarget = false;
+        picture.SetEnabled(false);
+
+        Animator& animator = root.AddComponent<Animator>();
+        animator.SetClips(BrickClips());
+
+        auto& brick = root.AddComponent<brickyard::NumberedBrick>();
+        brick.sprite = body;
+        brick.label = label;
+        brick.labelImage = picture;
+        brick.animator = animator;
+        brick.moveDuration = style.moveDuration;
+    };
+}
+
+Template::Builder BrickTemplates::EmptyBrick(Style style) {
+    return [style](GameObject& root) {
+        LayOutCell(root, style);
+        Image& body = Tile(root, style);
+        body.color = Color{1.0f, 1.0f, 1.0f, 0.08f};
+        root.AddComponent<Brick>().sprite = body;
+    };
+}
+
+void BrickTemplates::Register() {
+    Resources::RegisterTemplate(kNumberedBrick, NumberedBrick({}));
+    Resources::RegisterTemplate(kEmptyBrick, EmptyBrick({}));
+}
+
+}  // namespace brickyard

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Template.h"
+#include "platform/Vec2.h"
+
+namespace brickyard {
+
+// The authored look of the board tiles every game shares. A game whose cells have
+// another size registers its own copy under its own name:
+//
+//     Resources::RegisterTemplate("NumberedBrickGet11",
+//                                 BrickTemplates::NumberedBrick({.size = {128, 128}}));
+class BrickTemplates {
+public:
+    static constexpr const char* kNumberedBrick = "NumberedBrick";
+    static constexpr const char* kEmptyBrick = "EmptyBrick";
+
+    struct Style {
+        Vec2 size{72.0f, 72.0f};    // the cell the tile stands for
+        float inset = 3.0f;         // gap between the tile and its cell's edge, each side
+        float cornerRadius = 0.2f;  // of the shorter side
+        float fontSize = 34.0f;
+        float moveDuration = 0.1f;  // one LocalMove
+    };
+
+    // A rounded tile with a number label and a picture label over it, an animator with
+    // the five brick clips, pivot at the centre.
+    static Template::Builder NumberedBrick(Style style);
+    // The empty-cell marker: a faint rounded tile that takes taps.
+    static Template::Builder EmptyBrick(Style style);
+
+    // Registers both under kNumberedBrick and kEmptyBrick with the default style.
+    static void Register();
+};
+
+}  // namespace brickyard

@@ -1,0 +1,31 @@
+#include "app/DataDirectory.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/PreferenceStore.h"
+
+namespace brickyard {
+
+std::filesystem::path DataDirectory::Resolve(const std::string& requested) {
+    std::filesystem::path dir;
+    if (!requested.empty()) {
+        dir = requested;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        dir = std::filesystem::path(xdg) / "brickyard";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        dir = std::filesystem::path(home) / ".local" / "share" / "brickyard";
+    } else {
+        throw std::runtime_error("no data directory: pass --data-dir or set XDG_DATA_HOME or HOME");
+    }
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) throw std::runtime_error("cannot create data directory " + dir.string() + ": " + error.message());
+    return dir;
+}
+
+std::filesystem::path DataDirectory::PreferenceFile(const std::filesystem::path& dataDir) {
+    return dataDir / PreferenceStore::kFileName;
+}
+
+}  // namespace brickyard

@@ -1,0 +1,41 @@
+#include "app/GameApp.h"
+
+#include <random>
+
+#include "app/DataDirectory.h"
+#include "app/MainScene.h"
+#include "platform/DrawListBuilder.h"
+#include "platform/EventSystem.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+
+namespace brickyard {
+
+GameApp::GameApp(const Options& options) {
+    PreferenceStore::SetInstance(std::make_unique<PreferenceStore>(DataDirectory::PreferenceFile(options.dataDir)));
+    Random::InitState(options.seed ? *options.seed : std::random_device{}());
+    scene_ = std::make_unique<Scene>();
+    events_ = std::make_unique<EventSystem>(*scene_);
+    events_->Install();
+    MainScene::Register(options.game);
+    scene_->LoadScene(kMainScene);
+}
+
+GameApp::~GameApp() {
+    scene_.reset();
+    events_.reset();
+    PreferenceStore::SetInstance(nullptr);
+}
+
+void GameApp::Feed(const InputEvent& input) { events_->Feed(input); }
+
+void GameApp::Frame(double unscaledDelta) { scene_->Frame(unscaledDelta); }
+
+DrawList GameApp::Draw() const { return DrawListBuilder::Build(*scene_); }
+
+bool GameApp::WriteScreenshot(const std::filesystem::path& file) const {
+    return screenshotWriter_ && screenshotWriter_(Draw(), file);
+}
+
+}  // namespace brickyard

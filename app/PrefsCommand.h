@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace brickyard {
+
+// `brickyard prefs list|get KEY|set KEY VALUE|delete KEY`: reads and edits a data
+// directory's preference store. Values are printed and taken exactly, with no quoting.
+class PrefsCommand {
+public:
+    enum class ValueKind { Auto, Text, Int };
+
+    struct Request {
+        std::string action;  // list, get, set, delete
+        std::string key;
+        std::string value;
+        // Auto keeps the kind a key already holds; a new key holding an integer literal
+        // becomes an integer (as "Sfx" is), anything else text.
+        ValueKind kind = ValueKind::Auto;
+    };
+
+    // Returns the process exit code; answers go to `out`, errors to `err`.
+    static int Run(const std::filesystem::path& storeFile, const Request& request, std::ostream& out,
+                   std::ostream& err);
+
+    static std::optional<std::int32_t> ParseInt(const std::string& text);
+};
+
+}  // namespace brickyard

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "platform/Coords.h"
+#include "platform/Json.h"
+#include "platform/Vec2.h"
+
+namespace brickyard {
+
+class Scene;
+
+// What the headless driver reports of the shown screen, and where its cells are.
+// Members a screen does not have are left out rather than faked.
+class StateReport {
+public:
+    static Json Build(Scene& scene);
+    // The screen point at the centre of a cell of the shown board.
+    static Vec2 CellCentre(Scene& scene, Coords cell);
+    // From the object's first brick to where that brick must go to lie over the cell.
+    static std::pair<Vec2, Vec2> DragToCell(Scene& scene, const std::string& objectPath, Coords cell);
+    // Whether anything is still in motion: routines (other than steady ones) or delayed calls.
+    static bool Busy(Scene& scene);
+};
+
+}  // namespace brickyard

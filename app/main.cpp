@@ -1,0 +1,121 @@
+// brickyard: the window, the headless driver and the preference tool.
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+
+#include "app/DataDirectory.h"
+#include "app/DesktopLoop.h"
+#include "app/GameApp.h"
+#include "app/HeadlessDriver.h"
+#include "app/PrefsCommand.h"
+#include "frontend/sdl/SdlOffscreen.h"
+#include "platform/Log.h"
+
+namespace {
+
+using namespace brickyard;
+
+struct Cli {
+    std::string dataDir;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string game;
+    bool headless = false;
+    std::string script;
+    std::string screenshot;
+    PrefsCommand::Request prefs;
+    bool prefsText = false;
+    bool prefsInt = false;
+};
+
+GameApp::Options AppOptions(const Cli& cli) {
+    GameApp::Options options;
+    options.dataDir = DataDirectory::Resolve(cli.dataDir);
+    if (cli.seedGiven) options.seed = cli.seed;
+    options.game = cli.game;
+    return options;
+}
+
+// Screenshots render with the software renderer, made on first use.
+GameApp::ScreenshotWriter OffscreenWriter() {
+    auto offscreen = std::make_shared<std::unique_ptr<SdlOffscreen>>();
+    return [offscreen](const DrawList& list, const std::filesystem::path& path) {
+        if (!*offscreen) *offscreen = std::make_unique<SdlOffscreen>();
+        return (*offscreen)->RenderToPng(list, path);
+    };
+}
+
+int RunHeadless(const Cli& cli) {
+    GameApp app(AppOptions(cli));
+    app.SetScreenshotWriter(OffscreenWriter());
+    HeadlessDriver driver(app, std::cout);
+    if (cli.script.empty()) return driver.Run(std::cin);
+    std::ifstream script(cli.script);
+    if (!script) {
+        std::cerr << "cannot read script " << cli.script << '\n';
+        return 2;
+    }
+    return driver.Run(script);
+}
+
+int RunScreenshot(const Cli& cli) {
+    GameApp app(AppOptions(cli));
+    app.Frame(1.0 / 60.0);
+    app.Frame(1.0 / 60.0);
+    if (!OffscreenWriter()(app.Draw(), cli.screenshot)) {
+        std::cerr << "could not write " << cli.screenshot << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Cli cli;
+    CLI::App parser{"brickyard: a carousel of number and block puzzle games"};
+    parser.add_option("--data-dir", cli.dataDir, "Where progress is stored (default: $XDG_DATA_HOME/brickyard)");
+    parser.add_option("--seed", cli.seed, "Seed of the random generator, for a replayable run")
+        ->each([&](const std::string&) { cli.seedGiven = true; });
+    parser.add_option("--game", cli.game, "Show this game first (NumberLines, Block1010, ...)");
+    parser.add_flag("--headless", cli.headless, "Run without a window, driven by JSON lines");
+    parser.add_option("--script", cli.script, "Read the driver's commands from this file (default: stdin)")
+        ->check(CLI::ExistingFile);
+    parser.add_option("--screenshot", cli.screenshot, "Render one frame after start-up into this PNG and exit");
+
+    auto* prefs = parser.add_subcommand("prefs", "Read and edit the stored preferences");
+    prefs->fallthrough();
+    prefs->require_subcommand(1);
+    prefs->add_subcommand("list", "Print every key and value")->callback([&] { cli.prefs.action = "list"; });
+    auto* get = prefs->add_subcommand("get", "Print one value");
+    get->add_option("KEY", cli.prefs.key)->required();
+    get->callback([&] { cli.prefs.action = "get"; });
+    auto* set = prefs->add_subcommand("set", "Store a value");
+    set->add_option("KEY", cli.prefs.key)->required();
+    set->add_option("VALUE", cli.prefs.value)->required();
+    set->add_flag("--text", cli.prefsText, "Store as text even if it looks like a number");
+    set->add_flag("--int", cli.prefsInt, "Store as a 32-bit integer");
+    set->callback([&] { cli.prefs.action = "set"; });
+    auto* del = prefs->add_subcommand("delete", "Remove a key");
+    del->add_option("KEY", cli.prefs.key)->required();
+    del->callback([&] { cli.prefs.action = "delete"; });
+
+    CLI11_PARSE(parser, argc, argv);
+
+    try {
+        if (!cli.prefs.action.empty()) {
+            if (cli.prefsText) cli.prefs.kind = PrefsCommand::ValueKind::Text;
+            if (cli.prefsInt) cli.prefs.kind = PrefsCommand::ValueKind::Int;
+            const auto dir = DataDirectory::Resolve(cli.dataDir);
+            return PrefsCommand::Run(DataDirectory::PreferenceFile(dir), cli.prefs, std::cout, std::cerr);
+        }
+        if (cli.headless) return RunHeadless(cli);
+        if (!cli.screenshot.empty()) return RunScreenshot(cli);
+        GameApp app(AppOptions(cli));
+        return DesktopLoop::Run(app);
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return 1;
+    }
+}

@@ -10,12 +10,6 @@ std::string StoredRecord::TextOf(const Stored& stored) {
     return std::get<std::string>(*stored);
 }
 
-std::string StoredRecord::Dump(const Json& json) {
-    // Text fields may hold bytes that are not UTF-8 (an identifier from a hand-edited
-    // store); writing them replaced beats refusing to store the player's progress.
-    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 void StoredRecord::KeepDamaged(PreferenceStore& store, const std::string& key,
                                const PreferenceStore::Value& value, const std::string& why) {
     const std::string backup = DamagedKey(key);

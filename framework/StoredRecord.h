@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "framework/JsonTextWriter.h"
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 
@@ -24,7 +25,7 @@ public:
     // Compact JSON, members by name in declaration order.
     template <JsonRecord T>
     static std::string Text(const T& record) {
-        return Dump(ToJson(record));
+        return JsonTextWriter::Write(record);
     }
 
     // What is stored under a key, as text: "{}" when the key is absent, the number
@@ -61,7 +62,6 @@ public:
     }
 
 private:
-    static std::string Dump(const Json& json);
     static void KeepDamaged(PreferenceStore& store, const std::string& key,
                             const PreferenceStore::Value& value, const std::string& why);
 };

@@ -2,6 +2,7 @@
 
 #include "framework/Brick.h"
 #include "framework/NumberedBrick.h"
+#include "framework/SetThemeColor.h"
 #include "platform/AnimationClips.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
@@ -76,7 +77,8 @@ Template::Builder BrickTemplates::EmptyBrick(Style style) {
     return [style](GameObject& root) {
         LayOutCell(root, style);
         Image& body = Tile(root, style);
-        body.color = Color{1.0f, 1.0f, 1.0f, 0.08f};
+        // A plain brick has no colours of its own: the theme's empty-cell colour.
+        body.gameObject().AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Empty;
         root.AddComponent<Brick>().sprite = body;
     };
 }

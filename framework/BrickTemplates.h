@@ -26,7 +26,8 @@ public:
     // A rounded tile with a number label and a picture label over it, an animator with
     // the five brick clips, pivot at the centre.
     static Template::Builder NumberedBrick(Style style);
-    // The empty-cell marker: a faint rounded tile that takes taps.
+    // The empty-cell marker: a rounded tile in the theme's empty-cell colour that takes
+    // taps.
     static Template::Builder EmptyBrick(Style style);
 
     // Registers both under kNumberedBrick and kEmptyBrick with the default style.

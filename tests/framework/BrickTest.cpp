@@ -78,7 +78,16 @@ TEST_F(BrickTest, EmptyBrickIsAPlainTappableTile) {
     Brick* brick = marker.GetComponent<Brick>();
     ASSERT_NE(brick, nullptr);
     EXPECT_EQ(marker.GetComponent<NumberedBrick>(), nullptr);
-    EXPECT_TRUE(brick->sprite);
+    ASSERT_TRUE(brick->sprite);
+
+    ThemePreset theme = TestTheme(LabelType::Text);
+    theme.emptyColor = kGrey;
+    Themes().SetCurrentTheme(theme);
+    Frames(1);
+    EXPECT_EQ(brick->sprite->color, kGrey) << "in the theme's empty-cell colour";
+    theme.emptyColor = kGreen;
+    Themes().SetCurrentTheme(theme);
+    EXPECT_EQ(brick->sprite->color, kGreen) << "and it follows a theme change";
 }
 
 TEST_F(BrickTest, TapRaisesPointerClickWithTheTappedBrick) {

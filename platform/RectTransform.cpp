@@ -48,8 +48,10 @@ void RectTransform::SetPosition(Vec2 world) {
 }
 
 Affine2 RectTransform::MatrixAt(Vec2 local) const {
-    return Affine2::Translate(local) * Affine2::RotateDegrees(localRotation) *
-           Affine2::Scale({localScale.x, localScale.y});
+    const Affine2 scale = Affine2::Scale({localScale.x, localScale.y});
+    // Most rectangles are not turned; they need no sine and cosine.
+    if (localRotation == 0.0f) return Affine2::Translate(local) * scale;
+    return Affine2::Translate(local) * Affine2::RotateDegrees(localRotation) * scale;
 }
 
 Affine2 RectTransform::LocalMatrix() const { return MatrixAt(localPosition()); }

@@ -13,6 +13,10 @@ public:
 
     Role uiRole() const { return role_; }
 
+    // The component as a UiBehaviour, or null. As fast as a table look-up: the answer is
+    // kept per concrete type, so the walk over every object does no cast per component.
+    static const UiBehaviour* From(const Component& component);
+
 protected:
     explicit UiBehaviour(Role role) : role_(role) {}
 

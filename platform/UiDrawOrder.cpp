@@ -1,6 +1,7 @@
 #include "platform/UiDrawOrder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 #include "platform/Animator.h"
@@ -78,10 +79,29 @@ struct Found {
 };
 
 // Walks the scene once and hands every drawn graphic, with its layer, to the sink.
+// The buffers a walk fills; kept from frame to frame so that a walk allocates nothing
+// once the screen has been drawn before.
+struct Workspace {
+    std::vector<Layer> layers;
+    std::vector<const Graphic*> graphics;  // of the object being visited
+    std::vector<UiElement> elements;       // in walk order
+    std::vector<std::uint32_t> layerOf;    // per element
+    std::vector<std::uint32_t> sequence;   // element indices in drawing order
+    std::vector<std::uint32_t> rank, start;
+    bool busy = false;
+
+    void Clear() {
+        layers.clear();
+        elements.clear();
+        layerOf.clear();
+    }
+};
+
 template <class Sink>
 class Walker {
 public:
-    explicit Walker(Sink& sink) : sink_(sink) {}
+    Walker(Sink& sink, Workspace& work)
+        : sink_(sink), layers_(work.layers), graphics_(work.graphics) {}
 
     void Run(const Scene& scene) {
         const Inherited screen;
@@ -99,7 +119,7 @@ private:
         for (std::size_t i = 1; i < components.size(); ++i) {
             const Component* component = components[i].get();
             if (component->IsDestroyed()) continue;
-            const auto* ui = dynamic_cast<const UiBehaviour*>(component);
+            const UiBehaviour* ui = UiBehaviour::From(*component);
             if (!ui) continue;
             if (!component->enabled()) {
                 // A disabled Canvas hides everything under it.
@@ -177,25 +197,28 @@ private:
     }
 
     Sink& sink_;
-    std::vector<Layer> layers_;
-    std::vector<const Graphic*> graphics_;  // of the object being visited; reused
+    std::vector<Layer>& layers_;
+    std::vector<const Graphic*>& graphics_;
 };
 
-// Layers in drawing order: ascending sorting order, ties in the order they were opened.
-std::vector<std::size_t> LayerOrder(const std::vector<Layer>& layers) {
-    std::vector<std::size_t> order(layers.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+// Each layer's place in the drawing order: ascending sorting order, ties in the order
+// the layers were opened.
+void RankLayers(const std::vector<Layer>& layers, std::vector<std::uint32_t>& rank) {
+    std::vector<std::uint32_t> order(layers.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return layers[a].sortingOrder < layers[b].sortingOrder;
     });
-    return order;
+    rank.assign(layers.size(), 0);
+    for (std::uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
 }
 
 struct CollectSink {
-    std::vector<std::vector<UiElement>> perLayer;
-    void OpenLayer() { perLayer.emplace_back(); }
+    Workspace& work;
+    void OpenLayer() {}
     void Add(int layer, const UiElement& element) {
-        perLayer[static_cast<std::size_t>(layer)].push_back(element);
+        work.elements.push_back(element);
+        work.layerOf.push_back(static_cast<std::uint32_t>(layer));
     }
 };
 
@@ -211,10 +234,38 @@ struct RaycastSink {
     }
 };
 
+// One workspace per thread, or a fresh one when a visitor walks again from inside a walk.
+class WorkspaceLease {
+public:
+    WorkspaceLease() : work_(Shared().busy ? own_ : Shared()) {
+        work_.busy = true;
+        work_.Clear();
+    }
+    ~WorkspaceLease() { work_.busy = false; }
+    WorkspaceLease(const WorkspaceLease&) = delete;
+    WorkspaceLease& operator=(const WorkspaceLease&) = delete;
+    Workspace& operator*() { return work_; }
+
+private:
+    static Workspace& Shared() {
+        thread_local Workspace shared;
+        return shared;
+    }
+    Workspace own_;
+    Workspace& work_;
+};
+
 }  // namespace
 
 bool UiElement::Contains(Vec2 worldPoint) const {
     if (clip && !clip->Contains(worldPoint)) return false;
+    if (world.b == 0.0f && world.c == 0.0f) {  // not turned: no inverse needed
+        if (world.a == 0.0f || world.d == 0.0f) return false;
+        const float x = (worldPoint.x - world.tx) / world.a;
+        const float y = (worldPoint.y - world.ty) / world.d;
+        return x >= rectMin.x && x <= rectMin.x + size.x && y >= rectMin.y &&
+               y <= rectMin.y + size.y;
+    }
     const auto inverse = world.Inverse();
     if (!inverse) return false;
     const Vec2 local = inverse->Apply(worldPoint);
@@ -222,28 +273,45 @@ bool UiElement::Contains(Vec2 worldPoint) const {
            local.y <= rectMin.y + size.y;
 }
 
-std::vector<UiElement> UiDrawOrder::Collect(const Scene& scene) {
-    CollectSink sink;
-    Walker<CollectSink> walker(sink);
+void UiDrawOrder::ForEach(const Scene& scene, const std::function<void(const UiElement&)>& visit) {
+    WorkspaceLease lease;
+    Workspace& work = *lease;
+    CollectSink sink{work};
+    Walker<CollectSink> walker(sink, work);
     walker.Run(scene);
-    std::vector<UiElement> elements;
-    std::size_t total = 0;
-    for (const auto& layer : sink.perLayer) total += layer.size();
-    elements.reserve(total);
-    for (std::size_t index : LayerOrder(walker.layers())) {
-        const auto& layer = sink.perLayer[index];
-        elements.insert(elements.end(), layer.begin(), layer.end());
+    // A stable counting sort of the elements by their layer's rank.
+    RankLayers(work.layers, work.rank);
+    work.start.assign(work.layers.size() + 1, 0);
+    for (std::uint32_t layer : work.layerOf) ++work.start[work.rank[layer] + 1];
+    for (std::size_t r = 1; r < work.start.size(); ++r) work.start[r] += work.start[r - 1];
+    work.sequence.resize(work.elements.size());
+    for (std::uint32_t i = 0; i < work.elements.size(); ++i) {
+        work.sequence[work.start[work.rank[work.layerOf[i]]]++] = i;
     }
+    for (std::uint32_t i : work.sequence) visit(work.elements[i]);
+}
+
+std::vector<UiElement> UiDrawOrder::Collect(const Scene& scene) {
+    std::vector<UiElement> elements;
+    ForEach(scene, [&](const UiElement& element) { elements.push_back(element); });
     return elements;
 }
 
 const Graphic* UiDrawOrder::Raycast(const Scene& scene, Vec2 worldPoint) {
+    WorkspaceLease lease;
+    Workspace& work = *lease;
     RaycastSink sink{worldPoint, {}};
-    Walker<RaycastSink> walker(sink);
+    Walker<RaycastSink> walker(sink, work);
     walker.Run(scene);
+    RankLayers(work.layers, work.rank);
     const Graphic* top = nullptr;
-    for (std::size_t index : LayerOrder(walker.layers())) {
-        if (const Graphic* hit = sink.topPerLayer[index]) top = hit;
+    std::uint32_t topRank = 0;
+    for (std::size_t layer = 0; layer < work.layers.size(); ++layer) {
+        const Graphic* hit = sink.topPerLayer[layer];
+        if (hit && (!top || work.rank[layer] > topRank)) {
+            top = hit;
+            topRank = work.rank[layer];
+        }
     }
     return top;
 }

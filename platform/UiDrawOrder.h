@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,8 @@ class UiDrawOrder {
 public:
     // Every drawn graphic, back to front.
     static std::vector<UiElement> Collect(const Scene& scene);
+    // The same without a copy: each element is handed to `visit`, back to front.
+    static void ForEach(const Scene& scene, const std::function<void(const UiElement&)>& visit);
     // The topmost hit-testable graphic at a world point: the last hit in Collect's order.
     static const Graphic* Raycast(const Scene& scene, Vec2 worldPoint);
 };

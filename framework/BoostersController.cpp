@@ -13,11 +13,11 @@ std::unique_ptr<BoostersController>& BoostersController::Slot() {
 
 BoostersController& BoostersController::Instance() {
     auto& instance = Slot();
-    if (!instance) instance.reset(new BoostersController());
+    if (!instance) instance = std::make_unique<BoostersController>(Key{});
     return *instance;
 }
 
-BoostersController::BoostersController() {
+BoostersController::BoostersController(Key) {
     auto& progress = UserProgress::Current();
     progressSubscription = progress.ProgressUpdate.Subscribe([this] { OnProgressUpdate(); });
     currentGameId = progress.CurrentGameId();

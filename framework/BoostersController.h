@@ -16,6 +16,10 @@ namespace brickyard {
 // name (current game identifier + preset asset name) in the progress's purchased items,
 // so every game keeps its own count of the same preset. One process-wide instance.
 class BoostersController {
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
     // Raised after every booster use, successful or not: (booster, succeed).
     Event<const BoosterPreset&, bool> BoosterProceeded;
@@ -24,6 +28,8 @@ public:
     // Raised after a booster's count has been reset to its start count.
     Event<const BoosterPreset&> BoosterUpdated;
 
+    // Only Instance() can make one: the key is private.
+    explicit BoostersController(Key);
     ~BoostersController();
     BoostersController(const BoostersController&) = delete;
     BoostersController& operator=(const BoostersController&) = delete;
@@ -59,7 +65,6 @@ public:
 
 private:
     friend class ProcessState;
-    BoostersController();
     static std::unique_ptr<BoostersController>& Slot();
     void OnProgressUpdate();
 

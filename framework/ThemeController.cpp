@@ -15,7 +15,7 @@ std::unique_ptr<ThemeController>& ThemeController::Slot() {
 ThemeController& ThemeController::Instance() {
     auto& instance = Slot();
     if (!instance) {
-        instance.reset(new ThemeController());
+        instance = std::make_unique<ThemeController>(Key{});
         // Loaded once the instance is in place, so that a listener that asks for it
         // while the first ThemeChanged is raised finds this one.
         instance->LoadThemeCollection();
@@ -25,7 +25,7 @@ ThemeController& ThemeController::Instance() {
     return *instance;
 }
 
-ThemeController::ThemeController() = default;
+ThemeController::ThemeController(Key) {}
 
 ThemeController::~ThemeController() {
     if (UserProgress::HasCurrent())

@@ -13,12 +13,18 @@ namespace brickyard {
 // everything the theme colours listens to ThemeChanged. One process-wide instance, which
 // reloads the collection whenever the progress's current game changes.
 class ThemeController {
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
     // Raised whenever the current theme is set or reloaded.
     Event<const ThemePreset&> ThemeChanged;
     // Raised after a theme purchase has been recorded.
     Event<const ThemePreset&> ThemePurchased;
 
+    // Only Instance() can make one: the key is private.
+    explicit ThemeController(Key);
     ~ThemeController();
     ThemeController(const ThemeController&) = delete;
     ThemeController& operator=(const ThemeController&) = delete;
@@ -48,7 +54,6 @@ public:
 
 private:
     friend class ProcessState;
-    ThemeController();
     static std::unique_ptr<ThemeController>& Slot();
     void OnProgressUpdate();
 

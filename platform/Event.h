@@ -76,6 +76,9 @@ private:
     };
 
     Subscription Add(Handler handler, std::optional<std::weak_ptr<const void>> owner) {
+        // Owners die without unsubscribing; drop their entries here so a long-lived event
+        // does not grow by one dead entry per short-lived listener.
+        Compact();
         const Subscription id = ++nextId_;
         entries_.push_back(std::make_shared<Entry>(Entry{id, std::move(handler), std::move(owner)}));
         return id;

@@ -1,0 +1,268 @@
+#include "framework/BaseGameController.h"
+
+#include <algorithm>
+
+#include "framework/BoostersController.h"
+#include "framework/Brick.h"
+#include "framework/FigureController.h"
+#include "framework/GameState.h"
+#include "framework/MoveHelper.h"
+#include "framework/NumberedBrick.h"
+#include "framework/PlaySfx.h"
+#include "framework/SortingOrderApplier.h"
+#include "framework/SoundCollection.h"
+#include "framework/boosters/BoostersHelper.h"
+#include "framework/boosters/ClearBrick.h"
+#include "framework/boosters/ClearCrossLines.h"
+#include "framework/boosters/ClearHorizontalLines.h"
+#include "framework/boosters/ClearNumber.h"
+#include "framework/boosters/ClearNumbers.h"
+#include "framework/boosters/ClearVerticalLines.h"
+#include "framework/boosters/Explosion.h"
+#include "framework/boosters/RemoveFigure.h"
+#include "framework/boosters/Undo.h"
+#include "platform/Log.h"
+#include "platform/Mathf.h"
+#include "platform/RectTransform.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+
+namespace brickyard {
+
+BaseGameController<void>::BaseGameController() { GameOver.Subscribe([] {}); }
+
+std::vector<Coords> BaseGameController<void>::GetAdjacentCoords(Coords c) const {
+    std::vector<Coords> result;
+    result.reserve(8);  // the area operation appends the diagonals
+    const Coords candidates[] = {{c.x, c.y + 1}, {c.x, c.y - 1}, {c.x - 1, c.y}, {c.x + 1, c.y}};
+    for (const Coords n : candidates) {
+        if (field.InBounds(n)) result.push_back(n);
+    }
+    return result;
+}
+
+std::vector<Coords> BaseGameController<void>::GetAdjacentAreaCoords(Coords c) const {
+    std::vector<Coords> result = GetAdjacentCoords(c);
+    const Coords diagonals[] = {{c.x - 1, c.y + 1}, {c.x + 1, c.y + 1}, {c.x - 1, c.y - 1}, {c.x + 1, c.y - 1}};
+    for (const Coords n : diagonals) {
+        if (field.InBounds(n)) result.push_back(n);
+    }
+    return result;
+}
+
+Vec2 BaseGameController<void>::BrickPivot() const { return brickPrefab ? brickPrefab->pivot() : Vec2{0.5f, 0.5f}; }
+
+Vec2 BaseGameController<void>::GetBrickSize() const {
+    const Vec2 size = fieldTransform->Size();
+    return {size.x / static_cast<float>(bricksCount.x), size.y / static_cast<float>(bricksCount.y)};
+}
+
+Vec2 BaseGameController<void>::GetWorldBrickSize() const {
+    const auto corners = fieldTransform->GetWorldCorners();
+    return {(corners[2].x - corners[0].x) / static_cast<float>(bricksCount.x),
+            (corners[2].y - corners[0].y) / static_cast<float>(bricksCount.y)};
+}
+
+Vec2 BaseGameController<void>::GetBrickPosition(Vec2 coords) const {
+    const Vec2 size = GetBrickSize();
+    const Vec2 pivot = BrickPivot();
+    return {coords.x * size.x + size.x * pivot.x, coords.y * size.y + size.y * pivot.y};
+}
+
+Coords BaseGameController<void>::BrickPositionToCoords(Vec2 position, Vec2 pivot) const {
+    const Vec2 size = GetWorldBrickSize();
+    const Vec2 lowerLeft = fieldTransform->GetWorldCorners()[0];
+    return {Mathf::RoundToInt((static_cast<double>(position.x) - lowerLeft.x - pivot.x * size.x) / size.x),
+            Mathf::RoundToInt((static_cast<double>(position.y) - lowerLeft.y - pivot.y * size.y) / size.y)};
+}
+
+Coords BaseGameController<void>::GetCoords(const Brick& brick) const {
+    return BrickPositionToCoords(brick.transform().position(), brick.transform().pivot);
+}
+
+bool BaseGameController<void>::TryGetCoords(const std::vector<Brick*>& bricks, std::vector<Coords>& coords) const {
+    coords.assign(bricks.size(), Coords{});
+    if (bricks.empty()) return false;
+    float minX = bricks.front()->transform().position().x;
+    float minY = bricks.front()->transform().position().y;
+    for (const Brick* brick : bricks) {
+        const Vec2 p = brick->transform().position();
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+    }
+    const Coords origin = BrickPositionToCoords({minX, minY}, bricks.front()->transform().pivot);
+    const Vec2 size = GetWorldBrickSize();
+    for (std::size_t i = 0; i < bricks.size(); ++i) {
+        const Vec2 p = bricks[i]->transform().position();
+        const Coords cell = origin + Coords{Mathf::RoundToInt((static_cast<double>(p.x) - minX) / size.x),
+                                            Mathf::RoundToInt((static_cast<double>(p.y) - minY) / size.y)};
+        if (cell.x < 0 || cell.y < 0 || cell.x >= bricksCount.x || cell.y >= bricksCount.y) return false;
+        if (!field.at(cell).IsNull()) return false;
+        coords[i] = cell;
+    }
+    return true;
+}
+
+void BaseGameController<void>::OnGameOver() { GameOver.Raise(); }
+
+void BaseGameController<void>::SetStartBoosters() { BoostersController::Instance().SetBoosters(); }
+
+void BaseGameController<void>::SetSortingOrder(GameObject& object, bool active) {
+    auto* applier = object.GetComponent<SortingOrderApplier>();
+    if (!applier) applier = &object.AddComponent<SortingOrderApplier>();
+    if (active) {
+        applier->SetSortingOrder(highlightSortingOrder_);
+    } else {
+        applier->Hide();
+    }
+}
+
+void BaseGameController<void>::HighlightField(bool active) { SetSortingOrder(fieldTransform->gameObject(), active); }
+
+void BaseGameController<void>::HighlightBricks(bool active) {
+    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
+        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
+            if (NumberedBrick* brick = field.at(x, y).Get()) SetSortingOrder(brick->gameObject(), active);
+        }
+    }
+}
+
+void BaseGameController<void>::HighlightFigures(bool) {}
+
+void BaseGameController<void>::HighlightBoosterTarget(BoosterType type, bool active) {
+    isBoosterSelected = active;
+    boosterType = type;
+    switch (type) {
+        case BoosterType::Undo:
+        case BoosterType::Explosion:
+        case BoosterType::ClearHorizontalLine:
+        case BoosterType::ClearVerticalLine:
+            HighlightField(active);
+            break;
+        case BoosterType::ClearBrick:
+        case BoosterType::ClearNumber:
+            HighlightBricks(active);
+            break;
+        case BoosterType::RemoveFigure:
+            HighlightFigures(active);
+            break;
+    }
+}
+
+void BaseGameController<void>::OnHighlightedTargetClick(Component* target) {
+    if (!isBoosterSelected) return;
+    soundCollection->GetSfx(SoundId::Destroying)->Play();
+    BoosterExecute(target);
+}
+
+void BaseGameController<void>::OnBoostersComplete() { SaveGame(); }
+
+void BaseGameController<void>::OnFigureRemoved(FigureController&) {}
+
+void BaseGameController<void>::OnClearGame() {}
+
+void BaseGameController<void>::ExecuteBooster(Component* target, GameState& gameState) {
+    const bool undo = boosterType == BoosterType::Undo;
+    if (!undo) SaveGameState();
+    bool success = true;
+    RunBoosterAction(target, gameState, success);
+    if (!undo) OnBoostersComplete();
+    BoostersController::Instance().OnBoosterProceeded(success);
+}
+
+void BaseGameController<void>::RunBoosterAction(Component* target, GameState& gameState, bool& success) {
+    auto* brick = dynamic_cast<Brick*>(target);
+    auto* numbered = dynamic_cast<NumberedBrick*>(target);
+    switch (boosterType) {
+        case BoosterType::Undo:
+            Undo::ClearGame(field);
+            OnClearGame();
+            success = Undo::Execute(gameState, [this] { StartGame(); });
+            break;
+        case BoosterType::ClearBrick:
+            if (numbered) ClearBrick::Execute(field, GetCoords(*numbered));
+            break;
+        case BoosterType::ClearNumber:
+            if (numbered) {
+                if (const NumberedBrick* inCell = field.at(GetCoords(*numbered)).Get()) {
+                    ClearNumber::Execute(field, inCell->Number());
+                }
+            }
+            break;
+        case BoosterType::Explosion:
+            if (brick) AnimateDestroy(GetCoords(*brick), [this] { OnBoostersComplete(); });
+            break;
+        case BoosterType::RemoveFigure:
+            if (auto* figure = dynamic_cast<FigureController*>(target)) {
+                RemoveFigure::Execute(*figure);
+                OnFigureRemoved(*figure);
+            }
+            break;
+        case BoosterType::ClearHorizontalLine:
+            if (brick) ClearHorizontalLines::Execute(field, GetCoords(*brick).y, 1);
+            break;
+        case BoosterType::ClearVerticalLine:
+            if (brick) ClearVerticalLines::Execute(field, GetCoords(*brick).x, 1);
+            break;
+    }
+}
+
+void BaseGameController<void>::LastChance(const brickyard::LastChance& lastChance) {
+    // An authored line count larger than the board would index off it and leave a lost
+    // game that the player paid an advertisement for; clear the whole board instead.
+    const auto lines = [&](std::int32_t size) {
+        if (lastChance.LinesCount > size) {
+            Log::Error("LastChance: LinesCount " + std::to_string(lastChance.LinesCount) + " exceeds the board");
+        }
+        return std::clamp(lastChance.LinesCount, 0, size);
+    };
+    switch (lastChance.LastChanceType) {
+        case LastChanceType::Numbers:
+            ClearNumbers::Execute(field, lastChance.MaxNumber);
+            break;
+        case LastChanceType::CrossLines:
+            ClearCrossLines::Execute(field);
+            break;
+        case LastChanceType::LinesHorizontal: {
+            const std::int32_t count = lines(bricksCount.y);
+            ClearHorizontalLines::Execute(field, (bricksCount.y - count) / 2, count);
+            break;
+        }
+        case LastChanceType::LinesVertical: {
+            const std::int32_t count = lines(bricksCount.x);
+            ClearVerticalLines::Execute(field, (bricksCount.x - count) / 2, count);
+            break;
+        }
+        case LastChanceType::Explosion:
+            AnimateDestroy({bricksCount.x / 2, bricksCount.y / 2}, [this] { OnLastChanceCompleted(); });
+            return;
+    }
+    OnLastChanceCompleted();
+}
+
+void BaseGameController<void>::AnimateDestroy(Coords coords, Callback onComplete) {
+    BoostersHelper::DestroyBrick(field, coords);
+    const std::vector<Coords> area = GetAdjacentAreaCoords(coords);
+    MoveHelper::DelayedCall(*this, 0.25f, [this, area] { Explosion::Execute(field, area); });
+    SpawnDestroyAnimation(coords, std::move(onComplete));
+}
+
+void BaseGameController<void>::SpawnDestroyAnimation(Coords coords, Callback onComplete) {
+    Ref<GameObject> effect;
+    if (const Template* vfx = Resources::LoadTemplate(destroyVfx)) {
+        GameObject& made = Instantiate(*vfx, &fieldTransform->gameObject());
+        RectTransform& rect = made.rectTransform();
+        rect.SetAnchors({0, 0});
+        rect.anchoredPosition = GetBrickPosition({static_cast<float>(coords.x), static_cast<float>(coords.y)});
+        rect.sizeDelta = GetBrickSize() * 3.0f;
+        effect = made;
+    }
+    // A missing effect template is logged by Resources; the game still goes on after the
+    // effect's time, so a last chance never leaves the board stuck.
+    MoveHelper::DelayedCall(*this, 1.0f, [effect, onComplete] {
+        if (GameObject* e = effect.Get()) Destroy(*e);
+        if (onComplete) onComplete();
+    });
+}
+
+}  // namespace brickyard

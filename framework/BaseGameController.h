@@ -1,0 +1,123 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/BoosterType.h"
+#include "framework/BrickField.h"
+#include "framework/Callback.h"
+#include "framework/LastChance.h"
+#include "platform/Component.h"
+#include "platform/Coords.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+#include "platform/Template.h"
+#include "platform/Vec2.h"
+
+namespace brickyard {
+
+class Animator;
+class Brick;
+class FigureController;
+class GameState;
+class RectTransform;
+class SoundCollection;
+
+template <class T = void>
+class BaseGameController;
+
+// What every board controller shares: the board and its geometry, neighbourhoods, the
+// booster-target protocol, the last-chance actions, the explosion and the GameOver event.
+// `BaseGameController<>` is the abstract base; `BaseGameController<T>` adds the game's
+// state record and the default booster execution.
+template <>
+class BaseGameController<void> : public Component {
+public:
+    // Raised when the game is lost; holds a do-nothing handler so it is raised unchecked.
+    Event<> GameOver;
+
+    // Authored ("Base fields").
+    Coords bricksCount;
+    Ref<RectTransform> fieldTransform;
+    const Template* brickPrefab = nullptr;
+    Ref<SoundCollection> soundCollection;
+    float coinProbability = 0.0f;
+    Ref<Animator> fieldAnimator;
+
+    // Play state.
+    BrickField field;
+    bool isBoosterSelected = false;
+    BoosterType boosterType = BoosterType::Undo;
+    std::string destroyVfx = "DestroyVFX";
+
+    int HighlightSortingOrder() const { return highlightSortingOrder_; }
+    void SetHighlightSortingOrder(int order) { highlightSortingOrder_ = order; }
+
+    // ---- the virtual slots, in order ----
+    virtual void StartGame() = 0;
+    virtual void SaveGame() = 0;
+    // The four edge neighbours on the board: above, below, left, right.
+    virtual std::vector<Coords> GetAdjacentCoords(Coords coords) const;
+    // The position of a brick's pivot relative to the board's lower-left corner.
+    virtual Vec2 GetBrickPosition(Vec2 coords) const;
+    virtual void LastChance(const brickyard::LastChance& lastChance);
+    virtual void OnLastChanceCompleted() = 0;
+    virtual void HighlightBoosterTarget(BoosterType type, bool active);
+    virtual void HighlightField(bool active);
+    virtual void HighlightBricks(bool active);
+    virtual void HighlightFigures(bool active);
+    // The target is whatever the player tapped (a brick, an empty-cell marker, a figure,
+    // ...); null or the wrong kind skips the action.
+    virtual void BoosterExecute(Component* target) = 0;
+    virtual void SaveGameState() = 0;
+    virtual void OnBoostersComplete();
+    virtual void OnFigureRemoved(FigureController& figure);
+    virtual void OnClearGame();
+
+    // ---- the rest ----
+    void OnGameOver();
+    void SetStartBoosters();
+    // The edge neighbours (through the virtual slot) and then the diagonals on the board.
+    std::vector<Coords> GetAdjacentAreaCoords(Coords coords) const;
+    Vec2 GetBrickSize() const;
+    Vec2 GetWorldBrickSize() const;
+    // The cell under a world position (not clamped to the board).
+    Coords BrickPositionToCoords(Vec2 position, Vec2 pivot) const;
+    Coords GetCoords(const Brick& brick) const;
+    // The empty cells a dragged group of bricks would cover if dropped now, all relative
+    // to one common origin; false as soon as a brick falls off the board or on a brick.
+    bool TryGetCoords(const std::vector<Brick*>& bricks, std::vector<Coords>& coords) const;
+    // Lifts the object above the booster blocker, or lowers it again.
+    void SetSortingOrder(GameObject& object, bool active);
+    // Every tap handler's first stop: while a booster is armed the tap becomes its target.
+    void OnHighlightedTargetClick(Component* target);
+    // Destroys the cell's brick now and its area 0.25 s later, with the explosion effect.
+    void AnimateDestroy(Coords coords, Callback onComplete);
+    void SpawnDestroyAnimation(Coords coords, Callback onComplete);
+
+    // The pivot of the brick template, which the position formula uses.
+    Vec2 BrickPivot() const;
+
+protected:
+    BaseGameController();
+    // The default booster execution, shared by every record type.
+    void ExecuteBooster(Component* target, GameState& gameState);
+
+private:
+    void RunBoosterAction(Component* target, GameState& gameState, bool& success);
+
+    int highlightSortingOrder_ = 100;
+};
+
+template <class T>
+class BaseGameController : public BaseGameController<> {
+public:
+    // The game's record, shared with the progress store's cache.
+    std::shared_ptr<T> gameState;
+
+    void BoosterExecute(Component* target) override { ExecuteBooster(target, *gameState); }
+    void SaveGameState() override { gameState->SaveGameState(); }
+};
+
+}  // namespace brickyard

@@ -1,0 +1,42 @@
+#include "shell/ScoreCounter.h"
+
+#include <string>
+
+#include "framework/GameState.h"
+#include "framework/UserProgress.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
+
+namespace brickyard {
+
+std::int32_t ScoreCounter::Value() const { return currentGameState ? currentGameState->Score() : 0; }
+
+void ScoreCounter::Start() {
+    label = gameObject().GetComponent<Text>();
+    OnProgressUpdate();
+    UserProgress::Current().ProgressUpdate.Subscribe([this] { OnProgressUpdate(); }, *this);
+}
+
+void ScoreCounter::OnDestroy() { StopWatching(); }
+
+void ScoreCounter::OnProgressUpdate() {
+    UserProgress& progress = UserProgress::Current();
+    auto state = progress.GetGameState(progress.CurrentGameId());
+    StopWatching();
+    currentGameState = std::move(state);
+    if (currentGameState) {
+        OnStateUpdate();
+        stateSubscription_ = currentGameState->StateUpdate.Subscribe([this] { OnStateUpdate(); }, *this);
+    }
+}
+
+void ScoreCounter::OnStateUpdate() {
+    if (Text* text = label.Get()) text->text = std::to_string(Value());
+}
+
+void ScoreCounter::StopWatching() {
+    if (currentGameState && stateSubscription_ != 0) currentGameState->StateUpdate.Unsubscribe(stateSubscription_);
+    stateSubscription_ = 0;
+}
+
+}  // namespace brickyard

@@ -1,22 +1,30 @@
 #include "app/MainScene.h"
 
 #include "app/GameApp.h"
+#include "app/GameCatalog.h"
+#include "app/GameHost.h"
+#include "framework/SetCameraColor.h"
+#include "framework/SetThemeBackground.h"
+#include "framework/SetThemeColor.h"
 #include "platform/Button.h"
-#include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/GraphicRaycaster.h"
 #include "platform/Image.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "shell/CoinsCounter.h"
+#include "shell/ScoreCounter.h"
+#include "shell/TopScoreCounter.h"
 
 namespace brickyard {
 namespace {
 
-constexpr Color kBackground{0.09f, 0.10f, 0.13f, 1.0f};
-constexpr Color kTile{0.20f, 0.23f, 0.30f, 1.0f};
-constexpr Color kTileLit{0.95f, 0.62f, 0.22f, 1.0f};
+// The screen, top to bottom: a header with the coins and the scores, the game area,
+// and a bar kept for the booster buttons.
+constexpr float kHeaderHeight = 180.0f;
+constexpr float kBottomBarHeight = 100.0f;
 
-GameObject& Panel(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
+GameObject& Rect(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
     GameObject& object = scene.CreateGameObject(name, &parent);
     RectTransform& rect = object.rectTransform();
     rect.SetAnchors(anchor);
@@ -25,35 +33,67 @@ GameObject& Panel(Scene& scene, const std::string& name, GameObject& parent, Vec
     return object;
 }
 
-Text& Label(Scene& scene, const std::string& name, GameObject& parent, Vec2 position, Vec2 size,
-            const std::string& text, float fontSize) {
-    Text& label = Panel(scene, name, parent, {0.5f, 1.0f}, position, size).AddComponent<Text>();
+Text& Label(GameObject& object, const std::string& text, float fontSize, TextAlign alignment = TextAlign::Center) {
+    Text& label = object.AddComponent<Text>();
     label.text = text;
     label.fontSize = fontSize;
-    label.color = {0.93f, 0.94f, 0.96f, 1.0f};
+    label.alignment = alignment;
     label.raycastTarget = false;
+    object.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
     return label;
 }
 
-// Until the games are in, a board of engine widgets: tiles that light up when tapped.
-void DemoBoard(Scene& scene, GameObject& canvas) {
-    constexpr int kCells = 5;
-    constexpr float kCell = 120.0f;
-    GameObject& board = Panel(scene, "Board", canvas, {0.5f, 0.5f}, {0, -40}, {kCells * kCell, kCells * kCell});
-    for (int x = 0; x < kCells; ++x) {
-        for (int y = 0; y < kCells; ++y) {
-            GameObject& cell = Panel(scene, std::to_string(x) + "," + std::to_string(y), board, {0, 0},
-                                     {(x + 0.5f) * kCell, (y + 0.5f) * kCell}, {kCell - 12, kCell - 12});
-            Image& image = cell.AddComponent<Image>();
-            image.color = kTile;
-            image.cornerRadius = 0.18f;
-            Button& button = cell.AddComponent<Button>();
-            Ref<Image> tile(image);
-            button.onClick.Subscribe([tile] {
-                if (Image* t = tile.Get()) t->color = t->color == kTile ? kTileLit : kTile;
-            });
-        }
-    }
+void Header(Scene& scene, GameObject& canvas) {
+    GameObject& header = Rect(scene, "Header", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight / 2}, {720, kHeaderHeight});
+
+    GameObject& coinIcon = Rect(scene, "CoinIcon", header, {0, 1}, {50, -50}, {44, 44});
+    Image& coin = coinIcon.AddComponent<Image>();
+    coin.sprite = "Coin";
+    coin.color = {0.98f, 0.78f, 0.24f, 1.0f};
+    coin.raycastTarget = false;
+    GameObject& coins = Rect(scene, "Coins", header, {0, 1}, {150, -50}, {140, 50});
+    Label(coins, "0", 36, TextAlign::Left);
+    coins.AddComponent<CoinsCounter>();
+
+    GameObject& scoreTitle = Rect(scene, "ScoreTitle", header, {0.5f, 1}, {0, -40}, {300, 34});
+    Label(scoreTitle, "SCORE", 24).bold = true;
+    GameObject& score = Rect(scene, "Score", header, {0.5f, 1}, {0, -95}, {400, 76});
+    Label(score, "0", 68).bold = true;
+    score.AddComponent<ScoreCounter>();
+
+    GameObject& bestTitle = Rect(scene, "BestTitle", header, {1, 1}, {-90, -40}, {150, 34});
+    Label(bestTitle, "BEST", 24).bold = true;
+    GameObject& best = Rect(scene, "Best", header, {1, 1}, {-90, -82}, {150, 44});
+    Label(best, "0", 36);
+    best.AddComponent<TopScoreCounter>();
+}
+
+// Until the game-over screen of the shell lands: a dimmed screen with a new-game button.
+GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameHost& host) {
+    GameObject& panel = scene.CreateGameObject("GameOver", &canvas);
+    panel.rectTransform().Stretch();
+    Image& dim = panel.AddComponent<Image>();
+    dim.color = {0, 0, 0, 0.6f};  // takes the taps meant for the board below
+
+    Label(Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 120}, {600, 90}), "Game over", 72).bold = true;
+
+    GameObject& button = Rect(scene, "NewGame", panel, {0.5f, 0.5f}, {0, -40}, {360, 110});
+    Image& face = button.AddComponent<Image>();
+    face.color = {0.95f, 0.62f, 0.22f, 1.0f};
+    face.cornerRadius = 0.3f;
+    Ref<GameHost> hostRef(host);
+    button.AddComponent<Button>().onClick.Subscribe([hostRef] {
+        if (GameHost* h = hostRef.Get()) h->NewGame();
+    });
+    Text& caption = Rect(scene, "Label", button, {0.5f, 0.5f}, {0, 0}, {360, 110}).AddComponent<Text>();
+    caption.text = "New game";
+    caption.fontSize = 44;
+    caption.bold = true;
+    caption.color = {0.1f, 0.1f, 0.12f, 1.0f};
+    caption.raycastTarget = false;
+
+    panel.SetActive(false);
+    return panel;
 }
 
 }  // namespace
@@ -62,8 +102,10 @@ void MainScene::Register(const std::string& game) {
     Scene::RegisterBuilder(GameApp::kMainScene, [game](Scene& scene) { Build(scene, game); });
 }
 
-void MainScene::Build(Scene& scene, const std::string&) {
-    Camera::main().backgroundColor = kBackground;
+void MainScene::Build(Scene& scene, const std::string& game) {
+    GameCatalog::RegisterTemplates();
+    scene.CreateGameObject("Camera").AddComponent<SetCameraColor>();
+
     GameObject& canvas = scene.CreateGameObject("Canvas");
     canvas.rectTransform().Stretch();
     canvas.AddComponent<Canvas>();
@@ -71,12 +113,22 @@ void MainScene::Build(Scene& scene, const std::string&) {
 
     GameObject& background = scene.CreateGameObject("Background", &canvas);
     background.rectTransform().Stretch();
-    Image& fill = background.AddComponent<Image>();
-    fill.color = kBackground;
-    fill.raycastTarget = false;
+    background.AddComponent<Image>().raycastTarget = false;
+    background.AddComponent<SetThemeBackground>();
 
-    Label(scene, "Title", canvas, {0, -90}, {680, 80}, "brickyard", 64).bold = true;
-    DemoBoard(scene, canvas);
+    Header(scene, canvas);
+
+    GameObject& area = scene.CreateGameObject("Game", &canvas);
+    RectTransform& areaRect = area.rectTransform();
+    areaRect.anchorMin = {0, 0};
+    areaRect.anchorMax = {1, 1};
+    areaRect.sizeDelta = {0, -(kHeaderHeight + kBottomBarHeight)};
+    areaRect.anchoredPosition = {0, (kBottomBarHeight - kHeaderHeight) / 2};
+
+    GameHost& host = scene.CreateGameObject("GameHost").AddComponent<GameHost>();
+    host.gameArea = areaRect;
+    host.gameOverPanel = GameOverPanel(scene, canvas, host);
+    host.Show(game);
 }
 
 }  // namespace brickyard

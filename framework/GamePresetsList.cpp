@@ -19,7 +19,8 @@ void Check(const std::string& where, const GamePreset& preset) {
     if (preset.gamePrefab.empty()) {
         Log::Error(where + ": no gamePrefab");
     } else if (!Resources::HasTemplate(preset.gamePrefab)) {
-        Log::Error(where + ": gamePrefab '" + preset.gamePrefab + "' is not a registered template");
+        // An app may be built with only some of the games; the missing ones are not shown.
+        Log::Info(where + ": no template '" + preset.gamePrefab + "' in this app, the game is not shown");
     }
 }
 

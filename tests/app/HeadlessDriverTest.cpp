@@ -83,23 +83,27 @@ TEST_F(HeadlessDriverTest, BadLinesAnswerAnErrorAndTheDriverGoesOn) {
     EXPECT_EQ(code, 1);
 }
 
-TEST_F(HeadlessDriverTest, TapObjectReachesTheObjectsButton) {
-    // The demo board lights a tile on a tap; the draw list shows it.
-    const DrawList before = app->Draw();
-    const auto answers = Run("{\"cmd\":\"tapObject\",\"path\":\"Canvas/Board/2,2\"}\n");
-    ASSERT_EQ(answers.size(), 1u);
+TEST_F(HeadlessDriverTest, TapObjectNeedsAnActiveObject) {
+    const auto answers = Run(
+        "{\"cmd\":\"tapObject\",\"path\":\"Canvas/Header\"}\n"
+        "{\"cmd\":\"tapObject\",\"path\":\"Canvas/GameOver/NewGame\"}\n");
+    ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0], Json({{"ok", true}}));
-    EXPECT_FALSE(app->Draw() == before);
+    EXPECT_TRUE(answers[1].contains("error"));  // the game-over panel is hidden
 }
 
 TEST_F(HeadlessDriverTest, SceneListsTheObjectTreeWithPathsAndRectangles) {
     const auto answers = Run("{\"cmd\":\"scene\"}\n");
     const Json& roots = answers.at(0).at("scene");
-    ASSERT_FALSE(roots.empty());
-    EXPECT_EQ(roots[0]["name"], "Canvas");
-    EXPECT_EQ(roots[0]["rect"], Json::array({0.0, 0.0, 720.0, 1280.0}));
+    const Json* canvas = nullptr;
+    for (const auto& root : roots) {
+        if (root["name"] == "Canvas") canvas = &root;
+    }
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ((*canvas)["rect"], Json::array({0.0, 0.0, 720.0, 1280.0}));
+    EXPECT_EQ((*canvas)["active"], true);
     bool found = false;
-    for (const auto& child : roots[0]["children"]) found |= child["path"] == "Canvas/Board";
+    for (const auto& child : (*canvas)["children"]) found |= child["path"] == "Canvas/Game";
     EXPECT_TRUE(found);
 }
 

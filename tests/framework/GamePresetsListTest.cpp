@@ -109,8 +109,10 @@ TEST_F(GamePresetsListTest, AGameWhoseTemplateIsNotRegisteredIsReported) {
     const auto list = GamePresetsList::Load();
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->presets.size(), kGames.size()) << "the games stay in the carousel";
-    EXPECT_EQ(log.Errors().size(), kGames.size());
-    EXPECT_NE(log.Errors().front().find("Games/NumberLines"), std::string::npos);
+    // An app built with only some of the games says so, without an error.
+    EXPECT_TRUE(log.Errors().empty());
+    ASSERT_FALSE(log.Texts().empty());
+    EXPECT_NE(log.Texts().front().find("Games/NumberLines"), std::string::npos);
 }
 
 TEST_F(GamePresetsListTest, MissingOrMalformedListsAreClearErrors) {

@@ -1,0 +1,9 @@
+#include "app/GameCatalog.h"
+
+#include "framework/BrickTemplates.h"
+
+namespace brickyard {
+
+void GameCatalog::RegisterTemplates() { BrickTemplates::Register(); }
+
+}  // namespace brickyard

@@ -1,0 +1,62 @@
+#include "app/GameHost.h"
+
+#include "framework/BaseGameController.h"
+#include "framework/BoostersController.h"
+#include "framework/UserProgress.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+
+namespace brickyard {
+
+void GameHost::Awake() { presets_ = GamePresetsList::Load(); }
+
+bool GameHost::CanShow(const std::string& gameId) const {
+    if (!presets_) return false;
+    const int index = presets_->IndexOf(gameId);
+    return index >= 0 && Resources::HasTemplate(presets_->presets[static_cast<std::size_t>(index)].gamePrefab);
+}
+
+void GameHost::Show(const std::string& requested) {
+    if (!requested.empty()) {
+        if (ShowGame(requested)) return;
+        Log::Error("GameHost: cannot show the game '" + requested + "'");
+    }
+    if (ShowGame(UserProgress::Current().CurrentGameId())) return;
+    if (!presets_) return;
+    for (const GamePreset& preset : presets_->presets) {
+        if (CanShow(preset.name) && ShowGame(preset.name)) return;
+    }
+    Log::Error("GameHost: no game can be shown");
+}
+
+bool GameHost::ShowGame(const std::string& gameId) {
+    if (gameId.empty() || !CanShow(gameId)) return false;
+    const GamePreset& preset = presets_->presets[static_cast<std::size_t>(presets_->IndexOf(gameId))];
+    if (GameObject* old = controller_.Get()) DestroyImmediate(*old);
+    if (GameObject* panel = gameOverPanel.Get()) panel->SetActive(false);
+
+    GameObject& made = Instantiate(*preset.GamePrefab(), &gameArea->gameObject());
+    made.SetName(preset.name);
+    made.rectTransform().Stretch();
+    controller_ = made;
+    shown_ = preset.name;
+    BoostersController::Instance().SetBoostersConfig(preset.BoosterConfigs());
+    if (auto* controller = made.GetComponent<BaseGameController<>>()) {
+        controller->SetHighlightSortingOrder(highlightSortingOrder);
+        controller->GameOver.Subscribe([this] { OnGameOver(); }, *this);
+    }
+    return true;
+}
+
+void GameHost::NewGame() {
+    // The lost record is marked over, so a fresh controller starts a new game.
+    if (!shown_.empty()) ShowGame(shown_);
+}
+
+void GameHost::OnGameOver() {
+    if (GameObject* panel = gameOverPanel.Get()) panel->SetActive(true);
+}
+
+}  // namespace brickyard

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace brickyard {
+
+// The authored values of the 1010 game (assets/Games/Block1010.json): where the board
+// and the figure slots sit in the game's rectangle and how they behave. Positions are
+// centres, measured from the centre of the game's rectangle.
+struct Block1010Layout {
+    struct Point {
+        float x = 0.0f;
+        float y = 0.0f;
+        template <class V>
+        void Visit(V& v) {
+            v("x", x);
+            v("y", y);
+        }
+    };
+
+    std::int32_t columns = 10;
+    std::int32_t rows = 10;
+    // One board cell; a figure at full scale lays its bricks out at this pitch too.
+    float cellSize = 64.0f;
+    Point fieldPosition{0.0f, 100.0f};
+    // A slot is four cells by four at full scale and rests at homeScale.
+    std::vector<Point> slots = {{-220.0f, -380.0f}, {0.0f, -380.0f}, {220.0f, -380.0f}};
+    float homeScale = 0.5f;
+    // How far above the finger a carried figure floats, so the finger does not hide it.
+    float verticalOffset = 160.0f;
+    float coinProbability = 0.1f;
+    float minPitch = 0.9f;
+    float maxPitch = 1.1f;
+
+    float SlotSize() const { return cellSize * 4.0f; }
+
+    template <class V>
+    void Visit(V& v) {
+        v("columns", columns);
+        v("rows", rows);
+        v("cellSize", cellSize);
+        v("fieldPosition", fieldPosition);
+        v("slots", slots);
+        v("homeScale", homeScale);
+        v("verticalOffset", verticalOffset);
+        v("coinProbability", coinProbability);
+        v("minPitch", minPitch);
+        v("maxPitch", maxPitch);
+    }
+};
+
+}  // namespace brickyard

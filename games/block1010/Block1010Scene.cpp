@@ -1,0 +1,136 @@
+#include "games/block1010/Block1010Scene.h"
+
+#include <string>
+
+#include "framework/BrickTemplates.h"
+#include "framework/FigureController.h"
+#include "framework/PlaySfx.h"
+#include "framework/SoundCollection.h"
+#include "framework/SoundId.h"
+#include "games/block1010/GameController1010.h"
+#include "platform/AnimationClips.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/GraphicRaycaster.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+
+namespace brickyard {
+
+namespace {
+
+GameObject& Child(GameObject& parent, const std::string& name) {
+    return parent.scene().CreateGameObject(name, &parent);
+}
+
+void Centre(RectTransform& rect, Block1010Layout::Point at, float width, float height) {
+    rect.SetAnchors({0.5f, 0.5f});
+    rect.pivot = {0.5f, 0.5f};
+    rect.anchoredPosition = {at.x, at.y};
+    rect.sizeDelta = {width, height};
+}
+
+void AddSounds(GameObject& root, const Block1010Layout& layout, SoundCollection& collection) {
+    GameObject& sounds = Child(root, "Sounds");
+    const std::pair<SoundId, const char*> clips[] = {{SoundId::Click, "Click"},
+                                                     {SoundId::Landing, "Landing"},
+                                                     {SoundId::Merging, "Merging"},
+                                                     {SoundId::Destroying, "Destroying"}};
+    for (const auto& [id, clip] : clips) {
+        GameObject& object = Child(sounds, clip);
+        AudioSource& source = object.AddComponent<AudioSource>();
+        source.clip = clip;
+        PlaySfx& sfx = object.AddComponent<PlaySfx>();
+        sfx.source = source;
+        sfx.minPitch = layout.minPitch;
+        sfx.maxPitch = layout.maxPitch;
+        sfx.playOnAwake = false;
+        collection.collection.push_back(SoundItem{id, sfx});
+    }
+}
+
+FigureController& AddSlot(GameObject& figures, int index, const Block1010Layout& layout) {
+    GameObject& object = Child(figures, std::to_string(index));
+    RectTransform& rect = object.rectTransform();
+    Centre(rect, layout.slots[static_cast<std::size_t>(index)], layout.SlotSize(),
+           layout.SlotSize());
+    rect.localScale = {layout.homeScale, layout.homeScale, 1.0f};
+    // Takes the taps while a booster switches the bricks' own hit tests off.
+    object.AddComponent<Image>().color = Color{1.0f, 1.0f, 1.0f, 0.0f};
+    FigureController& slot = object.AddComponent<FigureController>();
+    slot.verticalOffset = layout.verticalOffset;
+    return slot;
+}
+
+}  // namespace
+
+Block1010Layout Block1010Scene::LoadLayout() {
+    Block1010Layout layout;
+    if (!Resources::Load(kLayoutAsset, layout)) {
+        Log::Error(std::string(kLayoutAsset) + ": using the built-in layout");
+        return Block1010Layout{};
+    }
+    if (layout.columns < 3 || layout.rows < 3 || layout.cellSize <= 0.0f || layout.slots.empty()) {
+        Log::Error(std::string(kLayoutAsset) +
+                   ": board or slots unusable; using the built-in layout");
+        return Block1010Layout{};
+    }
+    return layout;
+}
+
+void Block1010Scene::Register() {
+    Register(LoadLayout());
+}
+
+void Block1010Scene::Register(const Block1010Layout& layout) {
+    BrickTemplates::Style style;
+    style.size = {layout.cellSize, layout.cellSize};
+    style.fontSize = layout.cellSize * 0.45f;
+    Resources::RegisterTemplate(kBrickTemplate, BrickTemplates::NumberedBrick(style));
+    Resources::RegisterTemplate(kEmptyBrickTemplate, BrickTemplates::EmptyBrick(style));
+    Resources::RegisterTemplate(kTemplate, [layout](GameObject& root) { Build(root, layout); });
+}
+
+GameController1010& Block1010Scene::Build(GameObject& root, const Block1010Layout& layout) {
+    Scene::BuildScope build(root.scene());
+    root.rectTransform().Stretch();
+    root.AddComponent<Canvas>();
+    root.AddComponent<GraphicRaycaster>();
+
+    GameObject& board = Child(root, "Board");
+    board.rectTransform().Stretch();
+    Animator& animator = board.AddComponent<Animator>();
+    animator.SetClips(AnimationClipTable{{"Big", AnimationClips::Big()},
+                                         {"Middle", AnimationClips::Middle()},
+                                         {"Small", AnimationClips::Small()}});
+
+    // The field comes first so that figures are drawn over it while carried.
+    GameObject& field = Child(board, "Field");
+    Centre(field.rectTransform(), layout.fieldPosition,
+           layout.cellSize * static_cast<float>(layout.columns),
+           layout.cellSize * static_cast<float>(layout.rows));
+    GameObject& figures = Child(board, "Figures");
+    figures.rectTransform().Stretch();
+
+    SoundCollection& sounds = root.AddComponent<SoundCollection>();
+    AddSounds(root, layout, sounds);
+
+    GameController1010& game = root.AddComponent<GameController1010>();
+    game.bricksCount = {layout.columns, layout.rows};
+    game.fieldTransform = field.rectTransform();
+    game.brickPrefab = Resources::LoadTemplate(kBrickTemplate);
+    game.emptyBrickPrefab = Resources::LoadTemplate(kEmptyBrickTemplate);
+    game.soundCollection = sounds;
+    game.coinProbability = layout.coinProbability;
+    game.fieldAnimator = animator;
+    for (int i = 0; i < static_cast<int>(layout.slots.size()); ++i) {
+        game.figureControllers.emplace_back(AddSlot(figures, i, layout));
+    }
+    return game;
+}
+
+}  // namespace brickyard

@@ -1,0 +1,446 @@
+#include "games/block1010/GameController1010.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+#include "framework/Brick.h"
+#include "framework/NumberedBrick.h"
+#include "framework/PlaySfx.h"
+#include "framework/SoundCollection.h"
+#include "framework/StoredRecord.h"
+#include "framework/UserProgress.h"
+#include "framework/boosters/RemoveFigure.h"
+#include "games/block1010/Figures1010.h"
+#include "platform/Affine2.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Mathf.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/RectTransform.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+
+namespace brickyard {
+
+namespace {
+
+constexpr std::int32_t kStartingBricks = 9;
+constexpr const char* kCoinVfx = "CoinVFX";
+constexpr float kCoinVfxLifetime = 1.5f;
+
+const Template& Required(const Template* prefab, const char* what) {
+    if (!prefab) throw std::logic_error(std::string("GameController1010: no ") + what);
+    return *prefab;
+}
+
+Vec2 CellPoint(Coords c) {
+    return {static_cast<float>(c.x), static_cast<float>(c.y)};
+}
+
+}  // namespace
+
+// ---- creation ----
+
+void GameController1010::Start() {
+    field = BrickField(bricksCount);
+    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
+        for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
+    }
+    UserProgress& progress = UserProgress::Current();
+    gameState = progress.GetGameState<GameState1010>(GameId());
+    if (!gameState) {
+        gameState = std::make_shared<GameState1010>();
+        progress.SetGameState(GameId(), gameState);
+    }
+    progress.SetCurrentGameId(GameId());
+    for (const auto& slot : figureControllers) {
+        slot->PointerUp.Subscribe([this](FigureController& figure) { FigureOnPointerUp(figure); },
+                                  *this);
+        slot->PointerClick.Subscribe(
+            [this](FigureController& figure) { OnHighlightedTargetClick(&figure); }, *this);
+    }
+    StartGame();
+}
+
+void GameController1010::SpawnEmptyBrick(Coords coords) {
+    auto& tile = Instantiate<Brick>(Required(emptyBrickPrefab, "empty-cell template"),
+                                    &fieldTransform->gameObject());
+    tile.rectTransform().SetAnchors({0, 0});
+    tile.rectTransform().anchoredPosition = GetBrickPosition(CellPoint(coords));
+    ListenToTaps(tile);
+}
+
+void GameController1010::SpawnBrick(Coords coords, std::int32_t index) {
+    auto& brick = Instantiate<NumberedBrick>(Required(brickPrefab, "brick template"),
+                                             &fieldTransform->gameObject());
+    brick.rectTransform().SetAnchors({0, 0});
+    brick.rectTransform().anchoredPosition = GetBrickPosition(CellPoint(coords));
+    brick.SetNumber(index);
+    brick.SetColorIndex(index);
+    ListenToTaps(brick);
+    field.at(coords) = brick;
+}
+
+void GameController1010::ListenToTaps(Brick& brick) {
+    brick.PointerClick.Subscribe([this](Brick& tapped) { OnHighlightedTargetClick(&tapped); },
+                                 *this);
+}
+
+// ---- starting and resuming ----
+
+void GameController1010::StartGame() {
+    ClearField();
+    if (LoadGame()) return;
+    // A resume that failed half way may have put bricks down already.
+    ClearField();
+    gameState->SetScore(0);
+    gameState->SetIsGameOver(false);
+    SpawnNewFigures();
+    SpawnStartingBricks();
+    SetStartBoosters();
+    SaveGame();
+}
+
+void GameController1010::ClearField() {
+    for (std::int32_t x = 0; x < field.Width(); ++x) {
+        for (std::int32_t y = 0; y < field.Height(); ++y) {
+            if (NumberedBrick* brick = field.at(x, y).Get()) brick->Destroy();
+            field.at(x, y) = nullptr;
+        }
+    }
+    // Figures are dealt into empty slots only.
+    for (const auto& slot : figureControllers) {
+        if (!slot->bricks.empty()) RemoveFigure::Execute(*slot);
+    }
+}
+
+void GameController1010::SpawnStartingBricks() {
+    std::vector<Coords> cells;
+    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
+        for (std::int32_t y = 0; y < bricksCount.y; ++y) cells.push_back({x, y});
+    }
+    for (std::int32_t n = 0; n < kStartingBricks && !cells.empty(); ++n) {
+        const auto i =
+            static_cast<std::size_t>(Random::Range(0, static_cast<std::int32_t>(cells.size())));
+        SpawnBrick(cells[i], Random::Range(0, maxColorIndex));
+        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+bool GameController1010::LoadGame() {
+    if (!gameState || gameState->IsGameOver()) return false;
+    const std::vector<std::int32_t> stored = gameState->GetField();
+    if (stored.empty()) return false;
+    if (stored.size() !=
+        static_cast<std::size_t>(bricksCount.x) * static_cast<std::size_t>(bricksCount.y)) {
+        KeepUnresumable("its board has " + std::to_string(stored.size()) + " cells");
+        return false;
+    }
+    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
+        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
+            const std::int32_t v = stored[static_cast<std::size_t>(x * bricksCount.y + y)];
+            if (v >= 1 || v == kStoredColorZero) SpawnBrick({x, y}, ColorOfStored(v));
+        }
+    }
+    figures = gameState->GetFigures();
+    figureRotations = gameState->GetFigureRotations();
+    const std::vector<std::int32_t> indexes = gameState->GetFigureIndexes();
+    if (!StoredFiguresFit(indexes)) {
+        KeepUnresumable("its figures do not match the " + std::to_string(figureControllers.size()) +
+                        " slots");
+        return false;
+    }
+    for (std::size_t i = 0; i < figureControllers.size(); ++i) {
+        if (figures[i] >= 0)
+            SpawnFigure(*figureControllers[i], figures[i], figureRotations[i], indexes[i]);
+    }
+    return true;
+}
+
+bool GameController1010::StoredFiguresFit(const std::vector<std::int32_t>& indexes) const {
+    // The turns are read per slot as well, and a shape outside the table would have no
+    // bricks to build: a record damaged in either way starts a new game.
+    const std::size_t slots = figureControllers.size();
+    if (figures.size() != slots || indexes.size() != slots || figureRotations.size() != slots) {
+        return false;
+    }
+    return std::all_of(figures.begin(), figures.end(), [](std::int32_t shape) {
+        return shape >= -1 && shape < Figures1010::kCount;
+    });
+}
+
+void GameController1010::KeepUnresumable(const std::string& why) const {
+    // The new game overwrites the record; what the player had is kept beside it.
+    PreferenceStore& store = PreferenceStore::Instance();
+    const std::string backup = StoredRecord::DamagedKey(GameId());
+    if (const auto text = store.Get(GameId()); text && std::holds_alternative<std::string>(*text)) {
+        store.SetString(backup, std::get<std::string>(*text));
+    }
+    Log::Error("Stored game '" + GameId() + "' cannot be resumed (" + why + "); kept as '" +
+               backup + "', starting a new game");
+}
+
+// ---- figures ----
+
+void GameController1010::SpawnNewFigures() {
+    figures.assign(figureControllers.size(), -1);
+    figureRotations.assign(figureControllers.size(), 0.0f);
+    for (std::size_t i = 0; i < figureControllers.size(); ++i) {
+        const std::int32_t shape = Random::Range(0, Figures1010::kCount);
+        const float rotation = static_cast<float>(Random::Range(0, 4) * 90);
+        const std::int32_t colour = Random::Range(0, maxColorIndex);
+        SpawnFigure(*figureControllers[i], shape, rotation, colour);
+        figures[i] = shape;
+        figureRotations[i] = rotation;
+    }
+}
+
+void GameController1010::SpawnFigure(FigureController& figure, std::int32_t figureIndex,
+                                     float rotation, std::int32_t index) {
+    RectTransform& slot = figure.slotRect();
+    slot.localRotation = 0.0f;
+    const Figures1010::Shape& shape =
+        Figures1010::Figures().at(static_cast<std::size_t>(figureIndex));
+    const auto rows = static_cast<std::int32_t>(shape.size());
+    const auto columns = static_cast<std::int32_t>(shape.front().size());
+    // A slot is laid out as four cells by four.
+    const Vec2 pitch = slot.Size() * 0.25f;
+    const Template& prefab = Required(brickPrefab, "brick template");
+    for (std::int32_t r = 0; r < rows; ++r) {
+        for (std::int32_t c = 0; c < columns; ++c) {
+            if (shape[static_cast<std::size_t>(rows - 1 - r)][static_cast<std::size_t>(c)] != 1)
+                continue;
+            auto& brick = Instantiate<NumberedBrick>(prefab, &figure.gameObject());
+            figure.bricks.emplace_back(brick);
+            RectTransform& rect = brick.rectTransform();
+            rect.SetAnchors({0.5f, 0.5f});
+            rect.anchoredPosition = {
+                pitch.x * (static_cast<float>(c) - static_cast<float>(columns) * 0.5f) +
+                    pitch.x * rect.pivot.x,
+                pitch.y * (static_cast<float>(r) - static_cast<float>(rows) * 0.5f) +
+                    pitch.y * rect.pivot.y};
+            brick.SetNumber(index);
+            brick.SetColorIndex(index);
+        }
+    }
+    figure.Rotate(rotation);
+}
+
+void GameController1010::FigureOnPointerUp(FigureController& figure) {
+    std::vector<Coords> cells;
+    if (!TryGetCoords(figure.BrickPointers(), cells)) return;
+    SaveGameState();
+
+    GameObject& board = fieldTransform->gameObject();
+    for (std::size_t i = 0; i < figure.bricks.size(); ++i) {
+        NumberedBrick& brick = *figure.bricks[i];
+        RectTransform& rect = brick.rectTransform();
+        rect.localRotation = 0.0f;
+        brick.gameObject().SetParent(&board, false);
+        rect.SetAnchors({0, 0});
+        rect.anchoredPosition = GetBrickPosition(CellPoint(cells[i]));
+        field.at(cells[i]) = brick;
+        ListenToTaps(brick);
+        gameState->SetScore(gameState->Score() + 1);
+    }
+    SpawnCoin(figure);
+    soundCollection->GetSfx(SoundId::Landing)->Play();
+
+    figures.at(static_cast<std::size_t>(SlotIndex(figure))) = -1;
+    figure.bricks.clear();
+    figure.ResetPosition();
+
+    CheckLines();
+    const bool allUsed =
+        std::all_of(figureControllers.begin(), figureControllers.end(),
+                    [](const Ref<FigureController>& slot) { return slot->bricks.empty(); });
+    if (allUsed) SpawnNewFigures();
+    SaveGame();
+    CheckGameOver();
+}
+
+void GameController1010::SpawnCoin(const FigureController& figure) {
+    if (!(Random::Value() < coinProbability)) return;
+    UserProgress& progress = UserProgress::Current();
+    progress.SetCoins(progress.Coins() + 1);
+    // A missing effect is logged by Resources; the coin is won all the same.
+    const Template* vfx = Resources::LoadTemplate(kCoinVfx);
+    if (!vfx) return;
+    RectTransform* parent = fieldTransform->parent();
+    GameObject& coin = Instantiate(*vfx, parent ? &parent->gameObject() : nullptr);
+    coin.rectTransform().SetPosition(figure.slotRect().position());
+    Destroy(coin, kCoinVfxLifetime);
+}
+
+// ---- lines and the end of the game ----
+
+void GameController1010::CheckLines() {
+    std::vector<Coords> cells;
+    Grid<std::uint8_t> listed(bricksCount);
+    const auto add = [&](Coords c) {
+        if (listed.at(c)) return;
+        listed.at(c) = 1;
+        cells.push_back(c);
+    };
+    const auto full = [&](Coords from, Coords step, std::int32_t length) {
+        for (std::int32_t i = 0; i < length; ++i) {
+            if (field.at(from.x + step.x * i, from.y + step.y * i).IsNull()) return false;
+        }
+        return true;
+    };
+    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
+        if (!full({x, 0}, {0, 1}, bricksCount.y)) continue;
+        for (std::int32_t y = 0; y < bricksCount.y; ++y) add({x, y});
+    }
+    for (std::int32_t y = 0; y < bricksCount.y; ++y) {
+        if (!full({0, y}, {1, 0}, bricksCount.x)) continue;
+        for (std::int32_t x = 0; x < bricksCount.x; ++x) add({x, y});
+    }
+    if (!cells.empty()) soundCollection->GetSfx(SoundId::Merging)->Play();
+    for (const Coords c : cells) {
+        NumberedBrick& brick = *field.at(c);
+        const Ref<NumberedBrick> doomed(brick);
+        brick.DoMergingAnimation([doomed] {
+            if (NumberedBrick* b = doomed.Get()) b->Destroy();
+        });
+        field.at(c) = nullptr;
+        gameState->SetScore(gameState->Score() + 1);
+    }
+    SaveGame();
+}
+
+std::vector<Coords> GameController1010::FigureCells(const FigureController& figure) const {
+    const Affine2 turn = Affine2::RotateDegrees(figure.slotRect().localRotation);
+    std::vector<Vec2> turned;
+    turned.reserve(figure.bricks.size());
+    float minX = std::numeric_limits<float>::max();
+    float minY = std::numeric_limits<float>::max();
+    for (const auto& brick : figure.bricks) {
+        const Vec2 p = turn.ApplyVector(brick->rectTransform().localPosition());
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        turned.push_back(p);
+    }
+    std::vector<Coords> cells;
+    cells.reserve(turned.size());
+    for (std::size_t i = 0; i < turned.size(); ++i) {
+        const Vec2 size = figure.bricks[i]->rectTransform().Size();
+        cells.push_back({Mathf::RoundToInt((static_cast<double>(turned[i].x) - minX) / size.x),
+                         Mathf::RoundToInt((static_cast<double>(turned[i].y) - minY) / size.y)});
+    }
+    return cells;
+}
+
+bool GameController1010::FitsAt(std::int32_t x, std::int32_t y,
+                                const std::vector<Coords>& cells) const {
+    for (const Coords c : cells) {
+        const Coords cell{x + c.x, y + c.y};
+        if (!field.InBounds(cell) || !field.at(cell).IsNull()) return false;
+    }
+    return true;
+}
+
+bool GameController1010::IsCanPlaceFigure(std::int32_t x, std::int32_t y,
+                                          const FigureController& figure) const {
+    return FitsAt(x, y, FigureCells(figure));
+}
+
+void GameController1010::CheckGameOver() {
+    for (const auto& slot : figureControllers) {
+        if (slot->bricks.empty()) continue;
+        // The figure's cells are read once per slot; each cell is then tested as
+        // IsCanPlaceFigure would.
+        const std::vector<Coords> cells = FigureCells(*slot);
+        for (std::int32_t x = 0; x < bricksCount.x; ++x) {
+            for (std::int32_t y = 0; y < bricksCount.y; ++y) {
+                if (FitsAt(x, y, cells)) return;
+            }
+        }
+    }
+    gameState->SetIsGameOver(true);
+    UserProgress::Current().SaveGameState(GameId());
+    OnGameOver();
+}
+
+// ---- saving ----
+
+std::int32_t GameController1010::StoredNumber(const NumberedBrick* brick) {
+    if (!brick) return 0;
+    return brick->Number() == 0 ? kStoredColorZero : brick->Number();
+}
+
+std::int32_t GameController1010::ColorOfStored(std::int32_t value) {
+    return value == kStoredColorZero ? 0 : value;
+}
+
+void GameController1010::SaveGame() {
+    std::vector<std::int32_t> stored(static_cast<std::size_t>(bricksCount.x) *
+                                     static_cast<std::size_t>(bricksCount.y));
+    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
+        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
+            stored[static_cast<std::size_t>(x * bricksCount.y + y)] =
+                StoredNumber(field.at(x, y).Get());
+        }
+    }
+    std::vector<std::int32_t> indexes;
+    indexes.reserve(figureControllers.size());
+    for (const auto& slot : figureControllers) {
+        indexes.push_back(slot->bricks.empty() ? 0 : slot->bricks.front()->Number());
+    }
+    gameState->SetField(stored);
+    gameState->SetFigures(figures, indexes, figureRotations);
+    UserProgress::Current().SaveGameState(GameId());
+}
+
+// ---- hooks of the base ----
+
+void GameController1010::OnLastChanceCompleted() {
+    gameState->SetIsGameOver(false);
+    gameState->ClearSave();
+    SaveGame();
+}
+
+void GameController1010::HighlightFigures(bool active) {
+    for (const auto& slot : figureControllers) {
+        slot->SetIsBlocked(active);
+        // The tap must reach the slot itself, not the brick over it.
+        for (const auto& brick : slot->bricks) {
+            if (Image* image = brick->gameObject().GetComponentInChildren<Image>(true)) {
+                image->raycastTarget = !active;
+            }
+        }
+        SetSortingOrder(slot->gameObject(), active);
+    }
+}
+
+void GameController1010::OnFigureRemoved(FigureController& figure) {
+    figures.at(static_cast<std::size_t>(SlotIndex(figure))) = -1;
+    const bool allUsed =
+        std::all_of(figureControllers.begin(), figureControllers.end(),
+                    [](const Ref<FigureController>& slot) { return slot->bricks.empty(); });
+    if (allUsed) SpawnNewFigures();
+    SaveGame();
+}
+
+void GameController1010::OnClearGame() {
+    for (const auto& slot : figureControllers) RemoveFigure::Execute(*slot);
+}
+
+int GameController1010::SlotIndex(const FigureController& figure) const {
+    for (std::size_t i = 0; i < figureControllers.size(); ++i) {
+        if (figureControllers[i].Get() == &figure) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const std::string& GameController1010::GameId() const {
+    return gameObject().name();
+}
+
+}  // namespace brickyard

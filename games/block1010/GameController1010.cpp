@@ -257,10 +257,7 @@ void GameController1010::FigureOnPointerUp(FigureController& figure) {
     figure.ResetPosition();
 
     CheckLines();
-    const bool allUsed =
-        std::all_of(figureControllers.begin(), figureControllers.end(),
-                    [](const Ref<FigureController>& slot) { return slot->bricks.empty(); });
-    if (allUsed) SpawnNewFigures();
+    if (AllSlotsUsed()) SpawnNewFigures();
     SaveGame();
     CheckGameOver();
 }
@@ -421,15 +418,17 @@ void GameController1010::HighlightFigures(bool active) {
 
 void GameController1010::OnFigureRemoved(FigureController& figure) {
     figures.at(static_cast<std::size_t>(SlotIndex(figure))) = -1;
-    const bool allUsed =
-        std::all_of(figureControllers.begin(), figureControllers.end(),
-                    [](const Ref<FigureController>& slot) { return slot->bricks.empty(); });
-    if (allUsed) SpawnNewFigures();
+    if (AllSlotsUsed()) SpawnNewFigures();
     SaveGame();
 }
 
 void GameController1010::OnClearGame() {
     for (const auto& slot : figureControllers) RemoveFigure::Execute(*slot);
+}
+
+bool GameController1010::AllSlotsUsed() const {
+    return std::all_of(figureControllers.begin(), figureControllers.end(),
+                       [](const Ref<FigureController>& slot) { return slot->bricks.empty(); });
 }
 
 int GameController1010::SlotIndex(const FigureController& figure) const {

@@ -64,6 +64,8 @@ public:
     // brick order, read from the slot's actual layout and turn.
     std::vector<Coords> FigureCells(const FigureController& figure) const;
     bool FitsAt(std::int32_t x, std::int32_t y, const std::vector<Coords>& cells) const;
+    // Whether every slot has been placed or removed, so a new set is due.
+    bool AllSlotsUsed() const;
     // The slot's position in figureControllers, or -1.
     int SlotIndex(const FigureController& figure) const;
     const std::string& GameId() const;

@@ -397,6 +397,76 @@ TEST_F(GameController1010Test, TapOnAFigureWhileRemoveFigureIsArmedRemovesIt) {
         Slot(0).bricks.front()->gameObject().GetComponentInChildren<Image>()->raycastTarget);
 }
 
+TEST_F(GameController1010Test, PlacementMayPayACoinShownWhereTheFigureWasDropped) {
+    int effects = 0;
+    Resources::RegisterTemplate("CoinVFX", [&effects](GameObject& root) {
+        ++effects;
+        root.rectTransform().sizeDelta = {10, 10};
+    });
+    StartGame();
+    SetBoard(kEmpty);
+    Deal(0, kSingle);
+    Deal(1, kSingle);
+    const std::int32_t coins = UserProgress::Current().Coins();
+
+    game->coinProbability = 1.0f;
+    DropOn(0, {4, 4});
+    EXPECT_EQ(UserProgress::Current().Coins(), coins + 1);
+    ASSERT_EQ(effects, 1);
+    GameObject* coin = game->fieldTransform->gameObject().parent()->Find("CoinVFX");
+    ASSERT_NE(coin, nullptr) << "beside the board, under the board's parent";
+    const Vec2 cell = CellWorld({4, 4});
+    EXPECT_LT(Vec2::Distance(coin->rectTransform().position(), cell), layout.cellSize * 2)
+        << "where the figure was let go";
+    const Ref<GameObject> shown(coin);
+    Advance(1.4);
+    EXPECT_TRUE(shown);
+    Advance(0.2);
+    EXPECT_FALSE(shown) << "gone 1.5 s later";
+
+    game->coinProbability = 0.0f;
+    DropOn(1, {6, 6});
+    EXPECT_EQ(UserProgress::Current().Coins(), coins + 1);
+    EXPECT_EQ(effects, 1);
+}
+
+TEST_F(GameController1010Test, TapOnAnEmptyCellCarriesALineBooster) {
+    StartGame();
+    SetBoard(Picture({
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "...4......",
+        "...4......",
+        "...1..2...",
+    }));
+    auto preset = std::make_shared<BoosterPreset>();
+    preset->Type = BoosterType::ClearVerticalLine;
+    BoostersController::Instance().SetCurrentBooster(preset);
+    game->HighlightBoosterTarget(BoosterType::ClearVerticalLine, true);
+    Frames(1);
+    Tap(CellWorld({3, 6}));  // an empty cell of column 3
+    game->HighlightBoosterTarget(BoosterType::ClearVerticalLine, false);
+    EXPECT_EQ(Board(), Picture({
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "......2...",
+                       }));
+    EXPECT_EQ(State().GetField()[30], 0) << "stored at once";
+    EXPECT_EQ(State().FieldSaves().size(), 1u) << "the booster can be undone";
+}
+
 TEST_F(GameController1010Test, StoredGameResumesAfterARestart) {
     StartGame();
     SetBoard(Picture({

@@ -15,6 +15,11 @@ constexpr Vec3 kFullScale{1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
+FigureController::FigureController() {
+    PointerUp.Subscribe([](FigureController&) {});
+    PointerClick.Subscribe([](FigureController&) {});
+}
+
 void FigureController::Awake() {
     const RectTransform& rect = slotRect();
     offset_ = {0.0f, verticalOffset};

@@ -38,6 +38,9 @@ public:
     // Raised on a tap on a figure with bricks, blocked or not.
     Event<FigureController&> PointerClick;
 
+    // Both events start with a handler that does nothing, so they are raised unchecked.
+    FigureController();
+
     bool IsBlocked() const { return isBlocked; }
     // While blocked, presses, drags and releases are ignored; taps still report.
     void SetIsBlocked(bool value) { isBlocked = value; }

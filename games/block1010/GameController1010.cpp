@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "framework/Brick.h"
+#include "framework/EffectTemplates.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
 #include "framework/SoundCollection.h"
@@ -31,7 +32,6 @@ namespace brickyard {
 namespace {
 
 constexpr std::int32_t kStartingBricks = 9;
-constexpr const char* kCoinVfx = "CoinVFX";
 constexpr float kCoinVfxLifetime = 1.5f;
 
 const Template& Required(const Template* prefab, const char* what) {
@@ -267,7 +267,7 @@ void GameController1010::SpawnCoin(const FigureController& figure) {
     UserProgress& progress = UserProgress::Current();
     progress.SetCoins(progress.Coins() + 1);
     // A missing effect is logged by Resources; the coin is won all the same.
-    const Template* vfx = Resources::LoadTemplate(kCoinVfx);
+    const Template* vfx = Resources::LoadTemplate(EffectTemplates::kCoinVfx);
     if (!vfx) return;
     RectTransform* parent = fieldTransform->parent();
     GameObject& coin = Instantiate(*vfx, parent ? &parent->gameObject() : nullptr);

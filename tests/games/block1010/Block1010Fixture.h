@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/BoostersController.h"
+#include "framework/EffectTemplates.h"
 #include "framework/FigureController.h"
 #include "framework/Grid.h"
 #include "framework/NumberedBrick.h"
@@ -64,7 +65,7 @@ protected:
     Block1010Fixture() {
         layout = Block1010Scene::LoadLayout();
         Block1010Scene::Register(layout);
-        Resources::RegisterTemplate("CoinVFX", [](GameObject&) {});
+        EffectTemplates::Register();
     }
     ~Block1010Fixture() override {
         scene.reset();

@@ -73,6 +73,9 @@ Json Describe(const GameObject& object) {
 
 HeadlessDriver::HeadlessDriver(GameApp& app, std::ostream& out) : app_(app), out_(out) {
     log_.SetForward(true);
+    // The first frame starts the scene's components (the board builds itself), as the
+    // window's first frame does, so the first command already finds the board.
+    Step();
 }
 
 int HeadlessDriver::Run(std::istream& in) {
@@ -114,8 +117,7 @@ Json HeadlessDriver::Execute(const Json& command) {
     }
     if (cmd == "dragToCell") {
         const Coords cell{static_cast<int>(Number(command, "x")), static_cast<int>(Number(command, "y"))};
-        const auto [from, to] = StateReport::DragToCell(app_.scene(), Text(command, "object"), cell);
-        return Drag(from, to, 10);
+        return DragToCell(Text(command, "object"), cell);
     }
     if (cmd == "key") return Key(Text(command, "key"));
     if (cmd == "state") return StateReport::Build(app_.scene());
@@ -176,6 +178,31 @@ Json HeadlessDriver::Drag(Vec2 from, Vec2 to, int steps) {
         Step();
     }
     app_.Feed(PointerInput{PointerInput::Phase::Up, to});
+    Step();
+    return Ok();
+}
+
+Json HeadlessDriver::DragToCell(const std::string& path, Coords cell) {
+    constexpr int kSteps = 10;
+    const Vec2 target = StateReport::CellCentre(app_.scene(), cell);
+    const Vec2 from = StateReport::FirstBrickPoint(app_.scene(), path);
+    app_.Feed(PointerInput{PointerInput::Phase::Down, from});
+    Step();
+    Vec2 finger = from;
+    for (int i = 1; i <= kSteps; ++i) {
+        finger = Vec2::Lerp(from, target, static_cast<float>(i) / kSteps);
+        app_.Feed(PointerInput{PointerInput::Phase::Move, finger});
+        Step();
+    }
+    // A carried figure floats above the finger and grows to full size: once it has,
+    // move the finger by what still separates the brick from the cell.
+    for (int settle = 0; settle < 2; ++settle) {
+        finger += target - StateReport::FirstBrickPoint(app_.scene(), path);
+        app_.Feed(PointerInput{PointerInput::Phase::Move, finger});
+        Step();
+        Step();
+    }
+    app_.Feed(PointerInput{PointerInput::Phase::Up, finger});
     Step();
     return Ok();
 }

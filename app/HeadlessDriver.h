@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/Coords.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Vec2.h"
@@ -33,6 +34,7 @@ private:
     Json Tap(Vec2 point);
     Json TapObject(const std::string& path);
     Json Drag(Vec2 from, Vec2 to, int steps);
+    Json DragToCell(const std::string& path, Coords cell);
     Json Key(const std::string& key);
     Json SceneTree() const;
     Json Prefs() const;

@@ -2,13 +2,138 @@
 
 #include <stdexcept>
 
+#include "framework/BaseGameController.h"
+#include "framework/BoosterPreset.h"
+#include "framework/BoostersController.h"
+#include "framework/FigureController.h"
+#include "framework/GameState.h"
+#include "framework/NumberedBrick.h"
+#include "framework/UserProgress.h"
+#include "games/block1010/GameController1010.h"
+#include "games/number_lines/GameController.h"
+#include "platform/Camera.h"
+#include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
 namespace brickyard {
+namespace {
 
-Json StateReport::Build(Scene&) {
+// The panels the driver names when they are shown.
+constexpr const char* kPanels[] = {"GameOver"};
+
+const char* BoosterName(BoosterType type) {
+    switch (type) {
+        case BoosterType::Undo: return "Undo";
+        case BoosterType::ClearBrick: return "ClearBrick";
+        case BoosterType::ClearNumber: return "ClearNumber";
+        case BoosterType::Explosion: return "Explosion";
+        case BoosterType::RemoveFigure: return "RemoveFigure";
+        case BoosterType::ClearHorizontalLine: return "ClearHorizontalLine";
+        case BoosterType::ClearVerticalLine: return "ClearVerticalLine";
+    }
+    return "Unknown";
+}
+
+// The shown game's board controller: the active one in the game area.
+BaseGameController<>* ShownController(Scene& scene) {
+    GameObject* area = scene.Find("Canvas/Game");
+    if (!area) return nullptr;
+    for (const auto& child : area->Children()) {
+        GameObject* object = child.Get();
+        if (!object || !object->activeInHierarchy()) continue;
+        if (auto* controller = object->GetComponent<BaseGameController<>>()) return controller;
+    }
+    return nullptr;
+}
+
+BaseGameController<>& RequireController(Scene& scene) {
+    BaseGameController<>* controller = ShownController(scene);
+    if (!controller) throw std::runtime_error("no board is shown");
+    return *controller;
+}
+
+Json Number(std::int32_t value) { return value; }
+
+// Colour-only games report a cell's colour index, the others its number.
+bool ReportsColours(const BaseGameController<>& controller) {
+    return dynamic_cast<const GameController1010*>(&controller) != nullptr;
+}
+
+Json Board(const BaseGameController<>& controller) {
+    const bool colours = ReportsColours(controller);
+    Json rows = Json::array();
+    for (std::int32_t y = controller.bricksCount.y - 1; y >= 0; --y) {
+        Json row = Json::array();
+        for (std::int32_t x = 0; x < controller.bricksCount.x; ++x) {
+            const NumberedBrick* brick = controller.field.InBounds(x, y) ? controller.field.at(x, y).Get() : nullptr;
+            row.push_back(brick ? Number(colours ? brick->ColorIndex() : brick->Number()) : Json());
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+Json Figures(const GameController1010& game) {
+    Json figures = Json::array();
+    for (std::size_t slot = 0; slot < game.figureControllers.size(); ++slot) {
+        const FigureController* figure = game.figureControllers[slot].Get();
+        if (!figure || figure->bricks.empty()) {
+            figures.push_back(nullptr);
+            continue;
+        }
+        Json entry = {{"slot", slot}};
+        if (slot < game.figures.size()) entry["shape"] = game.figures[slot];
+        if (slot < game.figureRotations.size()) entry["rotation"] = game.figureRotations[slot];
+        if (const NumberedBrick* first = figure->bricks.front().Get()) entry["color"] = first->ColorIndex();
+        entry["path"] = figure->gameObject().Path();
+        figures.push_back(std::move(entry));
+    }
+    return figures;
+}
+
+void AddGame(Json& state, BaseGameController<>& controller) {
+    const std::string& id = controller.gameObject().name();
+    state["game"] = id;
+    UserProgress& progress = UserProgress::Current();
+    if (const auto record = progress.GetGameState(id)) {
+        state["score"] = record->Score();
+        state["topScore"] = record->TopScore();
+        state["isGameOver"] = record->IsGameOver();
+    }
+    state["coins"] = progress.Coins();
+    state["board"] = Board(controller);
+    if (const auto* lines = dynamic_cast<const GameController*>(&controller)) {
+        Json next = Json::array();
+        for (const auto& brick : lines->nextBricks) {
+            if (const NumberedBrick* b = brick.Get()) next.push_back(b->Number());
+        }
+        state["next"] = std::move(next);
+    }
+    if (const auto* block = dynamic_cast<const GameController1010*>(&controller)) state["figures"] = Figures(*block);
+
+    Json boosters = Json::object();
+    BoostersController& inventory = BoostersController::Instance();
+    for (const auto& config : inventory.Configs()) {
+        if (config.booster) boosters[BoosterName(config.booster->Type)] = inventory.GetBoosterPurchaseCount(*config.booster);
+    }
+    state["boosters"] = std::move(boosters);
+    state["armed"] = controller.isBoosterSelected ? Json(BoosterName(controller.boosterType)) : Json();
+}
+
+Vec2 ToScreen(Vec2 world) { return Camera::main().WorldToScreen(world); }
+
+}  // namespace
+
+Json StateReport::Build(Scene& scene) {
     Json state = Json::object();
+    if (BaseGameController<>* controller = ShownController(scene)) AddGame(state, *controller);
+    Json panels = Json::array();
+    for (const char* name : kPanels) {
+        const GameObject* panel = scene.Find(std::string("Canvas/") + name);
+        if (panel && panel->activeInHierarchy()) panels.push_back(name);
+    }
+    state["panels"] = std::move(panels);
     const float scale = Time::timeScale();
     // Whole scales print as integers ("timeScale":1), as scripts compare them.
     if (scale == static_cast<float>(static_cast<int>(scale))) {
@@ -19,10 +144,28 @@ Json StateReport::Build(Scene&) {
     return state;
 }
 
-Vec2 StateReport::CellCentre(Scene&, Coords) { throw std::runtime_error("no board is shown"); }
+Vec2 StateReport::CellCentre(Scene& scene, Coords cell) {
+    BaseGameController<>& controller = RequireController(scene);
+    if (!controller.field.InBounds(cell)) throw std::runtime_error("the cell is not on the board");
+    const RectTransform& field = *controller.fieldTransform;
+    const Vec2 size = controller.GetBrickSize();
+    // The centre of the cell, whatever pivot the game's bricks have.
+    const Vec2 corner = controller.GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)}) -
+                        Vec2::Scale(controller.BrickPivot(), size);
+    return ToScreen(field.LocalToWorld().Apply(field.RectMin() + corner + size * 0.5f));
+}
 
-std::pair<Vec2, Vec2> StateReport::DragToCell(Scene&, const std::string&, Coords) {
-    throw std::runtime_error("no board is shown");
+Vec2 StateReport::FirstBrickPoint(Scene& scene, const std::string& objectPath) {
+    GameObject* object = scene.Find(objectPath);
+    if (!object || !object->activeInHierarchy()) throw std::runtime_error("no active object at '" + objectPath + "'");
+    const auto* figure = object->GetComponent<FigureController>();
+    if (!figure) throw std::runtime_error("'" + objectPath + "' is not a figure");
+    if (figure->bricks.empty() || figure->bricks.front().IsNull()) {
+        throw std::runtime_error("the figure at '" + objectPath + "' has no bricks");
+    }
+    const RectTransform& brick = figure->bricks.front()->transform();
+    const auto corners = brick.GetWorldCorners();
+    return ToScreen((corners[0] + corners[2]) * 0.5f);
 }
 
 bool StateReport::Busy(Scene& scene) { return scene.PendingRoutineCount() > 0 || scene.PendingDestroyCount() > 0; }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
 #include "platform/Coords.h"
 #include "platform/Json.h"
@@ -18,8 +17,8 @@ public:
     static Json Build(Scene& scene);
     // The screen point at the centre of a cell of the shown board.
     static Vec2 CellCentre(Scene& scene, Coords cell);
-    // From the object's first brick to where that brick must go to lie over the cell.
-    static std::pair<Vec2, Vec2> DragToCell(Scene& scene, const std::string& objectPath, Coords cell);
+    // The screen point of the first brick of the figure at `objectPath`.
+    static Vec2 FirstBrickPoint(Scene& scene, const std::string& objectPath);
     // Whether anything is still in motion: routines (other than steady ones) or delayed calls.
     static bool Busy(Scene& scene);
 };

@@ -50,10 +50,14 @@ Template::Builder BrickTemplates::NumberedBrick(Style style) {
         LayOutCell(root, style);
         Image& body = Tile(root, style);
 
-        Text& label = Inset(root, "Label", style.inset).AddComponent<Text>();
-        label.fontSize = style.fontSize;
-        label.bold = true;
-        label.raycastTarget = false;
+        Ref<Text> label;
+        if (style.numberLabel) {
+            Text& text = Inset(root, "Label", style.inset).AddComponent<Text>();
+            text.fontSize = style.fontSize;
+            text.bold = true;
+            text.raycastTarget = false;
+            label = text;
+        }
 
         // The picture sits inside the tile, a little smaller than it.
         Image& picture =

@@ -21,6 +21,9 @@ public:
         float cornerRadius = 0.2f;  // of the shorter side
         float fontSize = 34.0f;
         float moveDuration = 0.1f;  // one LocalMove
+        // Colour-only games (the block game) show no number; picture themes still put
+        // a picture on the tile.
+        bool numberLabel = true;
     };
 
     // A rounded tile with a number label and a picture label over it, an animator with

@@ -89,7 +89,7 @@ void Block1010Scene::Register() {
 void Block1010Scene::Register(const Block1010Layout& layout) {
     BrickTemplates::Style style;
     style.size = {layout.cellSize, layout.cellSize};
-    style.fontSize = layout.cellSize * 0.45f;
+    style.numberLabel = false;  // the bricks carry colours, not numbers
     Resources::RegisterTemplate(kBrickTemplate, BrickTemplates::NumberedBrick(style));
     Resources::RegisterTemplate(kEmptyBrickTemplate, BrickTemplates::EmptyBrick(style));
     Resources::RegisterTemplate(kTemplate, [layout](GameObject& root) { Build(root, layout); });

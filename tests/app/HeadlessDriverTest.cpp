@@ -63,7 +63,7 @@ TEST_F(HeadlessDriverTest, EveryLineGetsOneAnswerInOrder) {
     EXPECT_EQ(answers[3]["timeScale"], 1);
     EXPECT_TRUE(answers[4]["prefs"].is_object());
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(Time::frameCount(), 3 + 30 + answers[2]["frames"].get<int>());
+    EXPECT_EQ(Time::frameCount(), 1 + 3 + 30 + answers[2]["frames"].get<int>());  // one to start
 }
 
 TEST_F(HeadlessDriverTest, BadLinesAnswerAnErrorAndTheDriverGoesOn) {

@@ -6,30 +6,17 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/support/BinaryRunner.h"
 #include "frontend/sdl/PngFile.h"
 #include "support/TempDir.h"
 
 namespace brickyard {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
+using test::Quote;
+using Result = test::BinaryResult;
 
-Result RunBinary(const std::string& arguments) {
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + BRICKYARD_BINARY + " " + arguments + " 2>/dev/null";
-    Result result{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
+Result RunBinary(const std::string& arguments) { return test::RunBinary(arguments); }
 
 TEST(CliTest, PrefsSetThenGetRoundTripsExactly) {
     test::TempDir dir;

@@ -1,0 +1,121 @@
+// The games as a script plays them: a stored board put in place with `prefs set`, then
+// driver commands against the real binary, then a second process on the same data.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/support/BinaryRunner.h"
+#include "platform/Json.h"
+#include "support/TempDir.h"
+
+namespace brickyard {
+namespace {
+
+using test::Quote;
+using test::RunBinary;
+
+std::vector<Json> Answers(const std::string& out) {
+    std::vector<Json> answers;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) answers.push_back(Json::parse(line));
+    return answers;
+}
+
+// A stored field (column after column) with the given cells set.
+std::vector<int> Field(int width, int height, std::initializer_list<std::tuple<int, int, int>> cells) {
+    std::vector<int> field(static_cast<std::size_t>(width * height), 0);
+    for (const auto& [x, y, value] : cells) field[static_cast<std::size_t>(x * height + y)] = value;
+    return field;
+}
+
+class DriverGamesTest : public ::testing::Test {
+protected:
+    std::string DataDir() const { return "--data-dir " + Quote(dir.Path().string()); }
+    void Store(const std::string& key, const Json& record) {
+        ASSERT_EQ(RunBinary(DataDir() + " prefs set " + key + " " + Quote(record.dump())).code, 0);
+    }
+    std::vector<Json> Drive(const std::string& game, std::initializer_list<Json> commands) {
+        std::string script;
+        for (const Json& command : commands) script += command.dump() + "\n";
+        const auto result = RunBinary(DataDir() + " --seed 4 --game " + game + " --headless", script);
+        EXPECT_EQ(result.code, 0) << result.out;
+        return Answers(result.out);
+    }
+    test::TempDir dir;
+};
+
+TEST_F(DriverGamesTest, NumberLinesMoveMergesAndIsStoredAndResumed) {
+    // Three 2s along the bottom row and one more two rows up: walking it to (3, 0)
+    // completes a line of four, which merges into an 8 and drops nothing.
+    Json record = {{"score", 0},      {"topScore", 5},
+                   {"field", Field(9, 9, {{0, 0, 2}, {1, 0, 2}, {2, 0, 2}, {0, 2, 2}, {8, 8, 16}})},
+                   {"nextBricks", {1, 2, 4}}, {"fieldSaves", Json::array()},
+                   {"isGameOver", false}, {"themeId", ""}};
+    Store("NumberLines", record);
+    const auto answers = Drive("NumberLines", {{{"cmd", "tapCell"}, {"x", 0}, {"y", 2}},
+                                               {{"cmd", "tapCell"}, {"x", 3}, {"y", 0}},
+                                               {{"cmd", "settle"}},
+                                               {{"cmd", "state"}},
+                                               {{"cmd", "prefs"}}});
+    ASSERT_EQ(answers.size(), 5u);
+    const Json& state = answers[3];
+    EXPECT_EQ(state["game"], "NumberLines");
+    EXPECT_EQ(state["score"], 8);
+    EXPECT_EQ(state["topScore"], 8);
+    EXPECT_EQ(state["next"], Json::array({1, 2, 4}));  // a merge drops no previews
+    const Json& bottom = state["board"][8];
+    EXPECT_EQ(bottom, Json::array({nullptr, nullptr, nullptr, 8, nullptr, nullptr, nullptr, nullptr, nullptr}));
+    EXPECT_EQ(state["board"][6][0], nullptr);
+    EXPECT_EQ(state["board"][0][8], 16);
+
+    const Json stored = Json::parse(answers[4]["prefs"]["NumberLines"].get<std::string>());
+    EXPECT_EQ(stored["score"], 8);
+    EXPECT_EQ(stored["field"][3 * 9 + 0], 8);
+    EXPECT_EQ(stored["field"][0 * 9 + 2], 0);
+    EXPECT_EQ(stored["fieldSaves"].size(), 1u);  // the move's undo point
+
+    // A second process on the same data directory resumes the same board.
+    const auto resumed = Drive("NumberLines", {{{"cmd", "state"}}});
+    ASSERT_EQ(resumed.size(), 1u);
+    EXPECT_EQ(resumed[0]["board"], state["board"]);
+    EXPECT_EQ(resumed[0]["score"], 8);
+}
+
+TEST_F(DriverGamesTest, Block1010PlacementCompletesARow) {
+    // Row 0 is full but for its two right cells; the first waiting figure is a bar of two.
+    std::vector<std::tuple<int, int, int>> cells;
+    Json record = {{"score", 3},
+                   {"topScore", 3},
+                   {"field", Field(10, 10, {{0, 0, 1}, {1, 0, 1}, {2, 0, 2}, {3, 0, 2}, {4, 0, 3}, {5, 0, 3},
+                                            {6, 0, 4}, {7, 0, 4}, {5, 5, 5}})},
+                   {"nextBricks", Json::array()},
+                   {"fieldSaves", Json::array()},
+                   {"isGameOver", false},
+                   {"themeId", ""},
+                   {"saves", Json::array()},
+                   {"figures", {1, 0, 0}},
+                   {"figureRotations", {0.0, 0.0, 0.0}},
+                   {"figureIndexes", {2, 3, 4}}};
+    Store("Block1010", record);
+    const auto answers = Drive("Block1010", {{{"cmd", "state"}},
+                                             {{"cmd", "dragToCell"},
+                                              {"object", "Canvas/Game/Block1010/Board/Figures/0"},
+                                              {"x", 8},
+                                              {"y", 0}},
+                                             {{"cmd", "settle"}},
+                                             {{"cmd", "state"}}});
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[0]["figures"][0]["shape"], 1);
+    EXPECT_EQ(answers[1], Json({{"ok", true}}));
+    const Json& state = answers[3];
+    // Two cells placed, ten cleared: 3 + 2 + 10.
+    EXPECT_EQ(state["score"], 15);
+    EXPECT_EQ(state["board"][9], Json(std::vector<Json>(10, nullptr)));
+    EXPECT_EQ(state["board"][4][5], 5);
+    EXPECT_EQ(state["figures"][0], nullptr);  // the slot is used up
+    EXPECT_NE(state["figures"][1], nullptr);
+}
+
+}  // namespace
+}  // namespace brickyard

@@ -42,14 +42,28 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
-[[noreturn]] inline void Fail(const std::string& where, const char* expected) {
-    throw JsonReadError("member '" + where + "': expected " + expected);
+// Where a value sits in the text ("fieldSaves[3].score"). Built only when a read fails,
+// so that reading long arrays costs no string per element.
+struct Path {
+    const Path* parent = nullptr;
+    const char* member = nullptr;  // a member name, or null for an array index
+    std::size_t index = 0;
+
+    std::string Text() const {
+        std::string text = parent ? parent->Text() : std::string();
+        if (member) return text.empty() ? std::string(member) : text + "." + member;
+        return text + "[" + std::to_string(index) + "]";
+    }
+};
+
+[[noreturn]] inline void Fail(const Path* where, const char* expected) {
+    throw JsonReadError("member '" + (where ? where->Text() : std::string("(record)")) + "': expected " + expected);
 }
 
 template <class T>
 Json Write(const T& value);
 template <class T>
-void Read(const Json& in, T& value, const std::string& where);
+void Read(const Json& in, T& value, const Path* where);
 
 }  // namespace json_detail
 
@@ -67,18 +81,19 @@ private:
 
 class JsonReader {
 public:
-    JsonReader(const Json& in, std::string where) : in_(in), where_(std::move(where)) {}
+    explicit JsonReader(const Json& in, const json_detail::Path* where = nullptr) : in_(in), where_(where) {}
 
     template <class T>
     void operator()(const char* name, T& value) {
         const auto it = in_.find(name);
         if (it == in_.end()) return;
-        json_detail::Read(*it, value, where_.empty() ? std::string(name) : where_ + "." + name);
+        const json_detail::Path member{where_, name};
+        json_detail::Read(*it, value, &member);
     }
 
 private:
     const Json& in_;
-    std::string where_;
+    const json_detail::Path* where_;
 };
 
 template <JsonRecord T>
@@ -90,8 +105,8 @@ Json ToJson(const T& record) {
 }
 
 template <JsonRecord T>
-void FromJson(const Json& in, T& record, const std::string& where = "") {
-    if (!in.is_object()) json_detail::Fail(where.empty() ? "(record)" : where, "an object");
+void FromJson(const Json& in, T& record, const json_detail::Path* where = nullptr) {
+    if (!in.is_object()) json_detail::Fail(where, "an object");
     JsonReader reader(in, where);
     record.Visit(reader);
 }
@@ -132,7 +147,7 @@ Json Write(const T& value) {
 }
 
 template <class T>
-void Read(const Json& in, T& value, const std::string& where) {
+void Read(const Json& in, T& value, const Path* where) {
     if constexpr (JsonRecord<T>) {
         T fresh{};
         FromJson(in, fresh, where);
@@ -143,7 +158,8 @@ void Read(const Json& in, T& value, const std::string& where) {
         items.reserve(in.size());
         for (std::size_t i = 0; i < in.size(); ++i) {
             typename T::value_type item{};
-            Read(in[i], item, where + "[" + std::to_string(i) + "]");
+            const Path element{where, nullptr, i};
+            Read(in[i], item, &element);
             items.push_back(std::move(item));
         }
         value = std::move(items);

@@ -30,7 +30,7 @@ void HitArea(GameObject& root, const HexBrickTemplates::Style& style) {
 Image& Tile(GameObject& root, const HexBrickTemplates::Style& style) {
     GameObject& body = Child(root, "Sprite");
     RectTransform& rect = body.rectTransform();
-    const Vec2 tile = HexBrickTemplates::TileSize(style);
+    const Vec2 tile = HexBrickTemplates::TileSize(style.cell);
     rect.sizeDelta = {tile.y - 2.0f * style.inset, tile.x - 2.0f * style.inset};
     rect.localRotation = 90.0f;
     Image& image = body.AddComponent<Image>();
@@ -41,8 +41,8 @@ Image& Tile(GameObject& root, const HexBrickTemplates::Style& style) {
 
 }  // namespace
 
-Vec2 HexBrickTemplates::TileSize(const Style& style) {
-    return {style.cell.x / 0.75f, style.cell.y};
+Vec2 HexBrickTemplates::TileSize(Vec2 cell) {
+    return {cell.x / 0.75f, cell.y};
 }
 
 Template::Builder HexBrickTemplates::NumberedBrick(Style style) {

@@ -19,8 +19,9 @@ public:
         float moveDuration = 0.1f;  // one LocalMove
     };
 
-    // The hexagon's size on screen: a column pitch is three quarters of its width.
-    static Vec2 TileSize(const Style& style);
+    // The hexagon's size on screen for a cell: a column pitch is three quarters of its
+    // width.
+    static Vec2 TileSize(Vec2 cell);
 
     // A numbered hexagon: body, number label and picture label, an animator with the
     // brick clips, pivot at the centre.

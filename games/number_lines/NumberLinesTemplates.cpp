@@ -181,8 +181,12 @@ GameController& NumberLinesTemplates::Build(GameObject& root, Shape shape,
     const Vec2 fieldAt = ToVec(layout.fieldPosition);
     const Vec2 fieldSize = ToVec(layout.fieldSize);
     GameObject& background = Child(board, "FieldBackground");
+    // Hexagons at the sides reach a quarter of their width beyond their columns.
+    const Vec2 cell = CellSize(shape, layout);
+    const float overhang =
+        shape == Shape::Hexagonal ? (HexBrickTemplates::TileSize(cell).x - cell.x) * 0.5f : 0.0f;
     Centre(background.rectTransform(), fieldAt,
-           fieldSize + Vec2{2.0f * kBackgroundPadding, 2.0f * kBackgroundPadding});
+           fieldSize + Vec2{2.0f * (kBackgroundPadding + overhang), 2.0f * kBackgroundPadding});
     ThemedPanel(background, SetThemeColor::ColorType::Field);
 
     GameObject& field = Child(board, "Field");

@@ -176,6 +176,8 @@ TEST_F(NumberLinesTemplatesTest, TapsReachTheBrickOrTheMarkerOfEveryCell) {
                 const NumberedBrick* brick = game->field.at(x, y).Get();
                 const Brick* expected = brick ? static_cast<const Brick*>(brick) : &Marker({x, y});
                 EXPECT_EQ(HitAt({x, y}), expected) << GameId(shape) << " " << Coords(x, y);
+                // Boosters find their target's cell from its position.
+                EXPECT_EQ(game->GetCoords(*expected), Coords(x, y)) << GameId(shape);
             }
         }
         Close();

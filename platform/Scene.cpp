@@ -43,12 +43,8 @@ Scene& Scene::Current() {
 
 bool Scene::HasCurrent() { return CurrentScene() != nullptr; }
 
-void Scene::Guard(const char* what, const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + ": " + e.what());
-    }
+void Scene::LogHookError(const char* what, const char* message) {
+    Log::Error(std::string(what) + ": " + message);
 }
 
 GameObject& Scene::CreateGameObject(std::string name, GameObject* parent) {

@@ -81,11 +81,21 @@ public:
     void CollectGarbage();
 
     // Runs a hook, logging an exception at error level instead of letting it escape.
-    static void Guard(const char* what, const std::function<void()>& step);
+    // A template, so the per-frame hooks of thousands of components wrap nothing.
+    template <class Step>
+    static void Guard(const char* what, Step&& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            LogHookError(what, e.what());
+        }
+    }
 
 private:
     friend class Component;
     friend class GameObject;
+
+    static void LogHookError(const char* what, const char* message);
 
     struct RoutineEntry {
         RoutineId id;

@@ -8,6 +8,7 @@
 #include "framework/BrickField.h"
 #include "framework/Callback.h"
 #include "framework/LastChance.h"
+#include "framework/UserProgress.h"
 #include "platform/Component.h"
 #include "platform/Coords.h"
 #include "platform/Event.h"
@@ -118,6 +119,20 @@ public:
 
     void BoosterExecute(Component* target) override { ExecuteBooster(target, *gameState); }
     void SaveGameState() override { gameState->SaveGameState(); }
+
+protected:
+    // The creation step every game shares: the record stored under the controller's name
+    // (the game identifier), made and registered when there is none; then this game
+    // becomes the current one.
+    void TakeGameState() {
+        UserProgress& progress = UserProgress::Current();
+        gameState = progress.GetGameState<T>(name());
+        if (!gameState) {
+            gameState = std::make_shared<T>();
+            progress.SetGameState(name(), gameState);
+        }
+        progress.SetCurrentGameId(name());
+    }
 };
 
 }  // namespace brickyard

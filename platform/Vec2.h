@@ -27,6 +27,13 @@ struct Vec2 {
     static constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
     static float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
     float Magnitude() const { return std::hypot(x, y); }
+
+    // Authored records store a point as {"x": .., "y": ..}.
+    template <class V>
+    void Visit(V& v) {
+        v("x", x);
+        v("y", y);
+    }
 };
 
 // Local scale keeps three components as the engine does; only x and y affect layout.

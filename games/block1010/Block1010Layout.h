@@ -3,29 +3,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Vec2.h"
+
 namespace brickyard {
 
 // The authored values of the 1010 game (assets/Games/Block1010.json): where the board
 // and the figure slots sit in the game's rectangle and how they behave. Positions are
 // centres, measured from the centre of the game's rectangle.
 struct Block1010Layout {
-    struct Point {
-        float x = 0.0f;
-        float y = 0.0f;
-        template <class V>
-        void Visit(V& v) {
-            v("x", x);
-            v("y", y);
-        }
-    };
-
     std::int32_t columns = 10;
     std::int32_t rows = 10;
     // One board cell; a figure at full scale lays its bricks out at this pitch too.
     float cellSize = 64.0f;
-    Point fieldPosition{0.0f, 100.0f};
+    Vec2 fieldPosition{0.0f, 100.0f};
     // A slot is four cells by four at full scale and rests at homeScale.
-    std::vector<Point> slots = {{-220.0f, -380.0f}, {0.0f, -380.0f}, {220.0f, -380.0f}};
+    std::vector<Vec2> slots = {{-220.0f, -380.0f}, {0.0f, -380.0f}, {220.0f, -380.0f}};
     float homeScale = 0.5f;
     // How far above the finger a carried figure floats, so the finger does not hide it.
     float verticalOffset = 160.0f;

@@ -27,7 +27,7 @@ GameObject& Child(GameObject& parent, const std::string& name) {
     return parent.scene().CreateGameObject(name, &parent);
 }
 
-void Centre(RectTransform& rect, Block1010Layout::Point at, float width, float height) {
+void Centre(RectTransform& rect, Vec2 at, float width, float height) {
     rect.SetAnchors({0.5f, 0.5f});
     rect.pivot = {0.5f, 0.5f};
     rect.anchoredPosition = {at.x, at.y};

@@ -52,13 +52,7 @@ void GameController1010::Start() {
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
     }
-    UserProgress& progress = UserProgress::Current();
-    gameState = progress.GetGameState<GameState1010>(GameId());
-    if (!gameState) {
-        gameState = std::make_shared<GameState1010>();
-        progress.SetGameState(GameId(), gameState);
-    }
-    progress.SetCurrentGameId(GameId());
+    TakeGameState();
     for (const auto& slot : figureControllers) {
         slot->PointerUp.Subscribe([this](FigureController& figure) { FigureOnPointerUp(figure); },
                                   *this);

@@ -87,13 +87,7 @@ void GameController::Start() {
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
     }
-    UserProgress& progress = UserProgress::Current();
-    gameState = progress.GetGameState<GameState>(name());
-    if (!gameState) {
-        gameState = std::make_shared<GameState>();
-        progress.SetGameState(name(), gameState);
-    }
-    progress.SetCurrentGameId(name());
+    TakeGameState();
     StartGame();
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/Vec2.h"
+
 namespace brickyard {
 
 // The authored values of a number-lines board (assets/Games/NumberLines.json and
@@ -9,24 +11,14 @@ namespace brickyard {
 // and the rules' numbers. Positions are centres, measured from the centre of the game's
 // area; sizes are layout units.
 struct NumberLinesLayout {
-    struct Size {
-        float x = 0.0f;
-        float y = 0.0f;
-        template <class V>
-        void Visit(V& v) {
-            v("x", x);
-            v("y", y);
-        }
-    };
-
     std::int32_t columns = 9;
     std::int32_t rows = 9;
     // The board rectangle. On the hexagonal board its height holds the rows and half a
     // row more for the shifted columns.
-    Size fieldSize{684.0f, 684.0f};
-    Size fieldPosition{0.0f, -60.0f};
+    Vec2 fieldSize{684.0f, 684.0f};
+    Vec2 fieldPosition{0.0f, -60.0f};
     // The strip above the board that shows the previews, side by side.
-    Size nextBricksSize{300.0f, 100.0f};
+    Vec2 nextBricksSize{300.0f, 100.0f};
     // Between the board and the strip, and between the board and the warning below it.
     float spacing = 16.0f;
     std::int32_t bricksToMerge = 4;

@@ -43,10 +43,6 @@ void Centre(RectTransform& rect, Vec2 at, Vec2 size) {
     rect.sizeDelta = size;
 }
 
-Vec2 ToVec(NumberLinesLayout::Size size) {
-    return {size.x, size.y};
-}
-
 // One cell's pitch: the hexagonal board gives half a row to its shifted columns.
 Vec2 CellSize(Shape shape, const NumberLinesLayout& layout) {
     const float rows = static_cast<float>(layout.rows) + (shape == Shape::Hexagonal ? 0.5f : 0.0f);
@@ -178,8 +174,8 @@ GameController& NumberLinesTemplates::Build(GameObject& root, Shape shape,
     // The standard clip table holds "Big", "Middle" and "Small".
     Animator& animator = board.AddComponent<Animator>();
 
-    const Vec2 fieldAt = ToVec(layout.fieldPosition);
-    const Vec2 fieldSize = ToVec(layout.fieldSize);
+    const Vec2 fieldAt = layout.fieldPosition;
+    const Vec2 fieldSize = layout.fieldSize;
     GameObject& background = Child(board, "FieldBackground");
     // Hexagons at the sides reach a quarter of their width beyond their columns.
     const Vec2 cell = CellSize(shape, layout);
@@ -193,7 +189,7 @@ GameController& NumberLinesTemplates::Build(GameObject& root, Shape shape,
     Centre(field.rectTransform(), fieldAt, fieldSize);
 
     GameObject& next = Child(board, "NextBricks");
-    const Vec2 nextSize = ToVec(layout.nextBricksSize);
+    const Vec2 nextSize = layout.nextBricksSize;
     Centre(next.rectTransform(),
            {fieldAt.x,
             fieldAt.y + (fieldSize.y + nextSize.y) * 0.5f + kBackgroundPadding + layout.spacing},

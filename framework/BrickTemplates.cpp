@@ -65,26 +65,36 @@ Template::Builder BrickTemplates::NumberedBrick(Style style) {
         picture.raycastTarget = false;
         picture.SetEnabled(false);
 
-        Animator& animator = root.AddComponent<Animator>();
-        animator.SetClips(BrickClips());
-
-        auto& brick = root.AddComponent<brickyard::NumberedBrick>();
-        brick.sprite = body;
-        brick.label = label;
-        brick.labelImage = picture;
-        brick.animator = animator;
-        brick.moveDuration = style.moveDuration;
+        Assemble(root, body, label, picture, style.moveDuration);
     };
 }
 
 Template::Builder BrickTemplates::EmptyBrick(Style style) {
     return [style](GameObject& root) {
         LayOutCell(root, style);
-        Image& body = Tile(root, style);
-        // A plain brick has no colours of its own: the theme's empty-cell colour.
-        body.gameObject().AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Empty;
-        root.AddComponent<Brick>().sprite = body;
+        AssembleEmpty(root, Tile(root, style));
     };
+}
+
+NumberedBrick& BrickTemplates::Assemble(GameObject& root, Image& body, Ref<Text> label, Image& picture,
+                                        float moveDuration) {
+    Animator& animator = root.AddComponent<Animator>();
+    animator.SetClips(BrickClips());
+    auto& brick = root.AddComponent<brickyard::NumberedBrick>();
+    brick.sprite = body;
+    brick.label = label;
+    brick.labelImage = picture;
+    brick.animator = animator;
+    brick.moveDuration = moveDuration;
+    return brick;
+}
+
+Brick& BrickTemplates::AssembleEmpty(GameObject& root, Image& body) {
+    // A plain brick has no colours of its own: the theme's empty-cell colour.
+    body.gameObject().AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Empty;
+    auto& brick = root.AddComponent<Brick>();
+    brick.sprite = body;
+    return brick;
 }
 
 void BrickTemplates::Register() {

@@ -5,6 +5,12 @@
 
 namespace brickyard {
 
+class Brick;
+class GameObject;
+class Image;
+class NumberedBrick;
+class Text;
+
 // The authored look of the board tiles every game shares. A game whose cells have
 // another size registers its own copy under its own name:
 //
@@ -35,6 +41,13 @@ public:
 
     // Registers both under kNumberedBrick and kEmptyBrick with the default style.
     static void Register();
+
+    // The part every numbered-brick template shares, whatever the tile's shape: the
+    // animator with the five brick clips and the brick wired to its parts.
+    static brickyard::NumberedBrick& Assemble(GameObject& root, Image& body, Ref<Text> label, Image& picture,
+                                              float moveDuration);
+    // The part every empty-cell template shares: the tile takes the theme's empty colour.
+    static Brick& AssembleEmpty(GameObject& root, Image& body);
 };
 
 }  // namespace brickyard

@@ -1,6 +1,7 @@
 #include "games/number_lines/HexBrickTemplates.h"
 
 #include "framework/Brick.h"
+#include "framework/BrickTemplates.h"
 #include "framework/NumberedBrick.h"
 #include "framework/SetThemeColor.h"
 #include "platform/Animator.h"
@@ -64,24 +65,14 @@ Template::Builder HexBrickTemplates::NumberedBrick(Style style) {
         picture.raycastTarget = false;
         picture.SetEnabled(false);
 
-        // The standard clip table holds the five brick clips.
-        Animator& animator = root.AddComponent<Animator>();
-
-        auto& brick = root.AddComponent<brickyard::NumberedBrick>();
-        brick.sprite = body;
-        brick.label = label;
-        brick.labelImage = picture;
-        brick.animator = animator;
-        brick.moveDuration = style.moveDuration;
+        BrickTemplates::Assemble(root, body, label, picture, style.moveDuration);
     };
 }
 
 Template::Builder HexBrickTemplates::EmptyBrick(Style style) {
     return [style](GameObject& root) {
         HitArea(root, style);
-        Image& body = Tile(root, style);
-        body.gameObject().AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Empty;
-        root.AddComponent<Brick>().sprite = body;
+        BrickTemplates::AssembleEmpty(root, Tile(root, style));
     };
 }
 

@@ -117,5 +117,43 @@ TEST_F(DriverGamesTest, Block1010PlacementCompletesARow) {
     EXPECT_NE(state["figures"][1], nullptr);
 }
 
+TEST_F(DriverGamesTest, ALostNumberLinesGameShowsGameOverAndANewGameStarts) {
+    // A full board whose neighbours all differ, but for two empty cells: moving a brick
+    // into one merges nothing, two previews fill the board and the third finds no cell.
+    std::vector<int> field(81, 0);
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) field[static_cast<std::size_t>(x * 9 + y)] = 2 << ((x + 2 * y) % 5);
+    }
+    field[0 * 9 + 0] = 0;
+    field[8 * 9 + 8] = 0;
+    Store("NumberLines", {{"score", 20}, {"topScore", 90}, {"field", field}, {"nextBricks", {1, 1, 1}},
+                          {"fieldSaves", Json::array()}, {"isGameOver", false}, {"themeId", ""}});
+    const auto answers = Drive("NumberLines", {{{"cmd", "tapCell"}, {"x", 1}, {"y", 0}},
+                                               {{"cmd", "tapCell"}, {"x", 0}, {"y", 0}},
+                                               {{"cmd", "settle"}},
+                                               {{"cmd", "state"}},
+                                               {{"cmd", "tapObject"}, {"path", "Canvas/GameOver/NewGame"}},
+                                               {{"cmd", "frames"}, {"n", 2}},
+                                               {{"cmd", "state"}}});
+    ASSERT_EQ(answers.size(), 7u);
+    const Json& lost = answers[3];
+    EXPECT_EQ(lost["isGameOver"], true);
+    EXPECT_EQ(lost["panels"], Json::array({"GameOver"}));
+    for (const auto& row : lost["board"]) {
+        for (const auto& cell : row) EXPECT_FALSE(cell.is_null());
+    }
+    EXPECT_EQ(answers[4], Json({{"ok", true}}));
+    const Json& fresh = answers[6];
+    EXPECT_EQ(fresh["panels"], Json::array());
+    EXPECT_EQ(fresh["isGameOver"], false);
+    EXPECT_EQ(fresh["score"], 0);
+    EXPECT_EQ(fresh["topScore"], 90);
+    int bricks = 0;
+    for (const auto& row : fresh["board"]) {
+        for (const auto& cell : row) bricks += cell.is_null() ? 0 : 1;
+    }
+    EXPECT_EQ(bricks, 5);  // a new game's five starting bricks
+}
+
 }  // namespace
 }  // namespace brickyard

@@ -162,20 +162,30 @@ void Scene::RunRoutines() {
             continue;
         }
         // A routine started or resumed this frame waits for the next one.
-        if (entry.lastStepFrame >= Time::frameCount() || !entry.routine.Ready()) continue;
-        entry.lastStepFrame = Time::frameCount();
+        if (entry.lastStepFrame >= Time::frameCount()) continue;
         entry.running = true;
-        const bool more = entry.routine.Resume();
+        const bool more = StepRoutine(entry);
         entry.running = false;
-        if (!more) {
-            if (auto error = entry.routine.Error()) {
-                Guard("routine", [&] { std::rethrow_exception(error); });
-            }
-            entry.stopped = true;
-        }
+        if (!more) entry.stopped = true;
     }
     --routinePassDepth_;
     SweepRoutines();
+}
+
+bool Scene::StepRoutine(RoutineEntry& entry) {
+    // A wait condition may throw as the body may (it often reads another object, which
+    // can be gone); either way the routine ends with a logged error.
+    bool more = false;
+    Guard("routine", [&] {
+        if (!entry.routine.Ready()) {
+            more = true;
+            return;
+        }
+        entry.lastStepFrame = Time::frameCount();
+        more = entry.routine.Resume();
+        if (auto error = entry.routine.Error()) std::rethrow_exception(error);
+    });
+    return more;
 }
 
 void Scene::StopRoutines(const Component& owner) {

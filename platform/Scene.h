@@ -118,6 +118,8 @@ private:
     void DestroyComponent(Component& component);
     void RunUpdatePass();
     void RunRoutines();
+    // Takes the routine's next step if its wait is over; false once it has ended.
+    bool StepRoutine(RoutineEntry& entry);
     void RunPendingDestroy();
     void RunPendingLoad();
     void DoLoadScene(const std::string& name);

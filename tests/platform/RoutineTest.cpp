@@ -162,6 +162,24 @@ TEST_F(RoutineTest, ExceptionEndsTheRoutineWithALoggedError) {
     EXPECT_EQ(scene->PendingRoutineCount(), 0u);
 }
 
+TEST_F(RoutineTest, ThrowingWaitConditionEndsTheRoutineWithALoggedError) {
+    LogCapture log;
+    bool destroyed = false;
+    auto routine = [](bool* destroyed) -> Routine {
+        Witness witness{destroyed};
+        co_await WaitUntil{
+            []() -> bool { throw MissingReferenceError("the watched brick is gone"); }};
+    };
+    int steps = 0;
+    host.StartCoroutine(routine(&destroyed));
+    host.StartCoroutine(CountFrames(&steps));
+    EXPECT_NO_THROW(Frames(2));
+    EXPECT_TRUE(log.Contains("the watched brick is gone"));
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(steps, 3);  // the other routine went on
+    EXPECT_EQ(scene->PendingRoutineCount(), 1u);
+}
+
 TEST_F(RoutineTest, SteadyRoutinesDoNotCountAsPending) {
     bool destroyed = false;
     int steps = 0;

@@ -27,7 +27,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     // The engine stops routines on objects that leave the active hierarchy.
-    if (!active) StopRoutinesInSubtree();
+    if (!active) scene_->StopRoutinesIn(*this);
     RefreshSubtree();
 }
 
@@ -136,11 +136,6 @@ void GameObject::RefreshSubtree() {
     for (const auto& child : Children()) {
         if (GameObject* c = child.Get()) c->RefreshSubtree();
     }
-}
-
-void GameObject::StopRoutinesInSubtree() {
-    for (const auto& component : components_) scene_->StopRoutines(*component);
-    for (const auto& child : children_) child->StopRoutinesInSubtree();
 }
 
 std::vector<Ref<Component>> GameObject::ComponentSnapshot() const {

@@ -117,7 +117,6 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void RefreshSubtree();
-    void StopRoutinesInSubtree();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {

@@ -30,7 +30,9 @@ Scene::~Scene() {
         if (GameObject* object = root.Get()) DestroyObject(*object);
     }
     roots_.clear();
-    routines_.clear();
+    // Moved out first: a routine frame's locals may call back in while they are destroyed.
+    auto routines = std::move(routines_);
+    routines.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
     if (CurrentScene() == this) CurrentScene() = nullptr;
@@ -188,32 +190,49 @@ bool Scene::StepRoutine(RoutineEntry& entry) {
     return more;
 }
 
-void Scene::StopRoutines(const Component& owner) {
+template <class Which>
+void Scene::StopRoutinesWhere(Which which) {
     for (auto& entry : routines_) {
-        if (entry->owner.Get() == &owner) entry->stopped = true;
+        if (which(*entry)) entry->stopped = true;
     }
     SweepRoutines();
 }
 
+void Scene::StopRoutines(const Component& owner) {
+    StopRoutinesWhere([&](const RoutineEntry& entry) { return entry.owner.Get() == &owner; });
+}
+
+void Scene::StopRoutinesIn(const GameObject& object) {
+    StopRoutinesWhere([&](const RoutineEntry& entry) {
+        const Component* owner = entry.owner.Get();
+        return owner && (&owner->gameObject() == &object || owner->gameObject().IsChildOf(object));
+    });
+}
+
 void Scene::StopRoutine(RoutineId id) {
-    for (auto& entry : routines_) {
-        if (entry->id == id) entry->stopped = true;
-    }
-    SweepRoutines();
+    StopRoutinesWhere([&](const RoutineEntry& entry) { return entry.id == id; });
 }
 
 void Scene::SweepRoutines() {
     // Entries are dropped only when no routine pass walks the list and the routine is not
     // the one currently running (a routine may stop itself).
     if (routinePassDepth_ > 0) return;
-    for (auto& entry : routines_) {
-        if (entry->owner.IsNull()) entry->stopped = true;
-    }
+    const auto droppable = [](const std::unique_ptr<RoutineEntry>& entry) {
+        return (entry->stopped || entry->owner.IsNull()) && !entry->running;
+    };
+    // Runs after every routine pass: most frames have nothing to drop and allocate nothing.
+    if (std::none_of(routines_.begin(), routines_.end(), droppable)) return;
     std::vector<std::unique_ptr<RoutineEntry>> dropped;
-    auto keep = std::stable_partition(routines_.begin(), routines_.end(),
-                                      [](const auto& e) { return !e->stopped || e->running; });
-    std::move(keep, routines_.end(), std::back_inserter(dropped));
-    routines_.erase(keep, routines_.end());
+    std::size_t kept = 0;
+    for (auto& entry : routines_) {
+        if (droppable(entry)) {
+            dropped.push_back(std::move(entry));
+        } else {
+            if (&routines_[kept] != &entry) routines_[kept] = std::move(entry);
+            ++kept;
+        }
+    }
+    routines_.resize(kept);
     // Destroying a routine frame runs its locals' destructors, which may call back in.
     dropped.clear();
 }
@@ -265,8 +284,8 @@ void Scene::DestroyObject(GameObject& object) {
         for (const auto& child : o.children_) collect(*child);
     };
     collect(object);
+    StopRoutinesIn(object);
     for (GameObject* o : subtree) {
-        o->StopRoutinesInSubtree();
         for (const auto& component : o->ComponentSnapshot()) {
             if (Component* c = component.Get()) {
                 c->RunDestroy();

@@ -124,7 +124,11 @@ private:
     void RunPendingLoad();
     void DoLoadScene(const std::string& name);
     RoutineId AddRoutine(Component& owner, Routine routine, bool steady);
+    template <class Which>
+    void StopRoutinesWhere(Which which);
     void StopRoutines(const Component& owner);
+    // Every routine of the object's components and of its descendants'.
+    void StopRoutinesIn(const GameObject& object);
     void StopRoutine(RoutineId id);
     void SweepRoutines();
     void FlushAwake();

@@ -136,6 +136,33 @@ TEST_F(RoutineTest, StopCoroutineAndDeactivationStopRoutines) {
     EXPECT_TRUE(destroyedB);
 }
 
+TEST_F(RoutineTest, DeactivatingOrDestroyingAnAncestorStopsRoutinesBelowIt) {
+    auto& parent = Make("parent");
+    auto& child = Make("child", &parent).AddComponent<Host>();
+    auto& grandchild = Make("grandchild", &child.gameObject()).AddComponent<Host>();
+    auto& sibling = Make("sibling").AddComponent<Host>();
+    bool destroyedChild = false, destroyedGrandchild = false, destroyedSibling = false;
+    int stepsChild = 0, stepsGrandchild = 0, stepsSibling = 0;
+    child.StartCoroutine(Forever(&destroyedChild, &stepsChild));
+    grandchild.StartCoroutine(Forever(&destroyedGrandchild, &stepsGrandchild));
+    sibling.StartCoroutine(Forever(&destroyedSibling, &stepsSibling));
+    parent.SetActive(false);
+    EXPECT_TRUE(destroyedChild);
+    EXPECT_TRUE(destroyedGrandchild);
+    EXPECT_FALSE(destroyedSibling);
+
+    parent.SetActive(true);
+    destroyedGrandchild = false;
+    grandchild.StartCoroutine(Forever(&destroyedGrandchild, &stepsGrandchild));
+    DestroyImmediate(child.gameObject());
+    EXPECT_TRUE(destroyedGrandchild);
+    Frames(2);
+    EXPECT_EQ(stepsChild, 1);
+    EXPECT_EQ(stepsGrandchild, 2);
+    EXPECT_EQ(stepsSibling, 3);
+    EXPECT_EQ(scene->PendingRoutineCount(), 1u);
+}
+
 TEST_F(RoutineTest, RoutineMayDestroyItsOwnObject) {
     auto routine = [](Host* self, int* after) -> Routine {
         co_await NextFrame{};

@@ -46,8 +46,6 @@ Vec2 Point(const Json& command, const char* member) {
     return {(*it)[0].get<float>(), (*it)[1].get<float>()};
 }
 
-Json Vector(Vec2 v) { return Json::array({v.x, v.y}); }
-
 Json Describe(const GameObject& object) {
     const auto corners = object.rectTransform().GetWorldCorners();
     float minX = corners[0].x, minY = corners[0].y, maxX = minX, maxY = minY;

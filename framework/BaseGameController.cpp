@@ -4,6 +4,7 @@
 
 #include "framework/BoostersController.h"
 #include "framework/Brick.h"
+#include "framework/EffectTemplates.h"
 #include "framework/FigureController.h"
 #include "framework/GameState.h"
 #include "framework/MoveHelper.h"
@@ -23,11 +24,18 @@
 #include "framework/boosters/Undo.h"
 #include "platform/Log.h"
 #include "platform/Mathf.h"
+#include "platform/Random.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 
 namespace brickyard {
+
+namespace {
+
+constexpr float kCoinVfxLifetime = 1.5f;
+
+}  // namespace
 
 BaseGameController<void>::BaseGameController() { GameOver.Subscribe([] {}); }
 
@@ -263,6 +271,23 @@ void BaseGameController<void>::SpawnDestroyAnimation(Coords coords, Callback onC
         if (GameObject* e = effect.Get()) Destroy(*e);
         if (onComplete) onComplete();
     });
+}
+
+bool BaseGameController<void>::TryWinCoin(const RectTransform* effectAt) {
+    const float draw = Random::Value();
+    // The draw may land on 1 itself, which a certain coin must not miss.
+    if (!(draw < coinProbability || coinProbability >= 1.0f)) return false;
+    UserProgress& progress = UserProgress::Current();
+    progress.SetCoins(progress.Coins() + 1);
+    if (!effectAt) return true;
+    // A missing effect is logged by Resources; the coin is won all the same.
+    const Template* coin = Resources::LoadTemplate(EffectTemplates::kCoinVfx);
+    RectTransform* boardParent = fieldTransform->parent();
+    if (!coin || !boardParent) return true;
+    GameObject& effect = Instantiate(*coin, &boardParent->gameObject());
+    effect.rectTransform().SetPosition(effectAt->position());
+    Destroy(effect, kCoinVfxLifetime);
+    return true;
 }
 
 }  // namespace brickyard

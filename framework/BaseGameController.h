@@ -96,6 +96,9 @@ public:
     // Destroys the cell's brick now and its area 0.25 s later, with the explosion effect.
     void AnimateDestroy(Coords coords, Callback onComplete);
     void SpawnDestroyAnimation(Coords coords, Callback onComplete);
+    // One draw against coinProbability. A win adds a coin (stored and announced) and,
+    // given a place, shows the coin effect there beside the board for 1.5 s.
+    bool TryWinCoin(const RectTransform* effectAt);
 
     // The pivot of the brick template, which the position formula uses.
     Vec2 BrickPivot() const;

@@ -8,7 +8,6 @@
 #include <variant>
 
 #include "framework/Brick.h"
-#include "framework/EffectTemplates.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
 #include "framework/SoundCollection.h"
@@ -24,7 +23,6 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
-#include "platform/Resources.h"
 #include "platform/Scene.h"
 
 namespace brickyard {
@@ -32,7 +30,6 @@ namespace brickyard {
 namespace {
 
 constexpr std::int32_t kStartingBricks = 9;
-constexpr float kCoinVfxLifetime = 1.5f;
 
 const Template& Required(const Template* prefab, const char* what) {
     if (!prefab) throw std::logic_error(std::string("GameController1010: no ") + what);
@@ -243,7 +240,7 @@ void GameController1010::FigureOnPointerUp(FigureController& figure) {
         ListenToTaps(brick);
         gameState->SetScore(gameState->Score() + 1);
     }
-    SpawnCoin(figure);
+    TryWinCoin(&figure.slotRect());
     soundCollection->GetSfx(SoundId::Landing)->Play();
 
     figures.at(static_cast<std::size_t>(SlotIndex(figure))) = -1;
@@ -254,19 +251,6 @@ void GameController1010::FigureOnPointerUp(FigureController& figure) {
     if (AllSlotsUsed()) SpawnNewFigures();
     SaveGame();
     CheckGameOver();
-}
-
-void GameController1010::SpawnCoin(const FigureController& figure) {
-    if (!(Random::Value() < coinProbability)) return;
-    UserProgress& progress = UserProgress::Current();
-    progress.SetCoins(progress.Coins() + 1);
-    // A missing effect is logged by Resources; the coin is won all the same.
-    const Template* vfx = Resources::LoadTemplate(EffectTemplates::kCoinVfx);
-    if (!vfx) return;
-    RectTransform* parent = fieldTransform->parent();
-    GameObject& coin = Instantiate(*vfx, parent ? &parent->gameObject() : nullptr);
-    coin.rectTransform().SetPosition(figure.slotRect().position());
-    Destroy(coin, kCoinVfxLifetime);
 }
 
 // ---- lines and the end of the game ----

@@ -81,7 +81,6 @@ private:
     // Destroys every brick still on the board and empties its cells.
     void ClearField();
     void ListenToTaps(Brick& brick);
-    void SpawnCoin(const FigureController& figure);
     bool StoredFiguresFit(const std::vector<std::int32_t>& indexes) const;
     // Logs why the stored game cannot be resumed and keeps its text under the backup key.
     void KeepUnresumable(const std::string& why) const;

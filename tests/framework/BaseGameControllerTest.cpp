@@ -414,5 +414,34 @@ TEST_F(BaseGameControllerTest, LineAndCrossActionsVisitTheirCells) {
     EXPECT_THROW(ClearHorizontalLines::Execute(game->field, 4, 2), std::out_of_range);  // caller error
 }
 
+TEST_F(BaseGameControllerTest, TryWinCoinPaysByChanceAndShowsTheEffectBesideTheBoard) {
+    int effects = 0;
+    Resources::RegisterTemplate("CoinVFX", [&effects](GameObject&) { ++effects; });
+    UserProgress& progress = UserProgress::Current();
+    const std::int32_t coins = progress.Coins();
+    game->coinProbability = 0.0f;
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(game->TryWinCoin(&game->transform()));
+    EXPECT_EQ(progress.Coins(), coins);
+    EXPECT_EQ(effects, 0);
+
+    // A certain coin is never missed, whatever the draw.
+    game->coinProbability = 1.0f;
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(game->TryWinCoin(nullptr));
+    EXPECT_EQ(progress.Coins(), coins + 20);
+    EXPECT_EQ(effects, 0) << "no place, no effect";
+
+    NumberedBrick& brick = game->Spawn({3, 1}, 2);
+    EXPECT_TRUE(game->TryWinCoin(&brick.transform()));
+    EXPECT_EQ(effects, 1);
+    GameObject* coin = game->fieldTransform->parent()->gameObject().Find("CoinVFX");
+    ASSERT_NE(coin, nullptr) << "under the board's parent";
+    EXPECT_EQ(coin->rectTransform().position(), brick.transform().position());
+    const Ref<GameObject> shown(coin);
+    Frames(84);
+    EXPECT_FALSE(shown.IsNull());
+    Frames(12);
+    EXPECT_TRUE(shown.IsNull()) << "gone 1.5 s later";
+}
+
 }  // namespace
 }  // namespace brickyard

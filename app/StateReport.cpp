@@ -104,11 +104,7 @@ void AddGame(Json& state, BaseGameController<>& controller) {
     state["coins"] = progress.Coins();
     state["board"] = Board(controller);
     if (const auto* lines = dynamic_cast<const GameController*>(&controller)) {
-        Json next = Json::array();
-        for (const auto& brick : lines->nextBricks) {
-            if (const NumberedBrick* b = brick.Get()) next.push_back(b->Number());
-        }
-        state["next"] = std::move(next);
+        state["next"] = lines->NextNumbers();
     }
     if (const auto* block = dynamic_cast<const GameController1010*>(&controller)) state["figures"] = Figures(*block);
 

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "framework/Brick.h"
-#include "framework/EffectTemplates.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
 #include "framework/SoundCollection.h"
@@ -20,7 +19,6 @@
 #include "platform/Mathf.h"
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
-#include "platform/Resources.h"
 #include "platform/Scene.h"
 
 namespace brickyard {
@@ -28,7 +26,6 @@ namespace brickyard {
 namespace {
 
 constexpr std::int32_t kStartingBricks = 5;
-constexpr float kCoinLifetime = 1.5f;
 
 const Template& Required(const Template* prefab, const char* what) {
     if (!prefab) throw std::logic_error(std::string("GameController: no ") + what);
@@ -225,13 +222,18 @@ std::vector<std::int32_t> GameController::StoredField() const {
     return stored;
 }
 
-void GameController::SaveGame() {
-    std::vector<std::int32_t> previews;
+std::vector<std::int32_t> GameController::NextNumbers() const {
+    std::vector<std::int32_t> numbers;
+    numbers.reserve(nextBricks.size());
     for (const Ref<NumberedBrick>& preview : nextBricks) {
-        if (const NumberedBrick* brick = preview.Get()) previews.push_back(brick->Number());
+        if (const NumberedBrick* brick = preview.Get()) numbers.push_back(brick->Number());
     }
+    return numbers;
+}
+
+void GameController::SaveGame() {
     gameState->SetField(StoredField());
-    gameState->SetNextBricks(previews);
+    gameState->SetNextBricks(NextNumbers());
     UserProgress::Current().SaveGameState(name());
 }
 
@@ -334,10 +336,7 @@ void GameController::CheckGameOver() {
 
 void GameController::SpawnNewBricks(Callback completion) {
     isAnimating = true;
-    std::vector<std::int32_t> numbers;
-    for (const Ref<NumberedBrick>& preview : nextBricks) {
-        if (const NumberedBrick* brick = preview.Get()) numbers.push_back(brick->Number());
-    }
+    std::vector<std::int32_t> numbers = NextNumbers();
     DestroyNextBricks();
     SpawnNextBricks();
     SpawnNewBricks(std::move(numbers), [this, completion = std::move(completion)] {
@@ -473,7 +472,8 @@ void GameController::OnGroupArrived(const std::shared_ptr<MergeCall>& call,
 
 void GameController::OnGroupMerged(const std::shared_ptr<MergeCall>& call,
                                    Ref<NumberedBrick> target, bool last) {
-    TryWinCoin(target.Get());
+    const NumberedBrick* brick = target.Get();
+    TryWinCoin(brick ? &brick->transform() : nullptr);
     if (last) FinishMerge(call);
 }
 
@@ -490,21 +490,6 @@ void GameController::FinishMerge(const std::shared_ptr<MergeCall>& call) {
 
 void GameController::Normalize(const std::function<void(std::vector<Coords>)>& continuation) {
     continuation({});
-}
-
-void GameController::TryWinCoin(const NumberedBrick* target) {
-    const float draw = Random::Value();
-    // The draw may land on 1 itself, which a certain coin must not miss.
-    if (!(draw < coinProbability || coinProbability >= 1.0f)) return;
-    UserProgress& progress = UserProgress::Current();
-    progress.SetCoins(progress.Coins() + 1);
-    if (!target) return;
-    const Template* coin = Resources::LoadTemplate(EffectTemplates::kCoinVfx);
-    RectTransform* boardParent = fieldTransform->parent();
-    if (!coin || !boardParent) return;
-    GameObject& effect = Instantiate(*coin, &boardParent->gameObject());
-    effect.rectTransform().SetPosition(target->transform().position());
-    Destroy(effect, kCoinLifetime);
 }
 
 // ---- boosters and last chance ----

@@ -89,6 +89,8 @@ public:
     // This game leaves nothing to settle after a merge.
     void Normalize(const std::function<void(std::vector<Coords>)>& continuation);
     bool IsFieldEmpty() const;
+    // The preview numbers, in preview order.
+    std::vector<std::int32_t> NextNumbers() const;
 
 protected:
     // The creation step: the board, the record, then the game.
@@ -113,7 +115,6 @@ private:
     void OnGroupMerged(const std::shared_ptr<MergeCall>& call, Ref<NumberedBrick> target,
                        bool last);
     void FinishMerge(const std::shared_ptr<MergeCall>& call);
-    void TryWinCoin(const NumberedBrick* target);
     std::vector<std::int32_t> StoredField() const;
 
     // Bumped on every rebuild; steps scheduled before it are void.

@@ -47,6 +47,9 @@ std::vector<Ref<GameObject>> GameObject::Children() const {
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (IsDestroyed() || (parent && parent->IsDestroyed())) {
+        throw MissingReferenceError("cannot re-parent '" + name_ + "': the object is destroyed");
+    }
     if (parent == parent_) return;
     if (parent && (parent == this || parent->IsChildOf(*this))) {
         throw std::invalid_argument("cannot parent '" + name_ + "' under its own descendant");

@@ -50,6 +50,10 @@ void Scene::LogHookError(const char* what, const char* message) {
 }
 
 GameObject& Scene::CreateGameObject(std::string name, GameObject* parent) {
+    // Its memory lasts to the end of the frame, but a child made there would never be torn down.
+    if (parent && parent->IsDestroyed()) {
+        throw MissingReferenceError("cannot create '" + name + "' under a destroyed object");
+    }
     std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name)));
     GameObject& created = *object;
     created.parent_ = parent;

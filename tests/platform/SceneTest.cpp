@@ -109,8 +109,23 @@ TEST_F(SceneTest, DestroyRunsParentFirstAndNullsReferences) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
     EXPECT_TRUE(parentRef.IsNull());
     EXPECT_TRUE(childRef.IsNull());
-    EXPECT_THROW(childRef->tag, MissingReferenceError);
+    EXPECT_THROW(static_cast<void>(childRef->tag), MissingReferenceError);
     EXPECT_EQ(scene->Find("p"), nullptr);
+}
+
+TEST_F(SceneTest, DestroyedObjectsTakeNoChildrenAndCannotMove) {
+    auto& parent = Make("p");
+    auto& child = Make("c", &parent);
+    auto& other = Make("o");
+    DestroyImmediate(child);
+    EXPECT_THROW(child.SetParent(&other), MissingReferenceError);
+    EXPECT_THROW(child.SetParent(nullptr), MissingReferenceError);
+    DestroyImmediate(parent);
+    EXPECT_THROW(other.SetParent(&parent), MissingReferenceError);
+    EXPECT_THROW(Make("late", &parent), MissingReferenceError);
+    EXPECT_EQ(other.parent(), nullptr);
+    Frames(1);
+    EXPECT_EQ(scene->ObjectCount(), 1u);
 }
 
 TEST_F(SceneTest, DestroyWaitsForTheEndOfTheFrame) {

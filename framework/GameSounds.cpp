@@ -25,6 +25,15 @@ constexpr Effect kEffects[] = {
 }  // namespace
 
 SoundCollection& GameSounds::Add(GameObject& object) {
+    return Add(object, nullptr);
+}
+
+SoundCollection& GameSounds::Add(GameObject& object, float minPitch, float maxPitch) {
+    const PitchRange range{minPitch, maxPitch};
+    return Add(object, &range);
+}
+
+SoundCollection& GameSounds::Add(GameObject& object, const PitchRange* pitch) {
     // Authored values are set before the effects wake, or each would play at once.
     Scene::BuildScope scope(object.scene());
     auto& sounds = object.AddComponent<SoundCollection>();
@@ -35,8 +44,8 @@ SoundCollection& GameSounds::Add(GameObject& object) {
         auto& sfx = child.AddComponent<PlaySfx>();
         sfx.source = source;
         sfx.playOnAwake = false;
-        sfx.minPitch = effect.minPitch;
-        sfx.maxPitch = effect.maxPitch;
+        sfx.minPitch = pitch ? pitch->min : effect.minPitch;
+        sfx.maxPitch = pitch ? pitch->max : effect.maxPitch;
         sounds.collection.push_back({effect.id, sfx});
     }
     return sounds;

@@ -11,6 +11,15 @@ class GameSounds {
 public:
     // Adds the collection to the object, with one child per effect.
     static SoundCollection& Add(GameObject& object);
+    // The same with one authored pitch range for every effect.
+    static SoundCollection& Add(GameObject& object, float minPitch, float maxPitch);
+
+private:
+    struct PitchRange {
+        float min;
+        float max;
+    };
+    static SoundCollection& Add(GameObject& object, const PitchRange* pitch);
 };
 
 }  // namespace brickyard

@@ -4,13 +4,11 @@
 
 #include "framework/BrickTemplates.h"
 #include "framework/FigureController.h"
-#include "framework/PlaySfx.h"
+#include "framework/GameSounds.h"
 #include "framework/SoundCollection.h"
-#include "framework/SoundId.h"
 #include "games/block1010/GameController1010.h"
 #include "platform/AnimationClips.h"
 #include "platform/Animator.h"
-#include "platform/AudioSource.h"
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/GraphicRaycaster.h"
@@ -32,25 +30,6 @@ void Centre(RectTransform& rect, Vec2 at, float width, float height) {
     rect.pivot = {0.5f, 0.5f};
     rect.anchoredPosition = {at.x, at.y};
     rect.sizeDelta = {width, height};
-}
-
-void AddSounds(GameObject& root, const Block1010Layout& layout, SoundCollection& collection) {
-    GameObject& sounds = Child(root, "Sounds");
-    const std::pair<SoundId, const char*> clips[] = {{SoundId::Click, "Click"},
-                                                     {SoundId::Landing, "Landing"},
-                                                     {SoundId::Merging, "Merging"},
-                                                     {SoundId::Destroying, "Destroying"}};
-    for (const auto& [id, clip] : clips) {
-        GameObject& object = Child(sounds, clip);
-        AudioSource& source = object.AddComponent<AudioSource>();
-        source.clip = clip;
-        PlaySfx& sfx = object.AddComponent<PlaySfx>();
-        sfx.source = source;
-        sfx.minPitch = layout.minPitch;
-        sfx.maxPitch = layout.maxPitch;
-        sfx.playOnAwake = false;
-        collection.collection.push_back(SoundItem{id, sfx});
-    }
 }
 
 FigureController& AddSlot(GameObject& figures, int index, const Block1010Layout& layout) {
@@ -116,8 +95,7 @@ GameController1010& Block1010Scene::Build(GameObject& root, const Block1010Layou
     GameObject& figures = Child(board, "Figures");
     figures.rectTransform().Stretch();
 
-    SoundCollection& sounds = root.AddComponent<SoundCollection>();
-    AddSounds(root, layout, sounds);
+    SoundCollection& sounds = GameSounds::Add(root, layout.minPitch, layout.maxPitch);
 
     GameController1010& game = root.AddComponent<GameController1010>();
     game.bricksCount = {layout.columns, layout.rows};

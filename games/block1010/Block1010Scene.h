@@ -15,7 +15,7 @@ class GameObject;
 //       Board (Animator "Big" / "Middle" / "Small")
 //         Field        the board rectangle: empty-cell tiles, then the bricks
 //         Figures      the slots "0", "1", ... (FigureController, an invisible tap area)
-//       Sounds         Click, Landing, Merging, Destroying (AudioSource + PlaySfx)
+//       Click, Landing, Merging, Destroying   the sound effects (AudioSource + PlaySfx)
 class Block1010Scene {
 public:
     static constexpr const char* kGameId = "Block1010";

@@ -42,7 +42,6 @@ public:
     }
 
     void Raise(Args... args) {
-        const auto snapshot = entries_;
         ++raising_;
         struct Guard {
             Event* self;
@@ -51,9 +50,13 @@ public:
                 self->Compact();
             }
         } guard{this};
-        for (const auto& entry : snapshot) {
-            if (!entry->Live()) continue;
-            entry->handler(args...);
+        // No copy of the list: while a raise runs, entries are only marked as removed and
+        // new ones go to the end, past `count`. Each entry lives on the heap, so the
+        // handler being called stays put when the list grows.
+        const std::size_t count = entries_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Entry& entry = *entries_[i];
+            if (entry.Live()) entry.handler(args...);
         }
     }
 
@@ -80,7 +83,8 @@ private:
         // does not grow by one dead entry per short-lived listener.
         Compact();
         const Subscription id = ++nextId_;
-        entries_.push_back(std::make_shared<Entry>(Entry{id, std::move(handler), std::move(owner)}));
+        entries_.push_back(
+            std::make_unique<Entry>(Entry{id, std::move(handler), std::move(owner)}));
         return id;
     }
 
@@ -89,7 +93,7 @@ private:
         std::erase_if(entries_, [](const auto& entry) { return !entry->Live(); });
     }
 
-    std::vector<std::shared_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> entries_;
     Subscription nextId_ = 0;
     int raising_ = 0;
 };

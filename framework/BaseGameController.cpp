@@ -183,6 +183,8 @@ void BaseGameController<void>::RunBoosterAction(Component* target, GameState& ga
     auto* numbered = dynamic_cast<NumberedBrick*>(target);
     switch (boosterType) {
         case BoosterType::Undo:
+            // A pending explosion must not reach the restored board.
+            ForgetPendingSteps();
             Undo::ClearGame(field);
             OnClearGame();
             success = Undo::Execute(gameState, [this] { StartGame(); });
@@ -251,7 +253,7 @@ void BaseGameController<void>::LastChance(const brickyard::LastChance& lastChanc
 void BaseGameController<void>::AnimateDestroy(Coords coords, Callback onComplete) {
     BoostersHelper::DestroyBrick(field, coords);
     const std::vector<Coords> area = GetAdjacentAreaCoords(coords);
-    MoveHelper::DelayedCall(*this, 0.25f, [this, area] { Explosion::Execute(field, area); });
+    MoveHelper::DelayedCall(*this, 0.25f, Later([this, area] { Explosion::Execute(field, area); }));
     SpawnDestroyAnimation(coords, std::move(onComplete));
 }
 
@@ -267,10 +269,18 @@ void BaseGameController<void>::SpawnDestroyAnimation(Coords coords, Callback onC
     }
     // A missing effect template is logged by Resources; the game still goes on after the
     // effect's time, so a last chance never leaves the board stuck.
-    MoveHelper::DelayedCall(*this, 1.0f, [effect, onComplete] {
+    MoveHelper::DelayedCall(*this, 1.0f, [effect, onComplete = Later(std::move(onComplete))] {
         if (GameObject* e = effect.Get()) Destroy(*e);
-        if (onComplete) onComplete();
+        onComplete();
     });
+}
+
+Callback BaseGameController<void>::Later(Callback step) {
+    return
+        [self = Ref<BaseGameController<>>(this), generation = generation_, step = std::move(step)] {
+            BaseGameController<>* game = self.Get();
+            if (game && game->generation_ == generation && step) step();
+        };
 }
 
 bool BaseGameController<void>::TryWinCoin(const RectTransform* effectAt) {

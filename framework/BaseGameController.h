@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,11 +108,19 @@ protected:
     BaseGameController();
     // The default booster execution, shared by every record type.
     void ExecuteBooster(Component* target, GameState& gameState);
+    // Wraps a step that a timed routine calls later: it is dropped when the board has
+    // been thrown away since (an undo rebuilds it), as it belongs to a board that no
+    // longer exists.
+    Callback Later(Callback step);
+    // Voids every step wrapped by Later so far.
+    void ForgetPendingSteps() { ++generation_; }
 
 private:
     void RunBoosterAction(Component* target, GameState& gameState, bool& success);
 
     int highlightSortingOrder_ = 100;
+    // Bumped whenever the board is thrown away; steps wrapped before it are void.
+    std::uint64_t generation_ = 0;
 };
 
 template <class T>

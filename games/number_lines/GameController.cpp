@@ -127,7 +127,7 @@ void GameController::StartGame() {
 void GameController::ResetBoard() {
     // Timed steps of a turn that was cut short (an undo while bricks walked, landed or
     // merged) must not reach the new board, nor leave it deaf to taps.
-    ++generation_;
+    ForgetPendingSteps();
     isAnimating = false;
     ClearSelection();
     DestroyNextBricks();
@@ -524,13 +524,6 @@ std::function<std::vector<Coords>(Coords)> GameController::Neighbours() const {
 
 Vec2 GameController::CellPosition(Coords coords) const {
     return GetBrickPosition({static_cast<float>(coords.x), static_cast<float>(coords.y)});
-}
-
-Callback GameController::Later(Callback step) {
-    return [self = Ref<GameController>(this), generation = generation_, step = std::move(step)] {
-        GameController* game = self.Get();
-        if (game && game->generation_ == generation && step) step();
-    };
 }
 
 }  // namespace brickyard

@@ -101,9 +101,6 @@ private:
 
     std::function<std::vector<Coords>(Coords)> Neighbours() const;
     Vec2 CellPosition(Coords coords) const;
-    // Wraps a step that a timed routine calls later: it is dropped when the board has
-    // been rebuilt (an undo) since, as it belongs to a board that no longer exists.
-    Callback Later(Callback step);
 
     // Forgets everything a running turn left behind, so a rebuilt board takes taps.
     void ResetBoard();
@@ -116,9 +113,6 @@ private:
                        bool last);
     void FinishMerge(const std::shared_ptr<MergeCall>& call);
     std::vector<std::int32_t> StoredField() const;
-
-    // Bumped on every rebuild; steps scheduled before it are void.
-    std::uint64_t generation_ = 0;
 };
 
 }  // namespace brickyard

@@ -332,6 +332,33 @@ TEST_F(BaseGameControllerTest, CornerExplosionClearsFourCellsAndCompletesTwice) 
     EXPECT_EQ(Count(*preset), 0);
 }
 
+TEST_F(BaseGameControllerTest, AnUndoDuringAnExplosionKeepsTheRestoredBoard) {
+    const Grid<int> full = test::BoardPicture({
+        {2, 2, 2, 2, 2},
+        {2, 2, 2, 2, 2},
+        {2, 2, 2, 2, 2},
+        {2, 2, 2, 2, 2},
+        {2, 2, 2, 2, 2},
+    });
+    Draw(*game, full);
+    game->SaveGame();
+    Arm(BoosterType::Explosion, 1);
+    InFrame([&] { game->OnHighlightedTargetClick(game->field.at(2, 2).Get()); });
+    game->HighlightBoosterTarget(BoosterType::Explosion, false);
+    EXPECT_EQ(game->boostersComplete, 1);
+    Frames(5);  // the area is still waiting to go
+    Arm(BoosterType::Undo, 1);
+    InFrame([&] { game->OnHighlightedTargetClick(nullptr); });
+    game->HighlightBoosterTarget(BoosterType::Undo, false);
+    EXPECT_EQ(Numbers(*game), full);
+    Frames(60);
+    // The explosion belonged to the board the undo threw away.
+    EXPECT_EQ(Numbers(*game), full);
+    EXPECT_EQ(game->boostersComplete, 1);
+    EXPECT_EQ(game->fieldTransform->gameObject().Find("DestroyVFX"), nullptr)
+        << "the effect still goes";
+}
+
 TEST_F(BaseGameControllerTest, LastChanceLinesAreCentredOnTheBoard) {
     auto& canvas = *scene->Find("Canvas");
     const struct {

@@ -72,6 +72,13 @@ std::vector<Ref<GameObject>> Scene::Roots() const {
     return list;
 }
 
+GameObject& Scene::GetRoot(int index) const {
+    if (index < 0 || index >= rootCount()) {
+        throw std::out_of_range("root index " + std::to_string(index) + " out of range");
+    }
+    return *roots_[static_cast<std::size_t>(index)];
+}
+
 int Scene::RootIndexOf(const GameObject& object) const {
     for (std::size_t i = 0; i < roots_.size(); ++i) {
         if (roots_[i].get() == &object) return static_cast<int>(i);

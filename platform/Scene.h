@@ -36,7 +36,11 @@ public:
     static bool HasCurrent();
 
     GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
+    // A stable copy of the root list, safe to walk while objects come and go.
     std::vector<Ref<GameObject>> Roots() const;
+    // The roots in place, for walks that change nothing (drawing, hit-testing).
+    int rootCount() const { return static_cast<int>(roots_.size()); }
+    GameObject& GetRoot(int index) const;
     int RootIndexOf(const GameObject& object) const;
     // An object by its path of names from a root ("Canvas/Boosters/0").
     GameObject* Find(const std::string& path) const;

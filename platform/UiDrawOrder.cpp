@@ -78,7 +78,6 @@ struct Found {
     bool hidden = false;
 };
 
-// Walks the scene once and hands every drawn graphic, with its layer, to the sink.
 // The buffers a walk fills; kept from frame to frame so that a walk allocates nothing
 // once the screen has been drawn before.
 struct Workspace {
@@ -87,16 +86,20 @@ struct Workspace {
     std::vector<UiElement> elements;       // in walk order
     std::vector<std::uint32_t> layerOf;    // per element
     std::vector<std::uint32_t> sequence;   // element indices in drawing order
-    std::vector<std::uint32_t> rank, start;
+    std::vector<std::uint32_t> order, rank, start;
+    std::vector<const Graphic*> topPerLayer;  // of a raycast
     bool busy = false;
 
     void Clear() {
         layers.clear();
+        topPerLayer.clear();
         elements.clear();
         layerOf.clear();
     }
 };
 
+// Walks the scene once and hands every drawn graphic, with its layer, to the sink. It
+// changes nothing, so it walks the child lists in place.
 template <class Sink>
 class Walker {
 public:
@@ -105,9 +108,8 @@ public:
 
     void Run(const Scene& scene) {
         const Inherited screen;
-        for (const auto& root : scene.Roots()) {
-            if (const GameObject* object = root.Get()) Visit(*object, screen);
-        }
+        const int count = scene.rootCount();
+        for (int i = 0; i < count; ++i) Visit(scene.GetRoot(i), screen);
     }
 
     const std::vector<Layer>& layers() const { return layers_; }
@@ -203,8 +205,9 @@ private:
 
 // Each layer's place in the drawing order: ascending sorting order, ties in the order
 // the layers were opened.
-void RankLayers(const std::vector<Layer>& layers, std::vector<std::uint32_t>& rank) {
-    std::vector<std::uint32_t> order(layers.size());
+void RankLayers(const std::vector<Layer>& layers, std::vector<std::uint32_t>& order,
+                std::vector<std::uint32_t>& rank) {
+    order.resize(layers.size());
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return layers[a].sortingOrder < layers[b].sortingOrder;
@@ -225,7 +228,7 @@ struct CollectSink {
 // Keeps, per layer, the last hit: later in a layer is drawn on top.
 struct RaycastSink {
     Vec2 point;
-    std::vector<const Graphic*> topPerLayer;
+    std::vector<const Graphic*>& topPerLayer;
     void OpenLayer() { topPerLayer.push_back(nullptr); }
     void Add(int layer, const UiElement& element) {
         if (element.raycastable && element.Contains(point)) {
@@ -259,18 +262,16 @@ private:
 
 bool UiElement::Contains(Vec2 worldPoint) const {
     if (clip && !clip->Contains(worldPoint)) return false;
+    const auto inside = [&](Vec2 local) {
+        return local.x >= rectMin.x && local.x <= rectMin.x + size.x && local.y >= rectMin.y &&
+               local.y <= rectMin.y + size.y;
+    };
     if (world.b == 0.0f && world.c == 0.0f) {  // not turned: no inverse needed
         if (world.a == 0.0f || world.d == 0.0f) return false;
-        const float x = (worldPoint.x - world.tx) / world.a;
-        const float y = (worldPoint.y - world.ty) / world.d;
-        return x >= rectMin.x && x <= rectMin.x + size.x && y >= rectMin.y &&
-               y <= rectMin.y + size.y;
+        return inside({(worldPoint.x - world.tx) / world.a, (worldPoint.y - world.ty) / world.d});
     }
     const auto inverse = world.Inverse();
-    if (!inverse) return false;
-    const Vec2 local = inverse->Apply(worldPoint);
-    return local.x >= rectMin.x && local.x <= rectMin.x + size.x && local.y >= rectMin.y &&
-           local.y <= rectMin.y + size.y;
+    return inverse && inside(inverse->Apply(worldPoint));
 }
 
 void UiDrawOrder::ForEach(const Scene& scene, const std::function<void(const UiElement&)>& visit) {
@@ -280,7 +281,7 @@ void UiDrawOrder::ForEach(const Scene& scene, const std::function<void(const UiE
     Walker<CollectSink> walker(sink, work);
     walker.Run(scene);
     // A stable counting sort of the elements by their layer's rank.
-    RankLayers(work.layers, work.rank);
+    RankLayers(work.layers, work.order, work.rank);
     work.start.assign(work.layers.size() + 1, 0);
     for (std::uint32_t layer : work.layerOf) ++work.start[work.rank[layer] + 1];
     for (std::size_t r = 1; r < work.start.size(); ++r) work.start[r] += work.start[r - 1];
@@ -300,10 +301,10 @@ std::vector<UiElement> UiDrawOrder::Collect(const Scene& scene) {
 const Graphic* UiDrawOrder::Raycast(const Scene& scene, Vec2 worldPoint) {
     WorkspaceLease lease;
     Workspace& work = *lease;
-    RaycastSink sink{worldPoint, {}};
+    RaycastSink sink{worldPoint, work.topPerLayer};
     Walker<RaycastSink> walker(sink, work);
     walker.Run(scene);
-    RankLayers(work.layers, work.rank);
+    RankLayers(work.layers, work.order, work.rank);
     const Graphic* top = nullptr;
     std::uint32_t topRank = 0;
     for (std::size_t layer = 0; layer < work.layers.size(); ++layer) {

@@ -1,5 +1,7 @@
 #include "app/GameHost.h"
 
+#include <algorithm>
+
 #include "framework/BaseGameController.h"
 #include "framework/BoostersController.h"
 #include "framework/UserProgress.h"
@@ -7,6 +9,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/Text.h"
 
 namespace brickyard {
 
@@ -42,12 +45,36 @@ bool GameHost::ShowGame(const std::string& gameId) {
     made.rectTransform().Stretch();
     controller_ = made;
     shown_ = preset.name;
+    if (Text* label = title.Get()) label->text = Title(shown_);
     BoostersController::Instance().SetBoostersConfig(preset.BoosterConfigs());
     if (auto* controller = made.GetComponent<BaseGameController<>>()) {
         controller->SetHighlightSortingOrder(highlightSortingOrder);
         controller->GameOver.Subscribe([this] { OnGameOver(); }, *this);
     }
     return true;
+}
+
+void GameHost::Flip(int direction) {
+    if (!presets_ || presets_->presets.empty()) return;
+    const int count = static_cast<int>(presets_->presets.size());
+    const int from = std::max(presets_->IndexOf(shown_), 0);
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((from + direction * step) % count + count) % count;
+        const std::string& id = presets_->presets[static_cast<std::size_t>(index)].name;
+        if (id != shown_ && ShowGame(id)) return;
+    }
+}
+
+std::string GameHost::Title(const std::string& gameId) {
+    static const std::pair<const char*, const char*> kTitles[] = {
+        {"NumberLines", "Number lines"}, {"NumberLinesHex", "Hex lines"}, {"Get11", "Get 11"},
+        {"Block1010", "1010"},          {"Make10", "Make 10"},          {"Merged", "Merged"},
+        {"Bricks2048", "2048 bricks"},  {"Rings", "Rings"},
+    };
+    for (const auto& [id, title] : kTitles) {
+        if (gameId == id) return title;
+    }
+    return gameId;
 }
 
 void GameHost::NewGame() {

@@ -12,6 +12,7 @@ namespace brickyard {
 
 class GameObject;
 class RectTransform;
+class Text;
 
 // Shows one game from the presets in the game area: makes its board controller from the
 // preset's template, named after the game, hands the game its booster list, and shows a
@@ -20,6 +21,8 @@ class GameHost : public Component {
 public:
     Ref<RectTransform> gameArea;
     Ref<GameObject> gameOverPanel;
+    // Shows the shown game's title, when set.
+    Ref<Text> title;
     // The drawing order that lifted booster targets get.
     int highlightSortingOrder = 100;
 
@@ -29,6 +32,8 @@ public:
     // Replaces the shown game by a fresh controller of the given one.
     bool ShowGame(const std::string& gameId);
     void NewGame();
+    // Flips to the next (+1) or previous (-1) game that the app can show, wrapping round.
+    void Flip(int direction);
 
     const std::string& ShownGame() const { return shown_; }
     GameObject* Controller() const { return controller_.Get(); }
@@ -38,6 +43,7 @@ protected:
 
 private:
     bool CanShow(const std::string& gameId) const;
+    static std::string Title(const std::string& gameId);
     void OnGameOver();
 
     std::optional<GamePresetsList> presets_;

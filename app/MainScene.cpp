@@ -96,6 +96,25 @@ GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameHost& host) {
     return panel;
 }
 
+// The bar under the game: flip to the previous or next game, with the shown game's title.
+void NavigationBar(Scene& scene, GameObject& canvas, GameHost& host) {
+    GameObject& bar = Rect(scene, "Navigation", canvas, {0.5f, 0.0f}, {0, kBottomBarHeight / 2}, {720, kBottomBarHeight});
+    Ref<GameHost> hostRef(host);
+    auto arrow = [&](const char* name, const char* sprite, float x, int direction) {
+        GameObject& button = Rect(scene, name, bar, {0.5f, 0.5f}, {x, 0}, {88, 88});
+        Image& icon = button.AddComponent<Image>();
+        icon.sprite = sprite;
+        button.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
+        button.AddComponent<Button>().onClick.Subscribe([hostRef, direction] {
+            if (GameHost* h = hostRef.Get()) h->Flip(direction);
+        });
+    };
+    arrow("Previous", "ArrowLeft", -280, -1);
+    arrow("Next", "ArrowRight", 280, +1);
+    host.title = Label(Rect(scene, "Title", bar, {0.5f, 0.5f}, {0, 0}, {420, 60}), "", 40);
+    host.title->bold = true;
+}
+
 }  // namespace
 
 void MainScene::Register(const std::string& game) {
@@ -127,6 +146,7 @@ void MainScene::Build(Scene& scene, const std::string& game) {
 
     GameHost& host = scene.CreateGameObject("GameHost").AddComponent<GameHost>();
     host.gameArea = areaRect;
+    NavigationBar(scene, canvas, host);
     host.gameOverPanel = GameOverPanel(scene, canvas, host);
     host.Show(game);
 }

@@ -155,5 +155,25 @@ TEST_F(DriverGamesTest, ALostNumberLinesGameShowsGameOverAndANewGameStarts) {
     EXPECT_EQ(bricks, 5);  // a new game's five starting bricks
 }
 
+TEST_F(DriverGamesTest, FlippingBetweenGamesKeepsEachBoard) {
+    const auto answers = Drive("NumberLines", {{{"cmd", "state"}},
+                                               {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Next"}},
+                                               {{"cmd", "frames"}, {"n", 2}},
+                                               {{"cmd", "state"}},
+                                               {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Previous"}},
+                                               {{"cmd", "frames"}, {"n", 2}},
+                                               {{"cmd", "state"}},
+                                               {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Previous"}},
+                                               {{"cmd", "frames"}, {"n", 2}},
+                                               {{"cmd", "state"}}});
+    ASSERT_EQ(answers.size(), 10u);
+    EXPECT_EQ(answers[0]["game"], "NumberLines");
+    EXPECT_EQ(answers[3]["game"], "NumberLinesHex");
+    EXPECT_EQ(answers[6]["game"], "NumberLines");
+    EXPECT_EQ(answers[6]["board"], answers[0]["board"]);  // resumed, not a new game
+    EXPECT_EQ(answers[6]["next"], answers[0]["next"]);
+    EXPECT_EQ(answers[9]["game"], "Block1010");  // backwards from the first wraps to the last shown
+}
+
 }  // namespace
 }  // namespace brickyard

@@ -39,6 +39,8 @@ struct DrawCommand {
     TextAlign align = TextAlign::Center;
     bool bold = false;
     std::optional<ScreenRect> clip;  // drawn only inside this rectangle
+
+    bool operator==(const DrawCommand&) const = default;
 };
 
 // What a front end needs to draw one frame: back to front.
@@ -49,7 +51,7 @@ struct DrawList {
     Color background = {0.1f, 0.1f, 0.12f, 1.0f};
     std::vector<DrawCommand> commands;
 
-    bool operator==(const DrawList& other) const;
+    bool operator==(const DrawList&) const = default;
 };
 
 }  // namespace brickyard

@@ -23,8 +23,8 @@ float ThinSide(float& half) {
 
 }  // namespace
 
-RoundedRectMesh RoundedRectMesh::Build(Vec2 centre, Vec2 size, float cornerRadius, float degrees,
-                                       SDL_Color color) {
+void RoundedRectMesh::Build(Vec2 centre, Vec2 size, float cornerRadius, float degrees,
+                            SDL_Color color) {
     Vec2 half{std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f};
     const float shown = ThinSide(half.x) * ThinSide(half.y);
     color.a = static_cast<Uint8>(std::lround(color.a * shown));
@@ -39,11 +39,13 @@ RoundedRectMesh RoundedRectMesh::Build(Vec2 centre, Vec2 size, float cornerRadiu
                           centre.y - local.x * s + local.y * c};
     };
 
-    RoundedRectMesh mesh;
+    // The centre, then the inner ring in full colour, then the outer ring faded out.
     const SDL_Color clear{color.r, color.g, color.b, 0};
-    mesh.vertices.push_back({place({0, 0}), color, {0, 0}});
-    std::vector<SDL_Vertex> outer;
+    const int ring = 4 * (segments + 1);
+    vertices.resize(static_cast<std::size_t>(1 + 2 * ring));
+    vertices[0] = {place({0, 0}), color, {0, 0}};
     const Vec2 corners[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    std::size_t inner = 1, outer = 1 + static_cast<std::size_t>(ring);
     for (int k = 0; k < 4; ++k) {
         const Vec2 arcCentre{corners[k].x * (half.x - radius), corners[k].y * (half.y - radius)};
         for (int i = 0; i <= segments; ++i) {
@@ -51,20 +53,16 @@ RoundedRectMesh RoundedRectMesh::Build(Vec2 centre, Vec2 size, float cornerRadiu
                 std::numbers::pi_v<float> * 0.5f *
                 (static_cast<float>(k) + static_cast<float>(i) / static_cast<float>(segments));
             const Vec2 direction{std::cos(angle), std::sin(angle)};
-            mesh.vertices.push_back(
-                {place(arcCentre + direction * (radius - kFringe)), color, {0, 0}});
-            outer.push_back({place(arcCentre + direction * (radius + kFringe)), clear, {0, 0}});
+            vertices[inner++] = {place(arcCentre + direction * (radius - kFringe)), color, {0, 0}};
+            vertices[outer++] = {place(arcCentre + direction * (radius + kFringe)), clear, {0, 0}};
         }
     }
-    const int ring = static_cast<int>(outer.size());
-    mesh.vertices.insert(mesh.vertices.end(), outer.begin(), outer.end());
+    indices.clear();
     for (int i = 0; i < ring; ++i) {
-        const int inner = 1 + i, innerNext = 1 + (i + 1) % ring;
+        const int in = 1 + i, inNext = 1 + (i + 1) % ring;
         const int edge = 1 + ring + i, edgeNext = 1 + ring + (i + 1) % ring;
-        mesh.indices.insert(mesh.indices.end(), {0, inner, innerNext, inner, edge, edgeNext, inner,
-                                                 edgeNext, innerNext});
+        indices.insert(indices.end(), {0, in, inNext, in, edge, edgeNext, in, edgeNext, inNext});
     }
-    return mesh;
 }
 
 }  // namespace brickyard

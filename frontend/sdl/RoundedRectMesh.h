@@ -12,10 +12,10 @@ namespace brickyard {
 // (alpha falls to zero across it) so edges look anti-aliased on every SDL renderer.
 class RoundedRectMesh {
 public:
+    // Replaces the triangles, reusing the buffers: a frame draws hundreds of rectangles.
     // `centre` and `size` in pixels (y down); `degrees` turns the rectangle
     // counter-clockwise as seen on screen.
-    static RoundedRectMesh Build(Vec2 centre, Vec2 size, float cornerRadius, float degrees,
-                                 SDL_Color color);
+    void Build(Vec2 centre, Vec2 size, float cornerRadius, float degrees, SDL_Color color);
 
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/sdl/RoundedRectMesh.h"
-
 namespace brickyard {
 namespace {
 
@@ -100,12 +98,11 @@ void SdlRenderer::DrawRoundedRect(const DrawCommand& command, const Letterbox& b
                                   float radius) {
     const Vec2 centre = box.ToPixel(command.center);
     const float scale = box.Scale();
-    const auto mesh = RoundedRectMesh::Build(centre, command.size * scale,
-                                             std::isfinite(radius) ? radius * scale : 0.0f,
-                                             command.rotation, ToSdl(color));
-    SDL_RenderGeometry(renderer_, nullptr, mesh.vertices.data(),
-                       static_cast<int>(mesh.vertices.size()), mesh.indices.data(),
-                       static_cast<int>(mesh.indices.size()));
+    mesh_.Build(centre, command.size * scale, std::isfinite(radius) ? radius * scale : 0.0f,
+                command.rotation, ToSdl(color));
+    SDL_RenderGeometry(renderer_, nullptr, mesh_.vertices.data(),
+                       static_cast<int>(mesh_.vertices.size()), mesh_.indices.data(),
+                       static_cast<int>(mesh_.indices.size()));
 }
 
 void SdlRenderer::DrawSprite(const DrawCommand& command, const Letterbox& box) {

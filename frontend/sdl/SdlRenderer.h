@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/sdl/Letterbox.h"
+#include "frontend/sdl/RoundedRectMesh.h"
 #include "frontend/sdl/SpriteTextures.h"
 #include "frontend/sdl/TextTextures.h"
 #include "platform/DrawList.h"
@@ -41,6 +42,7 @@ private:
     SDL_Renderer* renderer_;
     SpriteTextures sprites_;
     TextTextures texts_;
+    RoundedRectMesh mesh_;  // refilled for every rectangle
 };
 
 }  // namespace brickyard

@@ -12,11 +12,6 @@ Vec2 RectTransform::ParentSize() const {
     return {kScreenWidth, kScreenHeight};
 }
 
-Vec2 RectTransform::ParentRectMin() const {
-    if (const RectTransform* p = parent()) return p->RectMin();
-    return {0.0f, 0.0f};
-}
-
 Affine2 RectTransform::ParentToWorld() const {
     if (const RectTransform* p = parent()) return p->LocalToWorld();
     return Affine2{};
@@ -27,7 +22,13 @@ Vec2 RectTransform::AnchorReferenceIn(Vec2 parentSize, Vec2 parentRectMin) const
     return parentRectMin + Vec2::Scale(anchor, parentSize);
 }
 
-Vec2 RectTransform::AnchorReference() const { return AnchorReferenceIn(ParentSize(), ParentRectMin()); }
+Vec2 RectTransform::AnchorReference() const {
+    // The parent's size is laid out once: its corner follows from it.
+    const RectTransform* p = parent();
+    if (!p) return AnchorReferenceIn({kScreenWidth, kScreenHeight}, {0.0f, 0.0f});
+    const Vec2 parentSize = p->Size();
+    return AnchorReferenceIn(parentSize, p->RectMinFor(parentSize));
+}
 
 Vec2 RectTransform::SizeIn(Vec2 parentSize) const {
     return Vec2::Scale(anchorMax - anchorMin, parentSize) + sizeDelta;
@@ -66,8 +67,9 @@ Affine2 RectTransform::LocalToWorld() const { return ParentToWorld() * LocalMatr
 
 std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
     const Affine2 world = LocalToWorld();
-    const Vec2 min = RectMin();
-    const Vec2 max = min + Size();
+    const Vec2 size = Size();
+    const Vec2 min = RectMinFor(size);
+    const Vec2 max = min + size;
     return {world.Apply(min), world.Apply({min.x, max.y}), world.Apply(max), world.Apply({max.x, min.y})};
 }
 
@@ -104,8 +106,8 @@ bool RectTransform::ContainsWorldPoint(Vec2 world) const {
     const auto inverse = LocalToWorld().Inverse();
     if (!inverse) return false;
     const Vec2 local = inverse->Apply(world);
-    const Vec2 min = RectMin();
     const Vec2 size = Size();
+    const Vec2 min = RectMinFor(size);
     return local.x >= min.x && local.x <= min.x + size.x && local.y >= min.y && local.y <= min.y + size.y;
 }
 

@@ -93,7 +93,6 @@ private:
     // After a re-parent: local values that keep the given world placement.
     void KeepWorld(const Affine2& world);
     Vec2 ParentSize() const;
-    Vec2 ParentRectMin() const;
     Affine2 ParentToWorld() const;
     Vec2 AnchorReference() const;
     Vec2 AnchorReferenceIn(Vec2 parentSize, Vec2 parentRectMin) const;

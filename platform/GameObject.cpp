@@ -55,6 +55,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         throw std::invalid_argument("cannot parent '" + name_ + "' under its own descendant");
     }
     const Affine2 world = rect_->LocalToWorld();
+    const bool wasActive = activeInHierarchy();
     std::unique_ptr<GameObject> self;
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -72,6 +73,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         scene_->roots_.push_back(std::move(self));
     }
     if (worldPositionStays) rect_->KeepWorld(world);
+    // Moving under an inactive parent leaves the active hierarchy as SetActive(false) does.
+    if (wasActive && !activeInHierarchy()) scene_->StopRoutinesIn(*this);
     RefreshSubtree();
 }
 

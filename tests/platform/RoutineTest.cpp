@@ -136,7 +136,7 @@ TEST_F(RoutineTest, StopCoroutineAndDeactivationStopRoutines) {
     EXPECT_TRUE(destroyedB);
 }
 
-TEST_F(RoutineTest, DeactivatingOrDestroyingAnAncestorStopsRoutinesBelowIt) {
+TEST_F(RoutineTest, LeavingTheActiveHierarchyOrDestroyingAnAncestorStopsRoutinesBelowIt) {
     auto& parent = Make("parent");
     auto& child = Make("child", &parent).AddComponent<Host>();
     auto& grandchild = Make("grandchild", &child.gameObject()).AddComponent<Host>();
@@ -152,6 +152,13 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingAnAncestorStopsRoutinesBelowIt) {
     EXPECT_FALSE(destroyedSibling);
 
     parent.SetActive(true);
+    auto& hidden = Make("hidden");
+    hidden.SetActive(false);
+    sibling.gameObject().SetParent(&hidden);  // leaves the active hierarchy too
+    EXPECT_TRUE(destroyedSibling);
+    sibling.gameObject().SetParent(nullptr);
+    destroyedSibling = false;
+    sibling.StartCoroutine(Forever(&destroyedSibling, &stepsSibling));
     destroyedGrandchild = false;
     grandchild.StartCoroutine(Forever(&destroyedGrandchild, &stepsGrandchild));
     DestroyImmediate(child.gameObject());
@@ -159,7 +166,7 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingAnAncestorStopsRoutinesBelowIt) {
     Frames(2);
     EXPECT_EQ(stepsChild, 1);
     EXPECT_EQ(stepsGrandchild, 2);
-    EXPECT_EQ(stepsSibling, 3);
+    EXPECT_EQ(stepsSibling, 4);
     EXPECT_EQ(scene->PendingRoutineCount(), 1u);
 }
 

@@ -4,6 +4,7 @@
 #include "app/GameCatalog.h"
 #include "app/GameHost.h"
 #include "framework/SetCameraColor.h"
+#include "framework/SfxButton.h"
 #include "framework/SetThemeBackground.h"
 #include "framework/SetThemeColor.h"
 #include "platform/Button.h"
@@ -54,6 +55,17 @@ void Header(Scene& scene, GameObject& canvas) {
     GameObject& coins = Rect(scene, "Coins", header, {0, 1}, {150, -50}, {140, 50});
     Label(coins, "0", 36, TextAlign::Left);
     coins.AddComponent<CoinsCounter>();
+
+    // The sound switch, remembered across launches.
+    GameObject& sound = Rect(scene, "Sound", header, {0, 1}, {50, -125}, {56, 56});
+    Image& soundIcon = sound.AddComponent<Image>();
+    sound.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
+    SfxButton& sfx = sound.AddComponent<SfxButton>();
+    sfx.icon = soundIcon;
+    Ref<SfxButton> sfxRef(sfx);
+    sound.AddComponent<Button>().onClick.Subscribe([sfxRef] {
+        if (SfxButton* s = sfxRef.Get()) s->ChangeState();
+    });
 
     GameObject& scoreTitle = Rect(scene, "ScoreTitle", header, {0.5f, 1}, {0, -40}, {300, 34});
     Label(scoreTitle, "SCORE", 24).bold = true;

@@ -175,5 +175,13 @@ TEST_F(DriverGamesTest, FlippingBetweenGamesKeepsEachBoard) {
     EXPECT_EQ(answers[9]["game"], "Block1010");  // backwards from the first wraps to the last shown
 }
 
+TEST_F(DriverGamesTest, TheSoundSwitchIsStoredAndKeptAcrossLaunches) {
+    const auto first = Drive("NumberLines", {{{"cmd", "tapObject"}, {"path", "Canvas/Header/Sound"}}, {{"cmd", "prefs"}}});
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[1]["prefs"]["Sfx"], 0);
+    const auto second = Drive("NumberLines", {{{"cmd", "tapObject"}, {"path", "Canvas/Header/Sound"}}, {{"cmd", "prefs"}}});
+    EXPECT_EQ(second[1]["prefs"]["Sfx"], 1);  // the second launch started muted and switched back on
+}
+
 }  // namespace
 }  // namespace brickyard

@@ -1,6 +1,7 @@
 #include "framework/BaseGameController.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "framework/BoostersController.h"
 #include "framework/Brick.h"
@@ -38,6 +39,11 @@ constexpr float kCoinVfxLifetime = 1.5f;
 }  // namespace
 
 BaseGameController<void>::BaseGameController() { GameOver.Subscribe([] {}); }
+
+const Template& BaseGameController<void>::Required(const Template* prefab, const char* what) const {
+    if (!prefab) throw std::logic_error(name() + ": no " + what);
+    return *prefab;
+}
 
 std::vector<Coords> BaseGameController<void>::GetAdjacentCoords(Coords c) const {
     std::vector<Coords> result;

@@ -106,6 +106,8 @@ public:
 
 protected:
     BaseGameController();
+    // The authored template, or a caller error naming what is missing.
+    const Template& Required(const Template* prefab, const char* what) const;
     // The default booster execution, shared by every record type.
     void ExecuteBooster(Component* target, GameState& gameState);
     // Wraps a step that a timed routine calls later: it is dropped when the board has

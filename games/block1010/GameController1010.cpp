@@ -31,11 +31,6 @@ namespace {
 
 constexpr std::int32_t kStartingBricks = 9;
 
-const Template& Required(const Template* prefab, const char* what) {
-    if (!prefab) throw std::logic_error(std::string("GameController1010: no ") + what);
-    return *prefab;
-}
-
 Vec2 CellPoint(Coords c) {
     return {static_cast<float>(c.x), static_cast<float>(c.y)};
 }

@@ -27,11 +27,6 @@ namespace {
 
 constexpr std::int32_t kStartingBricks = 5;
 
-const Template& Required(const Template* prefab, const char* what) {
-    if (!prefab) throw std::logic_error(std::string("GameController: no ") + what);
-    return *prefab;
-}
-
 // Numbers only grow by merging, but a stored board may hold anything: stay in range
 // rather than overflow.
 std::int32_t Saturated(std::int64_t value) {

@@ -4,6 +4,7 @@
 
 #include "framework/BrickTemplates.h"
 #include "framework/FigureController.h"
+#include "framework/GameRoot.h"
 #include "framework/GameSounds.h"
 #include "framework/SoundCollection.h"
 #include "games/block1010/GameController1010.h"
@@ -76,16 +77,8 @@ void Block1010Scene::Register(const Block1010Layout& layout) {
 
 GameController1010& Block1010Scene::Build(GameObject& root, const Block1010Layout& layout) {
     Scene::BuildScope build(root.scene());
-    root.rectTransform().Stretch();
-    root.AddComponent<Canvas>();
-    root.AddComponent<GraphicRaycaster>();
-
-    GameObject& board = Child(root, "Board");
-    board.rectTransform().Stretch();
-    Animator& animator = board.AddComponent<Animator>();
-    animator.SetClips(AnimationClipTable{{"Big", AnimationClips::Big()},
-                                         {"Middle", AnimationClips::Middle()},
-                                         {"Small", AnimationClips::Small()}});
+    GameObject& board = GameRoot::Compose(root);
+    Animator& animator = *board.GetComponent<Animator>();
 
     // The field comes first so that figures are drawn over it while carried.
     GameObject& field = Child(board, "Field");

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/BrickTemplates.h"
+#include "framework/GameRoot.h"
 #include "framework/GameSounds.h"
 #include "framework/SetThemeColor.h"
 #include "framework/SoundCollection.h"
@@ -165,14 +166,8 @@ void NumberLinesTemplates::Register(Shape shape, const NumberLinesLayout& layout
 GameController& NumberLinesTemplates::Build(GameObject& root, Shape shape,
                                             const NumberLinesLayout& layout) {
     Scene::BuildScope build(root.scene());
-    root.rectTransform().Stretch();
-    root.AddComponent<Canvas>();
-    root.AddComponent<GraphicRaycaster>();
-
-    GameObject& board = Child(root, "Board");
-    board.rectTransform().Stretch();
-    // The standard clip table holds "Big", "Middle" and "Small".
-    Animator& animator = board.AddComponent<Animator>();
+    GameObject& board = GameRoot::Compose(root);
+    Animator& animator = *board.GetComponent<Animator>();
 
     const Vec2 fieldAt = layout.fieldPosition;
     const Vec2 fieldSize = layout.fieldSize;

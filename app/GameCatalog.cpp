@@ -2,16 +2,32 @@
 
 #include "framework/BrickTemplates.h"
 #include "framework/EffectTemplates.h"
-#include "games/block1010/Block1010Scene.h"
-#include "games/number_lines/NumberLinesTemplates.h"
+#include "games/block1010/Block1010Entry.h"
+#include "games/number_lines/NumberLinesEntry.h"
 
 namespace brickyard {
+
+const std::vector<GameEntry>& GameCatalog::Entries() {
+    static const std::vector<GameEntry> entries = {
+        NumberLinesEntry(),
+        Block1010Entry(),
+    };
+    return entries;
+}
+
+const GameEntry* GameCatalog::Find(const std::string& gameId) {
+    for (const GameEntry& entry : Entries()) {
+        if (entry.Provides(gameId)) return &entry;
+    }
+    return nullptr;
+}
 
 void GameCatalog::RegisterTemplates() {
     BrickTemplates::Register();
     EffectTemplates::Register();
-    NumberLinesTemplates::Register();
-    Block1010Scene::Register();
+    for (const GameEntry& entry : Entries()) {
+        if (entry.registerTemplates) entry.registerTemplates();
+    }
 }
 
 }  // namespace brickyard

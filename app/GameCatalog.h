@@ -1,11 +1,20 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "framework/GameEntry.h"
+
 namespace brickyard {
 
-// Registers the templates of every game the app can show, and what they share (bricks,
-// effects). Games that are not built yet simply have no template.
+// The one list of the games this app is built with: each game folder's entry. Games
+// that are not built yet simply have no entry, so their presets have no template.
 class GameCatalog {
 public:
+    static const std::vector<GameEntry>& Entries();
+    // The entry providing a game, or null.
+    static const GameEntry* Find(const std::string& gameId);
+    // Registers what the games share (bricks, effects), then every entry's templates.
     static void RegisterTemplates();
 };
 

@@ -45,7 +45,7 @@ bool GameHost::ShowGame(const std::string& gameId) {
     made.rectTransform().Stretch();
     controller_ = made;
     shown_ = preset.name;
-    if (Text* label = title.Get()) label->text = Title(shown_);
+    if (Text* label = title.Get()) label->text = preset.Title();
     BoostersController::Instance().SetBoostersConfig(preset.BoosterConfigs());
     if (auto* controller = made.GetComponent<BaseGameController<>>()) {
         controller->SetHighlightSortingOrder(highlightSortingOrder);
@@ -63,18 +63,6 @@ void GameHost::Flip(int direction) {
         const std::string& id = presets_->presets[static_cast<std::size_t>(index)].name;
         if (id != shown_ && ShowGame(id)) return;
     }
-}
-
-std::string GameHost::Title(const std::string& gameId) {
-    static const std::pair<const char*, const char*> kTitles[] = {
-        {"NumberLines", "Number lines"}, {"NumberLinesHex", "Hex lines"}, {"Get11", "Get 11"},
-        {"Block1010", "1010"},          {"Make10", "Make 10"},          {"Merged", "Merged"},
-        {"Bricks2048", "2048 bricks"},  {"Rings", "Rings"},
-    };
-    for (const auto& [id, title] : kTitles) {
-        if (gameId == id) return title;
-    }
-    return gameId;
 }
 
 void GameHost::NewGame() {

@@ -43,7 +43,6 @@ protected:
 
 private:
     bool CanShow(const std::string& gameId) const;
-    static std::string Title(const std::string& gameId);
     void OnGameOver();
 
     std::optional<GamePresetsList> presets_;

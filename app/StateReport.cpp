@@ -1,5 +1,7 @@
 #include "app/StateReport.h"
 
+#include "app/GameCatalog.h"
+
 #include <stdexcept>
 
 #include "framework/BaseGameController.h"
@@ -9,8 +11,6 @@
 #include "framework/GameState.h"
 #include "framework/NumberedBrick.h"
 #include "framework/UserProgress.h"
-#include "games/block1010/GameController1010.h"
-#include "games/number_lines/GameController.h"
 #include "platform/Camera.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -53,43 +53,24 @@ BaseGameController<>& RequireController(Scene& scene) {
     return *controller;
 }
 
-Json Number(std::int32_t value) { return value; }
-
-// Colour-only games report a cell's colour index, the others its number.
-bool ReportsColours(const BaseGameController<>& controller) {
-    return dynamic_cast<const GameController1010*>(&controller) != nullptr;
-}
-
-Json Board(const BaseGameController<>& controller) {
-    const bool colours = ReportsColours(controller);
+Json Board(const BaseGameController<>& controller, const GameEntry* entry) {
+    const bool own = entry && entry->cellValue;
     Json rows = Json::array();
     for (std::int32_t y = controller.bricksCount.y - 1; y >= 0; --y) {
         Json row = Json::array();
         for (std::int32_t x = 0; x < controller.bricksCount.x; ++x) {
-            const NumberedBrick* brick = controller.field.InBounds(x, y) ? controller.field.at(x, y).Get() : nullptr;
-            row.push_back(brick ? Number(colours ? brick->ColorIndex() : brick->Number()) : Json());
+            if (!controller.field.InBounds(x, y)) {
+                row.push_back(nullptr);
+            } else if (own) {
+                row.push_back(entry->cellValue(controller, {x, y}));
+            } else {
+                const NumberedBrick* brick = controller.field.at(x, y).Get();
+                row.push_back(brick ? Json(brick->Number()) : Json());
+            }
         }
         rows.push_back(std::move(row));
     }
     return rows;
-}
-
-Json Figures(const GameController1010& game) {
-    Json figures = Json::array();
-    for (std::size_t slot = 0; slot < game.figureControllers.size(); ++slot) {
-        const FigureController* figure = game.figureControllers[slot].Get();
-        if (!figure || figure->bricks.empty()) {
-            figures.push_back(nullptr);
-            continue;
-        }
-        Json entry = {{"slot", slot}};
-        if (slot < game.figures.size()) entry["shape"] = game.figures[slot];
-        if (slot < game.figureRotations.size()) entry["rotation"] = game.figureRotations[slot];
-        if (const NumberedBrick* first = figure->bricks.front().Get()) entry["color"] = first->ColorIndex();
-        entry["path"] = figure->gameObject().Path();
-        figures.push_back(std::move(entry));
-    }
-    return figures;
 }
 
 void AddGame(Json& state, BaseGameController<>& controller) {
@@ -102,11 +83,9 @@ void AddGame(Json& state, BaseGameController<>& controller) {
         state["isGameOver"] = record->IsGameOver();
     }
     state["coins"] = progress.Coins();
-    state["board"] = Board(controller);
-    if (const auto* lines = dynamic_cast<const GameController*>(&controller)) {
-        state["next"] = lines->NextNumbers();
-    }
-    if (const auto* block = dynamic_cast<const GameController1010*>(&controller)) state["figures"] = Figures(*block);
+    const GameEntry* entry = GameCatalog::Find(id);
+    state["board"] = Board(controller, entry);
+    if (entry && entry->addState) entry->addState(controller, state);
 
     Json boosters = Json::object();
     BoostersController& inventory = BoostersController::Instance();
@@ -154,6 +133,12 @@ Vec2 StateReport::CellCentre(Scene& scene, Coords cell) {
 Vec2 StateReport::FirstBrickPoint(Scene& scene, const std::string& objectPath) {
     GameObject* object = scene.Find(objectPath);
     if (!object || !object->activeInHierarchy()) throw std::runtime_error("no active object at '" + objectPath + "'");
+    if (const BaseGameController<>* controller = ShownController(scene)) {
+        const GameEntry* entry = GameCatalog::Find(controller->gameObject().name());
+        if (entry && entry->dragPoint) {
+            if (const auto point = entry->dragPoint(*object)) return ToScreen(*point);
+        }
+    }
     const auto* figure = object->GetComponent<FigureController>();
     if (!figure) throw std::runtime_error("'" + objectPath + "' is not a figure");
     if (figure->bricks.empty() || figure->bricks.front().IsNull()) {

@@ -206,7 +206,13 @@ void BaseGameController<void>::RunBoosterAction(Component* target, GameState& ga
             }
             break;
         case BoosterType::Explosion:
-            if (brick) AnimateDestroy(GetCoords(*brick), [this] { OnBoostersComplete(); });
+            if (brick) {
+                boosterEffectPending_ = true;
+                AnimateDestroy(GetCoords(*brick), [this] {
+                    boosterEffectPending_ = false;
+                    OnBoostersComplete();
+                });
+            }
             break;
         case BoosterType::RemoveFigure:
             if (auto* figure = dynamic_cast<FigureController*>(target)) {

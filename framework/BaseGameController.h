@@ -73,6 +73,9 @@ public:
     // ...); null or the wrong kind skips the action.
     virtual void BoosterExecute(Component* target) = 0;
     virtual void SaveGameState() = 0;
+    // Called once a booster has acted, and for an explosion once more when its blast has
+    // cleared the neighbours; during the first of those two calls IsBoosterEffectPending()
+    // is true, so a game that settles its board does so only on the second.
     virtual void OnBoostersComplete();
     virtual void OnFigureRemoved(FigureController& figure);
     virtual void OnClearGame();
@@ -103,6 +106,8 @@ public:
 
     // The pivot of the brick template, which the position formula uses.
     Vec2 BrickPivot() const;
+    // True from an explosion booster's action until its blast has ended.
+    bool IsBoosterEffectPending() const { return boosterEffectPending_; }
 
 protected:
     BaseGameController();
@@ -115,7 +120,10 @@ protected:
     // longer exists.
     Callback Later(Callback step);
     // Voids every step wrapped by Later so far.
-    void ForgetPendingSteps() { ++generation_; }
+    void ForgetPendingSteps() {
+        ++generation_;
+        boosterEffectPending_ = false;
+    }
 
 private:
     void RunBoosterAction(Component* target, GameState& gameState, bool& success);
@@ -123,6 +131,7 @@ private:
     int highlightSortingOrder_ = 100;
     // Bumped whenever the board is thrown away; steps wrapped before it are void.
     std::uint64_t generation_ = 0;
+    bool boosterEffectPending_ = false;
 };
 
 template <class T>

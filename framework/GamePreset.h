@@ -15,6 +15,8 @@ namespace brickyard {
 // record, the item name of unlocking it, and the prefix of its booster item names.
 struct GamePreset {
     std::string name;
+    // What the screen calls the game; the identifier when none is authored.
+    std::string title;
     Price price;
     // The board controller's template, by template name (registered by the authored scene).
     std::string gamePrefab;
@@ -27,10 +29,12 @@ struct GamePreset {
     // error when it is not registered.
     const Template* GamePrefab() const;
     bool IsFree() const { return price.IsFree(); }
+    const std::string& Title() const { return title.empty() ? name : title; }
 
     template <class V>
     void Visit(V& v) {
         v("name", name);
+        v("title", title);
         v("price", price);
         v("gamePrefab", gamePrefab);
         v("lastChance", lastChance);

@@ -61,6 +61,11 @@ public:
         return FromStored<T>(store, key, store.Get(key));
     }
 
+    // A record that reads but cannot be resumed (a board of the wrong size, figures that
+    // do not fit the slots): its stored text is kept under DamagedKey(key) before the new
+    // game overwrites it, and the reason is logged.
+    static void KeepUnresumable(PreferenceStore& store, const std::string& key, const std::string& why);
+
 private:
     static void KeepDamaged(PreferenceStore& store, const std::string& key,
                             const PreferenceStore::Value& value, const std::string& why);

@@ -125,7 +125,7 @@ bool GameController1010::LoadGame() {
     if (stored.empty()) return false;
     if (stored.size() !=
         static_cast<std::size_t>(bricksCount.x) * static_cast<std::size_t>(bricksCount.y)) {
-        KeepUnresumable("its board has " + std::to_string(stored.size()) + " cells");
+        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), GameId(), "its board has " + std::to_string(stored.size()) + " cells");
         return false;
     }
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
@@ -138,7 +138,7 @@ bool GameController1010::LoadGame() {
     figureRotations = gameState->GetFigureRotations();
     const std::vector<std::int32_t> indexes = gameState->GetFigureIndexes();
     if (!StoredFiguresFit(indexes)) {
-        KeepUnresumable("its figures do not match the " + std::to_string(figureControllers.size()) +
+        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), GameId(), "its figures do not match the " + std::to_string(figureControllers.size()) +
                         " slots");
         return false;
     }
@@ -159,17 +159,6 @@ bool GameController1010::StoredFiguresFit(const std::vector<std::int32_t>& index
     return std::all_of(figures.begin(), figures.end(), [](std::int32_t shape) {
         return shape >= -1 && shape < Figures1010::kCount;
     });
-}
-
-void GameController1010::KeepUnresumable(const std::string& why) const {
-    // The new game overwrites the record; what the player had is kept beside it.
-    PreferenceStore& store = PreferenceStore::Instance();
-    const std::string backup = StoredRecord::DamagedKey(GameId());
-    if (const auto text = store.Get(GameId()); text && std::holds_alternative<std::string>(*text)) {
-        store.SetString(backup, std::get<std::string>(*text));
-    }
-    Log::Error("Stored game '" + GameId() + "' cannot be resumed (" + why + "); kept as '" +
-               backup + "', starting a new game");
 }
 
 // ---- figures ----

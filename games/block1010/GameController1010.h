@@ -83,7 +83,6 @@ private:
     void ListenToTaps(Brick& brick);
     bool StoredFiguresFit(const std::vector<std::int32_t>& indexes) const;
     // Logs why the stored game cannot be resumed and keeps its text under the backup key.
-    void KeepUnresumable(const std::string& why) const;
 };
 
 }  // namespace brickyard

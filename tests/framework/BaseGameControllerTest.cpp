@@ -30,6 +30,8 @@ public:
     int starts = 0;
     int saves = 0;
     int boostersComplete = 0;
+    // IsBoosterEffectPending() at each OnBoostersComplete.
+    std::vector<bool> pendingAtComplete;
     int lastChancesCompleted = 0;
 
     void StartGame() override {
@@ -57,6 +59,7 @@ public:
     void OnLastChanceCompleted() override { ++lastChancesCompleted; }
     void OnBoostersComplete() override {
         ++boostersComplete;
+        pendingAtComplete.push_back(IsBoosterEffectPending());
         BaseGameController<GameState>::OnBoostersComplete();
     }
 
@@ -329,6 +332,9 @@ TEST_F(BaseGameControllerTest, CornerExplosionClearsFourCellsAndCompletesTwice) 
     Frames(45);
     EXPECT_TRUE(effectRef.IsNull());
     EXPECT_EQ(game->boostersComplete, 2);
+    // The first call comes before the blast reached the neighbours, the second after.
+    EXPECT_EQ(game->pendingAtComplete, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(game->IsBoosterEffectPending());
     EXPECT_EQ(Count(*preset), 0);
 }
 
@@ -351,6 +357,7 @@ TEST_F(BaseGameControllerTest, AnUndoDuringAnExplosionKeepsTheRestoredBoard) {
     InFrame([&] { game->OnHighlightedTargetClick(nullptr); });
     game->HighlightBoosterTarget(BoosterType::Undo, false);
     EXPECT_EQ(Numbers(*game), full);
+    EXPECT_FALSE(game->IsBoosterEffectPending()) << "the restored board has no blast coming";
     Frames(60);
     // The explosion belonged to the board the undo threw away.
     EXPECT_EQ(Numbers(*game), full);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/support/BinaryRunner.h"
+#include "platform/Json.h"
+#include "support/TempDir.h"
+
+namespace brickyard::test {
+
+// The answer lines of a driver run, parsed.
+inline std::vector<Json> Answers(const std::string& out) {
+    std::vector<Json> answers;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) answers.push_back(Json::parse(line));
+    return answers;
+}
+
+// A stored field (column after column) with the given cells set.
+inline std::vector<int> Field(int width, int height, std::initializer_list<std::tuple<int, int, int>> cells) {
+    std::vector<int> field(static_cast<std::size_t>(width * height), 0);
+    for (const auto& [x, y, value] : cells) field[static_cast<std::size_t>(x * height + y)] = value;
+    return field;
+}
+
+// A game as a script plays it: records put in place with `prefs set`, then driver
+// commands against the real binary, each run a new process on the same data directory.
+class DriverSession : public ::testing::Test {
+protected:
+    std::string DataDir() const { return "--data-dir " + Quote(dir.Path().string()); }
+    void Store(const std::string& key, const Json& record) {
+        ASSERT_EQ(RunBinary(DataDir() + " prefs set " + key + " " + Quote(record.dump())).code, 0);
+    }
+    std::vector<Json> Drive(const std::string& game, std::initializer_list<Json> commands) {
+        std::string script;
+        for (const Json& command : commands) script += command.dump() + "\n";
+        const auto result = RunBinary(DataDir() + " --seed 4 --game " + game + " --headless", script);
+        EXPECT_EQ(result.code, 0) << result.out;
+        return Answers(result.out);
+    }
+    TempDir dir;
+};
+
+}  // namespace brickyard::test

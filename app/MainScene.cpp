@@ -1,19 +1,22 @@
 #include "app/MainScene.h"
 
+#include "app/AdServicesScene.h"
 #include "app/GameApp.h"
 #include "app/GameCatalog.h"
 #include "app/GameHost.h"
 #include "framework/SetCameraColor.h"
-#include "framework/SfxButton.h"
 #include "framework/SetThemeBackground.h"
 #include "framework/SetThemeColor.h"
+#include "framework/SfxButton.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/GraphicRaycaster.h"
 #include "platform/Image.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "services/NativeAds.h"
 #include "shell/CoinsCounter.h"
+#include "shell/GameOverAds.h"
 #include "shell/ScoreCounter.h"
 #include "shell/TopScoreCounter.h"
 
@@ -25,7 +28,8 @@ namespace {
 constexpr float kHeaderHeight = 180.0f;
 constexpr float kBottomBarHeight = 100.0f;
 
-GameObject& Rect(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
+GameObject& Rect(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor,
+                 Vec2 position, Vec2 size) {
     GameObject& object = scene.CreateGameObject(name, &parent);
     RectTransform& rect = object.rectTransform();
     rect.SetAnchors(anchor);
@@ -34,7 +38,8 @@ GameObject& Rect(Scene& scene, const std::string& name, GameObject& parent, Vec2
     return object;
 }
 
-Text& Label(GameObject& object, const std::string& text, float fontSize, TextAlign alignment = TextAlign::Center) {
+Text& Label(GameObject& object, const std::string& text, float fontSize,
+            TextAlign alignment = TextAlign::Center) {
     Text& label = object.AddComponent<Text>();
     label.text = text;
     label.fontSize = fontSize;
@@ -45,7 +50,8 @@ Text& Label(GameObject& object, const std::string& text, float fontSize, TextAli
 }
 
 void Header(Scene& scene, GameObject& canvas) {
-    GameObject& header = Rect(scene, "Header", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight / 2}, {720, kHeaderHeight});
+    GameObject& header =
+        Rect(scene, "Header", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight / 2}, {720, kHeaderHeight});
 
     GameObject& coinIcon = Rect(scene, "CoinIcon", header, {0, 1}, {50, -50}, {44, 44});
     Image& coin = coinIcon.AddComponent<Image>();
@@ -80,37 +86,88 @@ void Header(Scene& scene, GameObject& canvas) {
     best.AddComponent<TopScoreCounter>();
 }
 
-// Until the game-over screen of the shell lands: a dimmed screen with a new-game button.
+// A rounded button with a caption, for the game-over panel.
+Button& PanelButton(Scene& scene, GameObject& parent, const char* name, Vec2 position, Vec2 size,
+                    const char* text, Color face) {
+    GameObject& button = Rect(scene, name, parent, {0.5f, 0.5f}, position, size);
+    Image& image = button.AddComponent<Image>();
+    image.color = face;
+    image.cornerRadius = 0.3f;
+    Text& caption = Rect(scene, "Label", button, {0.5f, 0.5f}, {0, 0}, size).AddComponent<Text>();
+    caption.text = text;
+    caption.fontSize = 40;
+    caption.bold = true;
+    caption.color = {0.1f, 0.1f, 0.12f, 1.0f};
+    caption.raycastTarget = false;
+    return button.AddComponent<Button>();
+}
+
+// The offer of a last chance: watch an advertisement before the bar runs out, or skip.
+GameObject& LastChanceOffer(Scene& scene, GameObject& panel, GameOverAds& ads) {
+    GameObject& offer = Rect(scene, "LastChance", panel, {0.5f, 0.5f}, {0, -40}, {600, 420});
+    Label(Rect(scene, "Prompt", offer, {0.5f, 0.5f}, {0, 150}, {600, 60}), "Last chance!", 48)
+        .bold = true;
+    ads.lastChanceButton = PanelButton(scene, offer, "Watch", {0, 40}, {460, 110}, "Watch an ad",
+                                       {0.98f, 0.72f, 0.22f, 1.0f});
+
+    GameObject& bar = Rect(scene, "Bar", offer, {0.5f, 0.5f}, {0, -60}, {460, 24});
+    Image& track = bar.AddComponent<Image>();
+    track.color = {1, 1, 1, 0.2f};
+    track.cornerRadius = 0.5f;
+    track.raycastTarget = false;
+    // The fill shrinks towards its left end as the offer runs out.
+    GameObject& mask = Rect(scene, "Mask", bar, {0.0f, 0.5f}, {0, 0}, {460, 24});
+    mask.rectTransform().pivot = {0.0f, 0.5f};
+    Image& fill = mask.AddComponent<Image>();
+    fill.color = {0.98f, 0.72f, 0.22f, 1.0f};
+    fill.cornerRadius = 0.5f;
+    fill.raycastTarget = false;
+    ads.maskImage = mask.rectTransform();
+
+    // Without it a tap while no advertisement can be shown would leave the offer waiting.
+    Ref<GameOverAds> adsRef(ads);
+    PanelButton(scene, offer, "Skip", {0, -150}, {300, 80}, "No thanks",
+                {0.85f, 0.85f, 0.88f, 1.0f})
+        .onClick.Subscribe([adsRef] {
+            if (GameOverAds* a = adsRef.Get()) a->Skip();
+        });
+    return offer;
+}
+
+// The game-over panel: a dimmed screen with the last-chance offer, then a new-game
+// button under a box advertisement.
 GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameHost& host) {
+    // The panel's component reads its authored parts when it wakes.
+    Scene::BuildScope scope(scene);
     GameObject& panel = scene.CreateGameObject("GameOver", &canvas);
     panel.rectTransform().Stretch();
     Image& dim = panel.AddComponent<Image>();
     dim.color = {0, 0, 0, 0.6f};  // takes the taps meant for the board below
+    GameOverAds& ads = panel.AddComponent<GameOverAds>();
 
-    Label(Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 120}, {600, 90}), "Game over", 72).bold = true;
+    Label(Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 430}, {600, 90}), "Game over", 72).bold =
+        true;
+    ads.lastChanceObject = LastChanceOffer(scene, panel, ads);
 
-    GameObject& button = Rect(scene, "NewGame", panel, {0.5f, 0.5f}, {0, -40}, {360, 110});
-    Image& face = button.AddComponent<Image>();
-    face.color = {0.95f, 0.62f, 0.22f, 1.0f};
-    face.cornerRadius = 0.3f;
+    // Below the centred box advertisement that the restart controls bring up.
     Ref<GameHost> hostRef(host);
-    button.AddComponent<Button>().onClick.Subscribe([hostRef] {
+    Button& restart = PanelButton(scene, panel, "Restart", {0, -380}, {360, 110}, "New game",
+                                  {0.95f, 0.62f, 0.22f, 1.0f});
+    restart.onClick.Subscribe([hostRef] {
         if (GameHost* h = hostRef.Get()) h->NewGame();
     });
-    Text& caption = Rect(scene, "Label", button, {0.5f, 0.5f}, {0, 0}, {360, 110}).AddComponent<Text>();
-    caption.text = "New game";
-    caption.fontSize = 44;
-    caption.bold = true;
-    caption.color = {0.1f, 0.1f, 0.12f, 1.0f};
-    caption.raycastTarget = false;
+    restart.gameObject().AddComponent<NativeAds>();
+    ads.restartObject = restart.gameObject();
 
     panel.SetActive(false);
+    host.SetGameOver(panel, ads);
     return panel;
 }
 
 // The bar under the game: flip to the previous or next game, with the shown game's title.
 void NavigationBar(Scene& scene, GameObject& canvas, GameHost& host) {
-    GameObject& bar = Rect(scene, "Navigation", canvas, {0.5f, 0.0f}, {0, kBottomBarHeight / 2}, {720, kBottomBarHeight});
+    GameObject& bar = Rect(scene, "Navigation", canvas, {0.5f, 0.0f}, {0, kBottomBarHeight / 2},
+                           {720, kBottomBarHeight});
     Ref<GameHost> hostRef(host);
     auto arrow = [&](const char* name, const char* sprite, float x, int direction) {
         GameObject& button = Rect(scene, name, bar, {0.5f, 0.5f}, {x, 0}, {88, 88});
@@ -129,12 +186,15 @@ void NavigationBar(Scene& scene, GameObject& canvas, GameHost& host) {
 
 }  // namespace
 
-void MainScene::Register(const std::string& game) {
-    Scene::RegisterBuilder(GameApp::kMainScene, [game](Scene& scene) { Build(scene, game); });
+void MainScene::Register(const std::string& game, const std::filesystem::path& services) {
+    Scene::RegisterBuilder(GameApp::kMainScene,
+                           [game, services](Scene& scene) { Build(scene, game, services); });
 }
 
-void MainScene::Build(Scene& scene, const std::string& game) {
+void MainScene::Build(Scene& scene, const std::string& game,
+                      const std::filesystem::path& services) {
     GameCatalog::RegisterTemplates();
+    AdServicesScene::Build(scene, services);
     scene.CreateGameObject("Camera").AddComponent<SetCameraColor>();
 
     GameObject& canvas = scene.CreateGameObject("Canvas");
@@ -159,7 +219,7 @@ void MainScene::Build(Scene& scene, const std::string& game) {
     GameHost& host = scene.CreateGameObject("GameHost").AddComponent<GameHost>();
     host.gameArea = areaRect;
     NavigationBar(scene, canvas, host);
-    host.gameOverPanel = GameOverPanel(scene, canvas, host);
+    GameOverPanel(scene, canvas, host);
     host.Show(game);
 }
 

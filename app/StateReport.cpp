@@ -11,6 +11,7 @@
 #include "framework/GameState.h"
 #include "framework/NumberedBrick.h"
 #include "framework/UserProgress.h"
+#include "platform/AdFormat.h"
 #include "platform/Camera.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -24,13 +25,20 @@ constexpr const char* kPanels[] = {"GameOver"};
 
 const char* BoosterName(BoosterType type) {
     switch (type) {
-        case BoosterType::Undo: return "Undo";
-        case BoosterType::ClearBrick: return "ClearBrick";
-        case BoosterType::ClearNumber: return "ClearNumber";
-        case BoosterType::Explosion: return "Explosion";
-        case BoosterType::RemoveFigure: return "RemoveFigure";
-        case BoosterType::ClearHorizontalLine: return "ClearHorizontalLine";
-        case BoosterType::ClearVerticalLine: return "ClearVerticalLine";
+        case BoosterType::Undo:
+            return "Undo";
+        case BoosterType::ClearBrick:
+            return "ClearBrick";
+        case BoosterType::ClearNumber:
+            return "ClearNumber";
+        case BoosterType::Explosion:
+            return "Explosion";
+        case BoosterType::RemoveFigure:
+            return "RemoveFigure";
+        case BoosterType::ClearHorizontalLine:
+            return "ClearHorizontalLine";
+        case BoosterType::ClearVerticalLine:
+            return "ClearVerticalLine";
     }
     return "Unknown";
 }
@@ -90,13 +98,33 @@ void AddGame(Json& state, BaseGameController<>& controller) {
     Json boosters = Json::object();
     BoostersController& inventory = BoostersController::Instance();
     for (const auto& config : inventory.Configs()) {
-        if (config.booster) boosters[BoosterName(config.booster->Type)] = inventory.GetBoosterPurchaseCount(*config.booster);
+        if (config.booster)
+            boosters[BoosterName(config.booster->Type)] =
+                inventory.GetBoosterPurchaseCount(*config.booster);
     }
     state["boosters"] = std::move(boosters);
-    state["armed"] = controller.isBoosterSelected ? Json(BoosterName(controller.boosterType)) : Json();
+    state["armed"] =
+        controller.isBoosterSelected ? Json(BoosterName(controller.boosterType)) : Json();
 }
 
-Vec2 ToScreen(Vec2 world) { return Camera::main().WorldToScreen(world); }
+// What the ad services put on screen: the offer of a last chance, the loading cover and
+// each shown advertisement overlay, by name.
+void AddAdPanels(const Scene& scene, Json& panels) {
+    const auto shown = [&](const std::string& path) {
+        const GameObject* object = scene.Find(path);
+        return object && object->activeInHierarchy();
+    };
+    if (shown("Canvas/GameOver/LastChance")) panels.push_back("LastChance");
+    if (shown("AdsManager/Loading")) panels.push_back("Loading");
+    for (const AdFormat format : kAdFormats) {
+        if (shown(std::string("AdNetwork/") + AdFormatName(format)))
+            panels.push_back(AdFormatName(format));
+    }
+}
+
+Vec2 ToScreen(Vec2 world) {
+    return Camera::main().WorldToScreen(world);
+}
 
 }  // namespace
 
@@ -108,6 +136,7 @@ Json StateReport::Build(Scene& scene) {
         const GameObject* panel = scene.Find(std::string("Canvas/") + name);
         if (panel && panel->activeInHierarchy()) panels.push_back(name);
     }
+    AddAdPanels(scene, panels);
     state["panels"] = std::move(panels);
     const float scale = Time::timeScale();
     // Whole scales print as integers ("timeScale":1), as scripts compare them.
@@ -125,14 +154,16 @@ Vec2 StateReport::CellCentre(Scene& scene, Coords cell) {
     const RectTransform& field = *controller.fieldTransform;
     const Vec2 size = controller.GetBrickSize();
     // The centre of the cell, whatever pivot the game's bricks have.
-    const Vec2 corner = controller.GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)}) -
-                        Vec2::Scale(controller.BrickPivot(), size);
+    const Vec2 corner =
+        controller.GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)}) -
+        Vec2::Scale(controller.BrickPivot(), size);
     return ToScreen(field.LocalToWorld().Apply(field.RectMin() + corner + size * 0.5f));
 }
 
 Vec2 StateReport::FirstBrickPoint(Scene& scene, const std::string& objectPath) {
     GameObject* object = scene.Find(objectPath);
-    if (!object || !object->activeInHierarchy()) throw std::runtime_error("no active object at '" + objectPath + "'");
+    if (!object || !object->activeInHierarchy())
+        throw std::runtime_error("no active object at '" + objectPath + "'");
     if (const BaseGameController<>* controller = ShownController(scene)) {
         const GameEntry* entry = GameCatalog::Find(controller->gameObject().name());
         if (entry && entry->dragPoint) {
@@ -149,6 +180,8 @@ Vec2 StateReport::FirstBrickPoint(Scene& scene, const std::string& objectPath) {
     return ToScreen((corners[0] + corners[2]) * 0.5f);
 }
 
-bool StateReport::Busy(Scene& scene) { return scene.PendingRoutineCount() > 0 || scene.PendingDestroyCount() > 0; }
+bool StateReport::Busy(Scene& scene) {
+    return scene.PendingRoutineCount() > 0 || scene.PendingDestroyCount() > 0;
+}
 
 }  // namespace brickyard

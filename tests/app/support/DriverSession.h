@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -24,14 +25,23 @@ inline std::vector<Json> Answers(const std::string& out) {
 }
 
 // A stored field (column after column) with the given cells set.
-inline std::vector<int> Field(int width, int height, std::initializer_list<std::tuple<int, int, int>> cells) {
+inline std::vector<int> Field(int width, int height,
+                              std::initializer_list<std::tuple<int, int, int>> cells) {
     std::vector<int> field(static_cast<std::size_t>(width * height), 0);
     for (const auto& [x, y, value] : cells) field[static_cast<std::size_t>(x * height + y)] = value;
     return field;
 }
 
+// Service settings under which a script can tap from its first frame: no launch cover
+// and no app-open advertisement over the board.
+inline Json QuietServices() {
+    return Json{{"loadingPanelSeconds", 0},
+                {"simulation", {{"formats", {{"appOpen", {{"fill", 0}}}}}}}};
+}
+
 // A game as a script plays it: records put in place with `prefs set`, then driver
-// commands against the real binary, each run a new process on the same data directory.
+// commands against the real binary, each run a new process on the same data directory,
+// with `services` laid over the shipped ad-service settings.
 class DriverSession : public ::testing::Test {
 protected:
     std::string DataDir() const { return "--data-dir " + Quote(dir.Path().string()); }
@@ -41,11 +51,16 @@ protected:
     std::vector<Json> Drive(const std::string& game, std::initializer_list<Json> commands) {
         std::string script;
         for (const Json& command : commands) script += command.dump() + "\n";
-        const auto result = RunBinary(DataDir() + " --seed 4 --game " + game + " --headless", script);
+        const auto servicesFile = dir / "services.json";
+        std::ofstream(servicesFile) << services.dump();
+        const auto result = RunBinary(DataDir() + " --services " + Quote(servicesFile.string()) +
+                                          " --seed 4 --game " + game + " --headless",
+                                      script);
         EXPECT_EQ(result.code, 0) << result.out;
         return Answers(result.out);
     }
     TempDir dir;
+    Json services = QuietServices();
 };
 
 }  // namespace brickyard::test

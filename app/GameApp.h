@@ -23,7 +23,7 @@ public:
     struct Options {
         std::filesystem::path dataDir;
         std::optional<std::uint64_t> seed;
-        std::string game;                // shown first when set
+        std::string game;  // shown first when set
         std::filesystem::path services;  // laid over the shipped ad-service settings when set
     };
     // Renders a frame into a PNG file; supplied by the front end.

@@ -15,15 +15,12 @@
 
 namespace brickyard {
 
-void GameHost::Awake() {
-    presets_ = GamePresetsList::Load();
-}
+void GameHost::Awake() { presets_ = GamePresetsList::Load(); }
 
 bool GameHost::CanShow(const std::string& gameId) const {
     if (!presets_) return false;
     const int index = presets_->IndexOf(gameId);
-    return index >= 0 &&
-           Resources::HasTemplate(presets_->presets[static_cast<std::size_t>(index)].gamePrefab);
+    return index >= 0 && Resources::HasTemplate(presets_->presets[static_cast<std::size_t>(index)].gamePrefab);
 }
 
 void GameHost::Show(const std::string& requested) {
@@ -41,8 +38,7 @@ void GameHost::Show(const std::string& requested) {
 
 bool GameHost::ShowGame(const std::string& gameId) {
     if (gameId.empty() || !CanShow(gameId)) return false;
-    const GamePreset& preset =
-        presets_->presets[static_cast<std::size_t>(presets_->IndexOf(gameId))];
+    const GamePreset& preset = presets_->presets[static_cast<std::size_t>(presets_->IndexOf(gameId))];
     if (GameObject* old = controller_.Get()) DestroyImmediate(*old);
     if (GameObject* panel = gameOverPanel.Get()) panel->SetActive(false);
 
@@ -115,5 +111,6 @@ void GameHost::OnLastChance() {
     if (preset && controller) controller->LastChance(preset->lastChance);
     SetFieldTrigger("Big");
 }
+
 
 }  // namespace brickyard

@@ -1,13 +1,13 @@
 #include "app/MainScene.h"
 
-#include "app/AdServicesScene.h"
 #include "app/GameApp.h"
 #include "app/GameCatalog.h"
+#include "app/AdServicesScene.h"
 #include "app/GameHost.h"
 #include "framework/SetCameraColor.h"
+#include "framework/SfxButton.h"
 #include "framework/SetThemeBackground.h"
 #include "framework/SetThemeColor.h"
-#include "framework/SfxButton.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/GraphicRaycaster.h"
@@ -28,8 +28,7 @@ namespace {
 constexpr float kHeaderHeight = 180.0f;
 constexpr float kBottomBarHeight = 100.0f;
 
-GameObject& Rect(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor,
-                 Vec2 position, Vec2 size) {
+GameObject& Rect(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
     GameObject& object = scene.CreateGameObject(name, &parent);
     RectTransform& rect = object.rectTransform();
     rect.SetAnchors(anchor);
@@ -38,8 +37,7 @@ GameObject& Rect(Scene& scene, const std::string& name, GameObject& parent, Vec2
     return object;
 }
 
-Text& Label(GameObject& object, const std::string& text, float fontSize,
-            TextAlign alignment = TextAlign::Center) {
+Text& Label(GameObject& object, const std::string& text, float fontSize, TextAlign alignment = TextAlign::Center) {
     Text& label = object.AddComponent<Text>();
     label.text = text;
     label.fontSize = fontSize;
@@ -50,8 +48,7 @@ Text& Label(GameObject& object, const std::string& text, float fontSize,
 }
 
 void Header(Scene& scene, GameObject& canvas) {
-    GameObject& header =
-        Rect(scene, "Header", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight / 2}, {720, kHeaderHeight});
+    GameObject& header = Rect(scene, "Header", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight / 2}, {720, kHeaderHeight});
 
     GameObject& coinIcon = Rect(scene, "CoinIcon", header, {0, 1}, {50, -50}, {44, 44});
     Image& coin = coinIcon.AddComponent<Image>();
@@ -166,8 +163,7 @@ GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameHost& host) {
 
 // The bar under the game: flip to the previous or next game, with the shown game's title.
 void NavigationBar(Scene& scene, GameObject& canvas, GameHost& host) {
-    GameObject& bar = Rect(scene, "Navigation", canvas, {0.5f, 0.0f}, {0, kBottomBarHeight / 2},
-                           {720, kBottomBarHeight});
+    GameObject& bar = Rect(scene, "Navigation", canvas, {0.5f, 0.0f}, {0, kBottomBarHeight / 2}, {720, kBottomBarHeight});
     Ref<GameHost> hostRef(host);
     auto arrow = [&](const char* name, const char* sprite, float x, int direction) {
         GameObject& button = Rect(scene, name, bar, {0.5f, 0.5f}, {x, 0}, {88, 88});
@@ -187,12 +183,10 @@ void NavigationBar(Scene& scene, GameObject& canvas, GameHost& host) {
 }  // namespace
 
 void MainScene::Register(const std::string& game, const std::filesystem::path& services) {
-    Scene::RegisterBuilder(GameApp::kMainScene,
-                           [game, services](Scene& scene) { Build(scene, game, services); });
+    Scene::RegisterBuilder(GameApp::kMainScene, [game, services](Scene& scene) { Build(scene, game, services); });
 }
 
-void MainScene::Build(Scene& scene, const std::string& game,
-                      const std::filesystem::path& services) {
+void MainScene::Build(Scene& scene, const std::string& game, const std::filesystem::path& services) {
     GameCatalog::RegisterTemplates();
     AdServicesScene::Build(scene, services);
     scene.CreateGameObject("Camera").AddComponent<SetCameraColor>();

@@ -14,8 +14,7 @@ public:
     // Registers the scene builder under GameApp::kMainScene; `game` is shown first and
     // `services` (when set) is laid over the shipped ad-service settings.
     static void Register(const std::string& game, const std::filesystem::path& services = {});
-    static void Build(Scene& scene, const std::string& game,
-                      const std::filesystem::path& services = {});
+    static void Build(Scene& scene, const std::string& game, const std::filesystem::path& services = {});
 };
 
 }  // namespace brickyard

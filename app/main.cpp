@@ -77,29 +77,21 @@ int RunScreenshot(const Cli& cli) {
 int main(int argc, char** argv) {
     Cli cli;
     CLI::App parser{"brickyard: a carousel of number and block puzzle games"};
-    parser.add_option("--data-dir", cli.dataDir,
-                      "Where progress is stored (default: $XDG_DATA_HOME/brickyard)");
+    parser.add_option("--data-dir", cli.dataDir, "Where progress is stored (default: $XDG_DATA_HOME/brickyard)");
     parser.add_option("--seed", cli.seed, "Seed of the random generator, for a replayable run")
         ->each([&](const std::string&) { cli.seedGiven = true; });
     parser.add_option("--game", cli.game, "Show this game first (NumberLines, Block1010, ...)");
     parser.add_flag("--headless", cli.headless, "Run without a window, driven by JSON lines");
-    parser
-        .add_option("--script", cli.script,
-                    "Read the driver's commands from this file (default: stdin)")
+    parser.add_option("--script", cli.script, "Read the driver's commands from this file (default: stdin)")
         ->check(CLI::ExistingFile);
-    parser.add_option("--screenshot", cli.screenshot,
-                      "Render one frame after start-up into this PNG and exit");
-    parser
-        .add_option("--services", cli.services,
-                    "Lay this JSON file over the shipped ad-service settings")
+    parser.add_option("--screenshot", cli.screenshot, "Render one frame after start-up into this PNG and exit");
+    parser.add_option("--services", cli.services, "Lay this JSON file over the shipped ad-service settings")
         ->check(CLI::ExistingFile);
 
     auto* prefs = parser.add_subcommand("prefs", "Read and edit the stored preferences");
     prefs->fallthrough();
     prefs->require_subcommand(1);
-    prefs->add_subcommand("list", "Print every key and value")->callback([&] {
-        cli.prefs.action = "list";
-    });
+    prefs->add_subcommand("list", "Print every key and value")->callback([&] { cli.prefs.action = "list"; });
     auto* get = prefs->add_subcommand("get", "Print one value");
     get->add_option("KEY", cli.prefs.key)->required();
     get->callback([&] { cli.prefs.action = "get"; });
@@ -120,8 +112,7 @@ int main(int argc, char** argv) {
             if (cli.prefsText) cli.prefs.kind = PrefsCommand::ValueKind::Text;
             if (cli.prefsInt) cli.prefs.kind = PrefsCommand::ValueKind::Int;
             const auto dir = DataDirectory::Resolve(cli.dataDir);
-            return PrefsCommand::Run(DataDirectory::PreferenceFile(dir), cli.prefs, std::cout,
-                                     std::cerr);
+            return PrefsCommand::Run(DataDirectory::PreferenceFile(dir), cli.prefs, std::cout, std::cerr);
         }
         if (cli.headless) return RunHeadless(cli);
         if (!cli.screenshot.empty()) return RunScreenshot(cli);

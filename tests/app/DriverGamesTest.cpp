@@ -14,13 +14,10 @@ using DriverGamesTest = test::DriverSession;
 TEST_F(DriverGamesTest, NumberLinesMoveMergesAndIsStoredAndResumed) {
     // Three 2s along the bottom row and one more two rows up: walking it to (3, 0)
     // completes a line of four, which merges into an 8 and drops nothing.
-    Json record = {{"score", 0},
-                   {"topScore", 5},
+    Json record = {{"score", 0},      {"topScore", 5},
                    {"field", Field(9, 9, {{0, 0, 2}, {1, 0, 2}, {2, 0, 2}, {0, 2, 2}, {8, 8, 16}})},
-                   {"nextBricks", {1, 2, 4}},
-                   {"fieldSaves", Json::array()},
-                   {"isGameOver", false},
-                   {"themeId", ""}};
+                   {"nextBricks", {1, 2, 4}}, {"fieldSaves", Json::array()},
+                   {"isGameOver", false}, {"themeId", ""}};
     Store("NumberLines", record);
     const auto answers = Drive("NumberLines", {{{"cmd", "tapCell"}, {"x", 0}, {"y", 2}},
                                                {{"cmd", "tapCell"}, {"x", 3}, {"y", 0}},
@@ -34,8 +31,7 @@ TEST_F(DriverGamesTest, NumberLinesMoveMergesAndIsStoredAndResumed) {
     EXPECT_EQ(state["topScore"], 8);
     EXPECT_EQ(state["next"], Json::array({1, 2, 4}));  // a merge drops no previews
     const Json& bottom = state["board"][8];
-    EXPECT_EQ(bottom, Json::array({nullptr, nullptr, nullptr, 8, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr}));
+    EXPECT_EQ(bottom, Json::array({nullptr, nullptr, nullptr, 8, nullptr, nullptr, nullptr, nullptr, nullptr}));
     EXPECT_EQ(state["board"][6][0], nullptr);
     EXPECT_EQ(state["board"][0][8], 16);
 
@@ -57,16 +53,8 @@ TEST_F(DriverGamesTest, Block1010PlacementCompletesARow) {
     std::vector<std::tuple<int, int, int>> cells;
     Json record = {{"score", 3},
                    {"topScore", 3},
-                   {"field", Field(10, 10,
-                                   {{0, 0, 1},
-                                    {1, 0, 1},
-                                    {2, 0, 2},
-                                    {3, 0, 2},
-                                    {4, 0, 3},
-                                    {5, 0, 3},
-                                    {6, 0, 4},
-                                    {7, 0, 4},
-                                    {5, 5, 5}})},
+                   {"field", Field(10, 10, {{0, 0, 1}, {1, 0, 1}, {2, 0, 2}, {3, 0, 2}, {4, 0, 3}, {5, 0, 3},
+                                            {6, 0, 4}, {7, 0, 4}, {5, 5, 5}})},
                    {"nextBricks", Json::array()},
                    {"fieldSaves", Json::array()},
                    {"isGameOver", false},
@@ -100,26 +88,19 @@ TEST_F(DriverGamesTest, ALostNumberLinesGameShowsGameOverAndANewGameStarts) {
     // into one merges nothing, two previews fill the board and the third finds no cell.
     std::vector<int> field(81, 0);
     for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y)
-            field[static_cast<std::size_t>(x * 9 + y)] = 2 << ((x + 2 * y) % 5);
+        for (int y = 0; y < 9; ++y) field[static_cast<std::size_t>(x * 9 + y)] = 2 << ((x + 2 * y) % 5);
     }
     field[0 * 9 + 0] = 0;
     field[8 * 9 + 8] = 0;
-    Store("NumberLines", {{"score", 20},
-                          {"topScore", 90},
-                          {"field", field},
-                          {"nextBricks", {1, 1, 1}},
-                          {"fieldSaves", Json::array()},
-                          {"isGameOver", false},
-                          {"themeId", ""}});
-    const auto answers =
-        Drive("NumberLines", {{{"cmd", "tapCell"}, {"x", 1}, {"y", 0}},
-                              {{"cmd", "tapCell"}, {"x", 0}, {"y", 0}},
-                              {{"cmd", "settle"}},
-                              {{"cmd", "state"}},
-                              {{"cmd", "tapObject"}, {"path", "Canvas/GameOver/Restart"}},
-                              {{"cmd", "frames"}, {"n", 2}},
-                              {{"cmd", "state"}}});
+    Store("NumberLines", {{"score", 20}, {"topScore", 90}, {"field", field}, {"nextBricks", {1, 1, 1}},
+                          {"fieldSaves", Json::array()}, {"isGameOver", false}, {"themeId", ""}});
+    const auto answers = Drive("NumberLines", {{{"cmd", "tapCell"}, {"x", 1}, {"y", 0}},
+                                               {{"cmd", "tapCell"}, {"x", 0}, {"y", 0}},
+                                               {{"cmd", "settle"}},
+                                               {{"cmd", "state"}},
+                                               {{"cmd", "tapObject"}, {"path", "Canvas/GameOver/Restart"}},
+                                               {{"cmd", "frames"}, {"n", 2}},
+                                               {{"cmd", "state"}}});
     ASSERT_EQ(answers.size(), 7u);
     const Json& lost = answers[3];
     EXPECT_EQ(lost["isGameOver"], true);
@@ -143,17 +124,16 @@ TEST_F(DriverGamesTest, ALostNumberLinesGameShowsGameOverAndANewGameStarts) {
 }
 
 TEST_F(DriverGamesTest, FlippingBetweenGamesKeepsEachBoard) {
-    const auto answers =
-        Drive("NumberLines", {{{"cmd", "state"}},
-                              {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Next"}},
-                              {{"cmd", "frames"}, {"n", 2}},
-                              {{"cmd", "state"}},
-                              {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Previous"}},
-                              {{"cmd", "frames"}, {"n", 2}},
-                              {{"cmd", "state"}},
-                              {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Previous"}},
-                              {{"cmd", "frames"}, {"n", 2}},
-                              {{"cmd", "state"}}});
+    const auto answers = Drive("NumberLines", {{{"cmd", "state"}},
+                                               {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Next"}},
+                                               {{"cmd", "frames"}, {"n", 2}},
+                                               {{"cmd", "state"}},
+                                               {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Previous"}},
+                                               {{"cmd", "frames"}, {"n", 2}},
+                                               {{"cmd", "state"}},
+                                               {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Previous"}},
+                                               {{"cmd", "frames"}, {"n", 2}},
+                                               {{"cmd", "state"}}});
     ASSERT_EQ(answers.size(), 10u);
     EXPECT_EQ(answers[0]["game"], "NumberLines");
     EXPECT_EQ(answers[3]["game"], "NumberLinesHex");
@@ -166,16 +146,11 @@ TEST_F(DriverGamesTest, FlippingBetweenGamesKeepsEachBoard) {
 }
 
 TEST_F(DriverGamesTest, TheSoundSwitchIsStoredAndKeptAcrossLaunches) {
-    const auto first =
-        Drive("NumberLines",
-              {{{"cmd", "tapObject"}, {"path", "Canvas/Header/Sound"}}, {{"cmd", "prefs"}}});
+    const auto first = Drive("NumberLines", {{{"cmd", "tapObject"}, {"path", "Canvas/Header/Sound"}}, {{"cmd", "prefs"}}});
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[1]["prefs"]["Sfx"], 0);
-    const auto second =
-        Drive("NumberLines",
-              {{{"cmd", "tapObject"}, {"path", "Canvas/Header/Sound"}}, {{"cmd", "prefs"}}});
-    EXPECT_EQ(second[1]["prefs"]["Sfx"],
-              1);  // the second launch started muted and switched back on
+    const auto second = Drive("NumberLines", {{{"cmd", "tapObject"}, {"path", "Canvas/Header/Sound"}}, {{"cmd", "prefs"}}});
+    EXPECT_EQ(second[1]["prefs"]["Sfx"], 1);  // the second launch started muted and switched back on
 }
 
 }  // namespace

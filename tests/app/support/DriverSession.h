@@ -25,8 +25,7 @@ inline std::vector<Json> Answers(const std::string& out) {
 }
 
 // A stored field (column after column) with the given cells set.
-inline std::vector<int> Field(int width, int height,
-                              std::initializer_list<std::tuple<int, int, int>> cells) {
+inline std::vector<int> Field(int width, int height, std::initializer_list<std::tuple<int, int, int>> cells) {
     std::vector<int> field(static_cast<std::size_t>(width * height), 0);
     for (const auto& [x, y, value] : cells) field[static_cast<std::size_t>(x * height + y)] = value;
     return field;
@@ -35,8 +34,7 @@ inline std::vector<int> Field(int width, int height,
 // Service settings under which a script can tap from its first frame: no launch cover
 // and no app-open advertisement over the board.
 inline Json QuietServices() {
-    return Json{{"loadingPanelSeconds", 0},
-                {"simulation", {{"formats", {{"appOpen", {{"fill", 0}}}}}}}};
+    return Json{{"loadingPanelSeconds", 0}, {"simulation", {{"formats", {{"appOpen", {{"fill", 0}}}}}}}};
 }
 
 // A game as a script plays it: records put in place with `prefs set`, then driver
@@ -53,8 +51,8 @@ protected:
         for (const Json& command : commands) script += command.dump() + "\n";
         const auto servicesFile = dir / "services.json";
         std::ofstream(servicesFile) << services.dump();
-        const auto result = RunBinary(DataDir() + " --services " + Quote(servicesFile.string()) +
-                                          " --seed 4 --game " + game + " --headless",
+        const auto result = RunBinary(DataDir() + " --services " + Quote(servicesFile.string()) + " --seed 4 --game " +
+                                          game + " --headless",
                                       script);
         EXPECT_EQ(result.code, 0) << result.out;
         return Answers(result.out);

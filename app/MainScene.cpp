@@ -99,11 +99,25 @@ Button& PanelButton(Scene& scene, GameObject& parent, const char* name, Vec2 pos
     return button.AddComponent<Button>();
 }
 
+// Light text on the dimmed screen, whatever the theme.
+Text& PanelText(GameObject& object, const std::string& text, float fontSize) {
+    Text& label = object.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.bold = true;
+    label.color = {0.97f, 0.97f, 0.99f, 1.0f};
+    label.raycastTarget = false;
+    return label;
+}
+
 // The offer of a last chance: watch an advertisement before the bar runs out, or skip.
 GameObject& LastChanceOffer(Scene& scene, GameObject& panel, GameOverAds& ads) {
-    GameObject& offer = Rect(scene, "LastChance", panel, {0.5f, 0.5f}, {0, -40}, {600, 420});
-    Label(Rect(scene, "Prompt", offer, {0.5f, 0.5f}, {0, 150}, {600, 60}), "Last chance!", 48)
-        .bold = true;
+    GameObject& offer = Rect(scene, "LastChance", panel, {0.5f, 0.5f}, {0, -40}, {600, 440});
+    Image& card = offer.AddComponent<Image>();
+    card.color = {0.13f, 0.13f, 0.17f, 0.92f};
+    card.cornerRadius = 0.08f;
+    card.raycastTarget = false;
+    PanelText(Rect(scene, "Prompt", offer, {0.5f, 0.5f}, {0, 150}, {600, 60}), "Last chance!", 48);
     ads.lastChanceButton = PanelButton(scene, offer, "Watch", {0, 40}, {460, 110}, "Watch an ad",
                                        {0.98f, 0.72f, 0.22f, 1.0f});
 
@@ -142,8 +156,7 @@ GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameHost& host) {
     dim.color = {0, 0, 0, 0.6f};  // takes the taps meant for the board below
     GameOverAds& ads = panel.AddComponent<GameOverAds>();
 
-    Label(Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 430}, {600, 90}), "Game over", 72).bold =
-        true;
+    PanelText(Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 430}, {600, 90}), "Game over", 72);
     ads.lastChanceObject = LastChanceOffer(scene, panel, ads);
 
     // Below the centred box advertisement that the restart controls bring up.

@@ -25,7 +25,9 @@ protected:
         }
         return *network;
     }
-    AdFormatSimulation& Format(AdFormat format) { return simulation.formats[AdFormatIndex(format)]; }
+    AdFormatSimulation& Format(AdFormat format) {
+        return simulation.formats[AdFormatIndex(format)];
+    }
     // Records every event of a unit, in order.
     void Watch(AdUnit& unit) {
         unit.Loaded.Subscribe([this] { events.push_back("Loaded"); });
@@ -46,7 +48,8 @@ protected:
 };
 
 TEST_F(SimulatedAdNetworkTest, ARewardedAdLoadsPlaysItsShowTimeInRealTimePaysAndClosesItself) {
-    Format(AdFormat::Rewarded) = {.loadSeconds = 0.5f, .fill = 1, .openFailure = 0, .showSeconds = 2};
+    Format(AdFormat::Rewarded) = {
+        .loadSeconds = 0.5f, .fill = 1, .openFailure = 0, .showSeconds = 2};
     AdUnit& ad = Network().Rewarded("0123456789abcdef");
     Watch(ad);
     ad.Load();
@@ -100,12 +103,15 @@ TEST_F(SimulatedAdNetworkTest, FillAndOpenFailureDecideByChance) {
         float fill, openFailure;
         std::vector<std::string> expected;
     };
-    const Case cases[] = {{0, 0, {"LoadFailed", "OpenFailed"}}, {1, 1, {"Loaded", "OpenFailed"}}, {1, 0, {"Loaded", "Opened"}}};
+    const Case cases[] = {{0, 0, {"LoadFailed", "OpenFailed"}},
+                          {1, 1, {"Loaded", "OpenFailed"}},
+                          {1, 0, {"Loaded", "Opened"}}};
     for (const Case& c : cases) {
         scene = std::make_unique<Scene>();
         network = nullptr;
         events.clear();
-        Format(AdFormat::Interstitial) = {.loadSeconds = 0, .fill = c.fill, .openFailure = c.openFailure};
+        Format(AdFormat::Interstitial) = {
+            .loadSeconds = 0, .fill = c.fill, .openFailure = c.openFailure};
         AdUnit& ad = Network().Interstitial("0123456789abcdef");
         Watch(ad);
         ad.Load();
@@ -121,20 +127,23 @@ TEST_F(SimulatedAdNetworkTest, ASecondInitialiseSetsNothingUpAgainAndTellsEachHa
     SimulatedAdNetwork& ads = Network();
     GameObject& owner = Make("Owner");
     std::vector<std::string> told;
-    ads.SubscribeInitialized([&](bool ok, const std::string&) { told.push_back(ok ? "first ok" : "first failed"); },
-                             owner);
+    ads.SubscribeInitialized(
+        [&](bool ok, const std::string&) { told.push_back(ok ? "first ok" : "first failed"); },
+        owner);
     ads.Initialize("key");
     ads.Initialize("key");  // while starting
     Advance(1);
-    ads.SubscribeInitialized([&](bool ok, const std::string&) { told.push_back(ok ? "second ok" : "second failed"); },
-                             owner);
+    ads.SubscribeInitialized(
+        [&](bool ok, const std::string&) { told.push_back(ok ? "second ok" : "second failed"); },
+        owner);
     ads.Initialize("key");  // once started
     Frames(2);
     EXPECT_EQ(told, (std::vector<std::string>{"first failed", "second failed"}));
 }
 
 TEST_F(SimulatedAdNetworkTest, ViewsShowWhileLoadedAndWanted) {
-    AdUnit& native = Network().CreateNative("0123456789abcdef", {AdPlacement::Position::Centered, {}, {600, 500}});
+    AdUnit& native = Network().CreateNative("0123456789abcdef",
+                                            {AdPlacement::Position::Centered, {}, {600, 500}});
     native.Show();
     EXPECT_FALSE(Shown("Native"));  // nothing loaded yet
     native.Load();
@@ -142,7 +151,8 @@ TEST_F(SimulatedAdNetworkTest, ViewsShowWhileLoadedAndWanted) {
     EXPECT_TRUE(Shown("Native"));
     native.Hide();
     EXPECT_FALSE(Shown("Native"));
-    AdUnit& banner = network->CreateBanner("0123456789abcdef", {AdPlacement::Position::BottomCenter, {}, {440, 68}});
+    AdUnit& banner = network->CreateBanner("0123456789abcdef",
+                                           {AdPlacement::Position::BottomCenter, {}, {440, 68}});
     banner.Load();
     Advance(1);
     EXPECT_TRUE(Shown("Banner"));
@@ -171,12 +181,14 @@ TEST_F(SimulatedAdNetworkTest, TestBuildsRefuseUseOffTheMainThread) {
 TEST(AdServicesConfigTest, AnOverlayReplacesOnlyWhatItHolds) {
     test::TempDir dir;
     const auto file = dir / "services.json";
-    std::ofstream(file) << R"({"loadingPanelSeconds": 0, "simulation": {"formats": {"rewarded": {"fill": 0.25}}}})";
+    std::ofstream(file)
+        << R"({"loadingPanelSeconds": 0, "simulation": {"formats": {"rewarded": {"fill": 0.25}}}})";
     const AdServicesConfig shipped = AdServicesConfig::Load();
     const AdServicesConfig config = AdServicesConfig::Load(file);
     EXPECT_EQ(config.loadingPanelSeconds, 0.0f);
     EXPECT_EQ(config.simulation.Of(AdFormat::Rewarded).fill, 0.25f);
-    EXPECT_EQ(config.simulation.Of(AdFormat::Rewarded).showSeconds, shipped.simulation.Of(AdFormat::Rewarded).showSeconds);
+    EXPECT_EQ(config.simulation.Of(AdFormat::Rewarded).showSeconds,
+              shipped.simulation.Of(AdFormat::Rewarded).showSeconds);
     EXPECT_EQ(config.AdUnitId(AdFormat::MRec), shipped.AdUnitId(AdFormat::MRec));
     EXPECT_EQ(shipped.loadingPanelSeconds, 8.0f);
     EXPECT_EQ(shipped.simulation.Of(AdFormat::Banner).loadSeconds, 0.5f);
@@ -188,7 +200,8 @@ TEST(AdServicesConfigTest, BadMembersAreLoggedByNameAndKeepWhatWasThere) {
         const char* named;
     } cases[] = {
         {R"({"loadingPanelSeconds": "soon"})", "'loadingPanelSeconds'"},
-        {R"({"simulation": {"formats": {"banner": {"fill": 1.5}}}})", "'simulation.formats.banner.fill'"},
+        {R"({"simulation": {"formats": {"banner": {"fill": 1.5}}}})",
+         "'simulation.formats.banner.fill'"},
         {R"({"simulation": {"seed": -3}})", "'simulation.seed'"},
         {R"({"mediation": {"sdkKey": 7}})", "'mediation.sdkKey'"},
         {R"({"simulation": []})", "'simulation'"},

@@ -25,7 +25,9 @@ protected:
     }
     ~AdsFixture() override { AdsManager::Reset(); }
 
-    AdFormatSimulation& Format(AdFormat format) { return config.simulation.formats[AdFormatIndex(format)]; }
+    AdFormatSimulation& Format(AdFormat format) {
+        return config.simulation.formats[AdFormatIndex(format)];
+    }
 
     // Makes both and runs until both services have started and every format has loaded.
     void StartAds(double seconds = 1.2) {

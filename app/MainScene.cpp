@@ -1,5 +1,7 @@
 #include "app/MainScene.h"
 
+#include <optional>
+
 #include "app/GameApp.h"
 #include "app/GameCatalog.h"
 #include "app/AdServicesScene.h"
@@ -149,7 +151,8 @@ GameObject& LastChanceOffer(Scene& scene, GameObject& panel, GameOverAds& ads) {
 // button under a box advertisement.
 GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameHost& host) {
     // The panel's component reads its authored parts when it wakes.
-    Scene::BuildScope scope(scene);
+    std::optional<Scene::BuildScope> scope;
+    scope.emplace(scene);
     GameObject& panel = scene.CreateGameObject("GameOver", &canvas);
     panel.rectTransform().Stretch();
     Image& dim = panel.AddComponent<Image>();
@@ -169,8 +172,9 @@ GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameHost& host) {
     restart.gameObject().AddComponent<NativeAds>();
     ads.restartObject = restart.gameObject();
 
-    panel.SetActive(false);
     host.SetGameOver(panel, ads);
+    scope.reset();  // wakes while shown, so the new panel is the one rewards reach at once
+    panel.SetActive(false);
     return panel;
 }
 

@@ -44,6 +44,32 @@ protected:
     }
 };
 
+// Every kind lifts the whole board (the board rectangle's parent, with its background),
+// never single bricks, and lowers it again when disarmed.
+TEST_F(Get11BoostersTest, ArmingAnyKindLiftsTheWholeBoard) {
+    OpenOn(LBoard());
+    GameObject& lifted = game->fieldTransform->parent()->gameObject();
+    for (const BoosterType type :
+         {BoosterType::Undo, BoosterType::ClearBrick, BoosterType::ClearNumber,
+          BoosterType::Explosion, BoosterType::ClearHorizontalLine,
+          BoosterType::ClearVerticalLine}) {
+        Arm(type);
+        const Canvas* layer = lifted.GetComponent<Canvas>();
+        ASSERT_NE(layer, nullptr) << static_cast<int>(type);
+        EXPECT_TRUE(layer->overrideSorting) << static_cast<int>(type);
+        EXPECT_EQ(layer->sortingOrder, game->HighlightSortingOrder()) << static_cast<int>(type);
+        EXPECT_NE(lifted.GetComponent<GraphicRaycaster>(), nullptr) << static_cast<int>(type);
+        for (std::int32_t x = 0; x < 3; ++x) {
+            for (std::int32_t y = 0; y < 4; ++y) {
+                EXPECT_EQ(game->field.at(x, y)->gameObject().GetComponent<Canvas>(), nullptr);
+            }
+        }
+        Disarm();
+        Frames(1);
+        EXPECT_EQ(lifted.GetComponent<Canvas>(), nullptr) << static_cast<int>(type);
+    }
+}
+
 TEST_F(Get11BoostersTest, EachKindClearsFallsRefillsAndTestsTheBoard) {
     const Grid<int> board = BoardPicture({
         {7, 1, 8},

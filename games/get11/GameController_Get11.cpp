@@ -209,6 +209,7 @@ void GameController_Get11::FinishMerge(Ref<NumberedBrick> target, Callback onCom
     };
     NumberedBrick* brick = target.Get();
     if (!brick) {
+        // Nothing is left to raise; the board still settles and the turn ends.
         Normalize(afterFall);
         return;
     }
@@ -233,26 +234,24 @@ void GameController_Get11::Normalize(std::function<void(std::vector<Coords>)> on
     }
     // The board takes every fall before the first glide starts, as a glide no longer than
     // a frame lands inside the call that starts it.
-    auto fallen = std::make_shared<std::vector<Coords>>();
+    std::vector<Coords> fallen;
     std::vector<Ref<NumberedBrick>> bricks;
     for (const Get11Rules::Fall& fall : falls) {
         bricks.push_back(field.at(fall.from));
         field.at(fall.to) = field.at(fall.from);
         field.at(fall.from) = nullptr;
-        fallen->push_back(fall.to);
+        fallen.push_back(fall.to);
     }
+    // Only the first brick's landing continues: all glide for the same time.
+    Callback landed = Later([fallen = std::move(fallen), onComplete = std::move(onComplete)] {
+        if (onComplete) onComplete(fallen);
+    });
     for (std::size_t i = 0; i < falls.size(); ++i) {
-        NumberedBrick* brick = bricks[i].Get();
-        if (!brick) continue;
-        Callback landed;
-        if (i == 0)
-            landed = Later([fallen, onComplete = std::move(onComplete)] {
-                if (onComplete) onComplete(*fallen);
-            });
-        brick->DoLocalMove(CellPosition(falls[i].to),
-                           Later([brick = bricks[i], landed = std::move(landed)] {
-                               if (NumberedBrick* b = brick.Get()) b->DoLandingAnimation(landed);
-                           }));
+        bricks[i]->DoLocalMove(CellPosition(falls[i].to),
+                               Later([brick = bricks[i], landed = std::exchange(landed, {})] {
+                                   if (NumberedBrick* b = brick.Get())
+                                       b->DoLandingAnimation(landed);
+                               }));
     }
 }
 

@@ -38,8 +38,11 @@ TEST_F(DriverGet11Test, TappingTheCornerOfAnLOfTwosMergesFallsRefillsAndIsStored
     const auto answers = Drive("Get11", {{{"cmd", "tapCell"}, {"x", 0}, {"y", 0}},
                                          {{"cmd", "settle"}},
                                          {{"cmd", "state"}},
-                                         {{"cmd", "prefs"}}});
-    ASSERT_EQ(answers.size(), 4u);
+                                         {{"cmd", "prefs"}},
+                                         {{"cmd", "log"}}});
+    ASSERT_EQ(answers.size(), 5u);
+    for (const Json& line : answers[4]["log"])
+        EXPECT_EQ(line.get<std::string>().rfind("[error]", 0), std::string::npos) << line;
     EXPECT_EQ(answers[0], Json({{"ok", true}}));
     const Json& state = answers[2];
     EXPECT_EQ(state["game"], "Get11");

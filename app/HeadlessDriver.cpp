@@ -5,7 +5,9 @@
 
 #include "app/GameApp.h"
 #include "app/StateReport.h"
+#include "platform/Application.h"
 #include "platform/Camera.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 
@@ -71,6 +73,11 @@ Json Describe(const GameObject& object) {
 
 HeadlessDriver::HeadlessDriver(GameApp& app, std::ostream& out) : app_(app), out_(out) {
     log_.SetForward(true);
+    // No browser headless: an address a button would open is only logged.
+    Application::SetUrlOpener([](const std::string& url) {
+        Log::Info("Application: would open " + url);
+        return true;
+    });
     // The first frame starts the scene's components (the board builds itself), as the
     // window's first frame does, so the first command already finds the board.
     Step();
@@ -81,6 +88,8 @@ int HeadlessDriver::Run(std::istream& in) {
     while (std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         out_ << HandleLine(line).dump() << '\n' << std::flush;
+        // A quit (the options' button) ends the run once its command has been answered.
+        if (Application::IsQuitRequested()) break;
     }
     return failed_ ? 1 : 0;
 }

@@ -81,14 +81,13 @@ Text& Badge(Scene& scene, GameObject& button, const char* name, const char* text
 void BoosterButtonTemplate(GameObject& root) {
     Scene& scene = root.scene();
     root.rectTransform().sizeDelta = kBoosterSize;
-    Image& face = Fill(root, {1, 1, 1, 0.14f}, 0.3f, true);
+    // A face in the theme's text colour under a light icon.
+    Fill(root, {0.3f, 0.3f, 0.3f, 1.0f}, 0.3f, true);
     root.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
-    face.color.a = 0.16f;
     Button& button = root.AddComponent<Button>();
     BoosterButton& booster = root.AddComponent<BoosterButton>();
     booster.button = button;
-    booster.icon = Icon(scene, root, "Icon", {0, 0}, {72, 72}, "", {1, 1, 1, 1});
-    booster.icon->gameObject().AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
+    booster.icon = Icon(scene, root, "Icon", {0, 0}, {72, 72}, "", {0.98f, 0.97f, 0.94f, 1});
     booster.countText = Badge(scene, root, "Counter", "0", kBadge);
     booster.counter = booster.countText->gameObject().parent();
     booster.emptyText = Badge(scene, root, "CounterEmpty", "+", {0.30f, 0.70f, 0.35f, 1.0f});
@@ -131,8 +130,8 @@ struct HelpPage {
 
 // One page per game: how to play, and a small board as the game shows it.
 constexpr std::array<HelpPage, 8> kHelpPages = {{
-    {"NumberLines", "Tap a brick, then a free cell it can reach.\nFour equal bricks in a row merge.",
-     {{{2, 2, 2, 0}, {0, 4, 0, 2}, {1, 0, 4, 8}}}},
+    {"NumberLines", "Tap a brick, then a free cell it can reach.\nFour or more equal bricks that touch merge.",
+     {{{2, 2, 2, 0}, {0, 4, 2, 0}, {1, 0, 4, 8}}}},
     {"NumberLinesHex", "The number lines on a honeycomb:\nsix neighbours for every cell.",
      {{{0, 3, 3, 0}, {3, 0, 5, 1}, {1, 2, 0, 3}}}},
     {"Get11", "Tap a group of equal numbers:\nit merges into one, one higher. Reach 11.",
@@ -185,6 +184,7 @@ HelpManager& Help(Scene& scene, GameObject& canvas) {
     content.AddComponent<Pause>();
     HelpManager& manager = content.AddComponent<HelpManager>();
     const auto presets = GamePresetsList::Load();
+    Fill(SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 60}, {660, 760}), kCard, 0.08f, true);
     GameObject& pages = Stretched(scene, "Pages", content);
     for (const HelpPage& page : kHelpPages) {
         const int index = presets ? presets->IndexOf(page.game) : -1;
@@ -199,12 +199,12 @@ HelpManager& Help(Scene& scene, GameObject& canvas) {
         const int count = static_cast<int>(m->videoPlayers.size());
         m->ShowVideo(((m->Shown() + step) % count + count) % count);
     };
-    SceneParts::PanelButton(scene, content, "Previous", {-220, -420}, {140, 90}, "<", kLight)
+    SceneParts::PanelButton(scene, content, "Previous", {-220, -255}, {140, 90}, "<", kLight)
         .onClick.Subscribe([turn] { turn(-1); }, manager);
-    SceneParts::PanelButton(scene, content, "Next", {220, -420}, {140, 90}, ">", kLight)
+    SceneParts::PanelButton(scene, content, "Next", {220, -255}, {140, 90}, ">", kLight)
         .onClick.Subscribe([turn] { turn(+1); }, manager);
     Ref<GameObject> shown(content);
-    SceneParts::PanelButton(scene, content, "Close", {0, -420}, {220, 90}, "Close", kGold)
+    SceneParts::PanelButton(scene, content, "Close", {0, -255}, {220, 90}, "Close", kGold)
         .onClick.Subscribe(
             [shown] {
                 if (GameObject* c = shown.Get()) c->SetActive(false);
@@ -253,6 +253,7 @@ void ScreenWidgets::BoostersPanel(Scene& scene, GameObject& canvas, GameHost& ho
     panel.description =
         SceneParts::PanelText(SceneParts::Rect(scene, "Description", card, {0.5f, 0.5f}, {0, 60}, {540, 100}), "", 32);
     panel.description->bold = false;
+    panel.descriptionLineLength = 30;
     panel.priceLabel = PriceTag(scene, card);
     panel.monetizeButton = Monetize(scene, content);
     Button& close = SceneParts::PanelButton(scene, content, "Close", {0, -400}, {260, 90}, "Close", kLight);

@@ -10,6 +10,31 @@
 #include "shell/PriceLabel.h"
 
 namespace brickyard {
+namespace {
+
+// Breaks at spaces into lines of at most `length` characters; a longer word keeps its line.
+std::string Wrap(const std::string& text, int length) {
+    if (length <= 0) return text;
+    std::string wrapped;
+    std::size_t lineStart = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!wrapped.empty() && wrapped.size() - lineStart + 1 + word.size() > static_cast<std::size_t>(length)) {
+            wrapped += '\n';
+            lineStart = wrapped.size();
+        } else if (!wrapped.empty()) {
+            wrapped += ' ';
+        }
+        wrapped += word;
+        start = end + 1;
+    }
+    return wrapped;
+}
+
+}  // namespace
 
 void BoostersPanel::Wire() {
     // Its toggle is not its own: the selector opens it for an empty booster.
@@ -55,7 +80,7 @@ void BoostersPanel::UpdatePanel() {
     Item = UserProgress::Current().CurrentGameId() + preset->name;
     if (Image* picture = icon.Get()) picture->sprite = preset->Icon;
     if (Text* text = count.Get()) text->text = "x " + std::to_string(preset->CountToBuy);
-    if (Text* text = description.Get()) text->text = preset->Description;
+    if (Text* text = description.Get()) text->text = Wrap(preset->Description, descriptionLineLength);
     if (PriceLabel* label = priceLabel.Get()) label->SetPrice(Item, preset->Price);
     if (priceProcess_ != 0) StopCoroutine(priceProcess_);
     ShowMonetize(false);

@@ -26,6 +26,9 @@ public:
     Ref<Text> count;
     Ref<MonetizeButton> monetizeButton;
     std::string Item;
+    // Authored: the description breaks into lines of at most this many characters at
+    // spaces (0 keeps it on one line).
+    int descriptionLineLength = 0;
 
     static constexpr float kPriceDelaySeconds = 1.0f;
 

@@ -281,9 +281,12 @@ Routine GameController_Merged::MergeBricks(std::vector<Ref<NumberedBrick>> list)
                 !MergedRules::MergeArea(Numbers(), c, bricksToMerge, Neighbours()).empty()) {
                 // Each wait has its own flag: a pass reports again when its chain ends,
                 // and that late report must not end the wait of the next brick.
-                auto waiting = std::make_shared<bool>(true);
+                const auto waiting = std::make_shared<bool>(true);
                 Merge(c, [waiting] { *waiting = false; });
-                co_await WaitWhile{[waiting] { return *waiting; }};
+                // The wait reads the flag through a plain pointer: the flag lives as long
+                // as this step, and the awaited object stays trivially destructible.
+                const bool* flag = waiting.get();
+                co_await WaitWhile{[flag] { return *flag; }};
             }
         }
         list.erase(list.begin());

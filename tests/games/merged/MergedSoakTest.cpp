@@ -52,8 +52,9 @@ protected:
                     << "three equal bricks connected at " << Coords{x, y} << ", drop " << drop;
             }
         }
-        ASSERT_EQ(StoredField(), Flatten(Board())) << "drop " << drop;
-        ASSERT_EQ(StoredGroup(), Group()) << "drop " << drop;
+        const Json stored = Stored();
+        ASSERT_EQ(stored.at("field").get<std::vector<int>>(), Flatten(Board())) << "drop " << drop;
+        ASSERT_EQ(stored.at("nextBricks").get<std::vector<int>>(), Group()) << "drop " << drop;
         ASSERT_FALSE(game->IsTurnRunning()) << "drop " << drop;
     }
     // Arms one of the game's boosters and either uses it on a random target or cancels it.

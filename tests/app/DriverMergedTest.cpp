@@ -29,13 +29,14 @@ TEST_F(DriverMergedTest, ATurnedPairIsDroppedMergesAndIsStoredAndResumed) {
     EXPECT_EQ(group["rotation"], 0);
     const std::string path = group["path"].get<std::string>();
 
-    const auto answers = Drive("Merged", {{{"cmd", "tapObject"}, {"path", path}},
-                                          {{"cmd", "settle"}},
-                                          {{"cmd", "state"}},
-                                          {{"cmd", "dragToCell"}, {"object", path}, {"x", 2}, {"y", 1}},
-                                          {{"cmd", "settle"}},
-                                          {{"cmd", "state"}},
-                                          {{"cmd", "prefs"}}});
+    const auto answers =
+        Drive("Merged", {{{"cmd", "tapObject"}, {"path", path}},
+                         {{"cmd", "settle"}},
+                         {{"cmd", "state"}},
+                         {{"cmd", "dragToCell"}, {"object", path}, {"x", 2}, {"y", 1}},
+                         {{"cmd", "settle"}},
+                         {{"cmd", "state"}},
+                         {{"cmd", "prefs"}}});
     ASSERT_EQ(answers.size(), 7u);
     EXPECT_EQ(answers[2]["figures"][0]["rotation"], 270) << "a clockwise quarter turn";
     EXPECT_EQ(answers[3], Json({{"ok", true}}));
@@ -73,7 +74,10 @@ TEST_F(DriverMergedTest, ADropOverTheEdgeIsRefusedAndChangesNothing) {
                      {"fieldSaves", Json::array()},
                      {"isGameOver", false},
                      {"themeId", ""}});
-    const auto answers = Drive("Merged", {{{"cmd", "dragToCell"}, {"object", "Canvas/Game/Merged/Board/NextBrick"}, {"x", 4}, {"y", 0}},
+    const auto answers = Drive("Merged", {{{"cmd", "dragToCell"},
+                                           {"object", "Canvas/Game/Merged/Board/NextBrick"},
+                                           {"x", 4},
+                                           {"y", 0}},
                                           {{"cmd", "settle"}},
                                           {{"cmd", "state"}},
                                           {{"cmd", "prefs"}}});

@@ -179,16 +179,20 @@ TEST_F(GameControllerMergedTest, APairMergesAroundItsSmallerNumberFirst) {
         // The 2 merges first and rises to 3; the 3 beside it then finds the raised brick
         // and a third 3, and pulls them into its own cell.
         {"the raised brick joins the other's group",
-         BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 2, 0, 0}, {3, 0, 0, 2, 0}}),
+         BoardPicture(
+             {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 2, 0, 0}, {3, 0, 0, 2, 0}}),
          {3, 2},
-         BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 4, 0, 0, 0}}),
+         BoardPicture(
+             {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 4, 0, 0, 0}}),
          3 + 4},
         // A stored pair of equal numbers: the first merge carries the second brick away,
         // which is then skipped.
         {"a brick carried away is skipped",
-         BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {3, 0, 0, 0, 6}}),
+         BoardPicture(
+             {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {3, 0, 0, 0, 6}}),
          {3, 3},
-         BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 4, 0, 0, 6}}),
+         BoardPicture(
+             {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 4, 0, 0, 6}}),
          4},
     };
     for (const auto& c : cases) {
@@ -212,20 +216,26 @@ TEST_F(GameControllerMergedTest, EqualBricksSlideIntoTheDroppedOneWhichRisesByOn
         int score;
     } cases[] = {
         {"four around it",
-         BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 1, 0, 1, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 5}}),
+         BoardPicture(
+             {{0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 1, 0, 1, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 5}}),
          {2, 2},
-         BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 2, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 5}}),
+         BoardPicture(
+             {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 2, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 5}}),
          2},
         {"five along a line and a bend",
-         BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 1, 1, 0, 0}}),
+         BoardPicture(
+             {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 1, 1, 0, 0}}),
          {0, 1},
-         BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}),
+         BoardPicture(
+             {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}),
          2},
         // 1 -> 2 -> 3 -> 4, each merge scoring its new number once.
         {"a chain",
-         BoardPicture({{0, 0, 0, 0, 0}, {0, 3, 0, 0, 0}, {0, 3, 0, 0, 0}, {1, 0, 2, 2, 0}, {0, 1, 0, 0, 0}}),
+         BoardPicture(
+             {{0, 0, 0, 0, 0}, {0, 3, 0, 0, 0}, {0, 3, 0, 0, 0}, {1, 0, 2, 2, 0}, {0, 1, 0, 0, 0}}),
          {1, 1},
-         BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 4, 0, 0, 0}, {0, 0, 0, 0, 0}}),
+         BoardPicture(
+             {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 4, 0, 0, 0}, {0, 0, 0, 0, 0}}),
          2 + 3 + 4},
     };
     for (const auto& c : cases) {
@@ -249,13 +259,23 @@ TEST_F(GameControllerMergedTest, ThreeSevensMakeAnEightThatBlowsUpWithItsNeighbo
         Grid<int> after;
     } cases[] = {
         {"inner cell",
-         BoardPicture({{1, 2, 3, 4, 5}, {6, 1, 2, 3, 4}, {5, 7, 0, 7, 6}, {1, 2, 3, 4, 5}, {2, 3, 4, 5, 6}}),
+         BoardPicture(
+             {{1, 2, 3, 4, 5}, {6, 1, 2, 3, 4}, {5, 7, 0, 7, 6}, {1, 2, 3, 4, 5}, {2, 3, 4, 5, 6}}),
          {2, 2},
-         BoardPicture({{1, 2, 3, 4, 5}, {6, 0, 0, 0, 4}, {5, 0, 0, 0, 6}, {1, 0, 0, 0, 5}, {2, 3, 4, 5, 6}})},
+         BoardPicture({{1, 2, 3, 4, 5},
+                       {6, 0, 0, 0, 4},
+                       {5, 0, 0, 0, 6},
+                       {1, 0, 0, 0, 5},
+                       {2, 3, 4, 5, 6}})},
         {"corner",
-         BoardPicture({{1, 2, 3, 4, 5}, {6, 1, 2, 3, 4}, {5, 4, 1, 2, 6}, {1, 2, 3, 4, 5}, {0, 7, 7, 5, 6}}),
+         BoardPicture(
+             {{1, 2, 3, 4, 5}, {6, 1, 2, 3, 4}, {5, 4, 1, 2, 6}, {1, 2, 3, 4, 5}, {0, 7, 7, 5, 6}}),
          {0, 0},
-         BoardPicture({{1, 2, 3, 4, 5}, {6, 1, 2, 3, 4}, {5, 4, 1, 2, 6}, {0, 0, 3, 4, 5}, {0, 0, 0, 5, 6}})},
+         BoardPicture({{1, 2, 3, 4, 5},
+                       {6, 1, 2, 3, 4},
+                       {5, 4, 1, 2, 6},
+                       {0, 0, 3, 4, 5},
+                       {0, 0, 0, 5, 6}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,7 +293,9 @@ TEST_F(GameControllerMergedTest, ThreeSevensMakeAnEightThatBlowsUpWithItsNeighbo
 }
 
 TEST_F(GameControllerMergedTest, ASevenShowsTheTopPictureInTheThemesLastColours) {
-    Open(BoardPicture({{7, 6, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}), {1});
+    Open(BoardPicture(
+             {{7, 6, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}),
+         {1});
     const ThemePreset& theme = ThemeController::Instance().CurrentTheme();
     const auto* seven = dynamic_cast<const MergedBrick*>(game->field.at(0, 4).Get());
     const auto* six = dynamic_cast<const MergedBrick*>(game->field.at(1, 4).Get());
@@ -306,7 +328,10 @@ TEST_F(GameControllerMergedTest, ATapTurnsTheGroupClockwiseAndATurnedPairDropsUp
 
     DragFirstTo({3, 3});
     Settle();
-    EXPECT_EQ(Board(), BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 2, 0}, {0, 0, 0, 5, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}));
+    EXPECT_EQ(
+        Board(),
+        BoardPicture(
+            {{0, 0, 0, 0, 0}, {0, 0, 0, 2, 0}, {0, 0, 0, 5, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}));
     EXPECT_EQ(game->field.at(3, 3)->rectTransform().localRotation, 0.0f);
     EXPECT_EQ(area.cachedRotation(), 0.0f) << "the next group comes unturned";
 
@@ -321,11 +346,13 @@ TEST_F(GameControllerMergedTest, ATapTurnsTheGroupClockwiseAndATurnedPairDropsUp
 }
 
 TEST_F(GameControllerMergedTest, ADropOnATakenCellOrOverTheEdgeChangesNothing) {
-    const Grid<int> board = BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 3, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});
+    const Grid<int> board = BoardPicture(
+        {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 3, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});
     const struct {
         const char* name;
         Coords first;
-    } cases[] = {{"onto a brick", {1, 2}}, {"over the right edge", {4, 0}}, {"off the board", {0, 7}}};
+    } cases[] = {
+        {"onto a brick", {1, 2}}, {"over the right edge", {4, 0}}, {"off the board", {0, 7}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::FreshProgress process;
@@ -389,7 +416,8 @@ TEST_F(GameControllerMergedTest, ATapOnADroppedBrickReachesTheBoosterOnce) {
 }
 
 TEST_F(GameControllerMergedTest, UndoAfterADropRestoresBoardScoreAndGroup) {
-    const Grid<int> board = BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {2, 2, 0, 0, 0}});
+    const Grid<int> board = BoardPicture(
+        {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {2, 2, 0, 0, 0}});
     Open(board, {2, 4}, 7);
     DropFirstOn({2, 0});
     Settle();
@@ -414,7 +442,8 @@ TEST_F(GameControllerMergedTest, UndoAfterADropRestoresBoardScoreAndGroup) {
 }
 
 TEST_F(GameControllerMergedTest, UndoMidTurnDropsTheTurnAndTheBoardPlaysOn) {
-    const Grid<int> board = BoardPicture({{0, 0, 0, 0, 0}, {0, 3, 0, 0, 0}, {0, 3, 0, 0, 0}, {1, 0, 2, 2, 0}, {0, 1, 0, 0, 0}});
+    const Grid<int> board = BoardPicture(
+        {{0, 0, 0, 0, 0}, {0, 3, 0, 0, 0}, {0, 3, 0, 0, 0}, {1, 0, 2, 2, 0}, {0, 1, 0, 0, 0}});
     Open(board, {1});
     DropFirstOn({1, 1});
     Advance(0.2);  // the first merge has arrived, its chain is pending
@@ -463,7 +492,8 @@ TEST_F(GameControllerMergedTest, ALastChanceKeepsTheGroupAndDropsTheUndoPoints) 
 }
 
 TEST_F(GameControllerMergedTest, AStoredGameResumesInANewProcess) {
-    const Grid<int> board = BoardPicture({{0, 0, 0, 0, 6}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {2, 0, 0, 0, 0}});
+    const Grid<int> board = BoardPicture(
+        {{0, 0, 0, 0, 6}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {2, 0, 0, 0, 0}});
     Open(board, {4, 1}, 3, 40);
     DropFirstOn({2, 2});
     Settle();
@@ -479,7 +509,8 @@ TEST_F(GameControllerMergedTest, AStoredGameResumesInANewProcess) {
 }
 
 TEST_F(GameControllerMergedTest, AProcessKilledMidTurnResumesFromBeforeTheDrop) {
-    const Grid<int> board = BoardPicture({{0, 0, 0, 0, 0}, {0, 3, 0, 0, 0}, {0, 3, 0, 0, 0}, {1, 0, 2, 2, 0}, {0, 1, 0, 0, 0}});
+    const Grid<int> board = BoardPicture(
+        {{0, 0, 0, 0, 0}, {0, 3, 0, 0, 0}, {0, 3, 0, 0, 0}, {1, 0, 2, 2, 0}, {0, 1, 0, 0, 0}});
     Open(board, {1}, 5);
     DropFirstOn({1, 1});
     Advance(0.3);
@@ -495,7 +526,8 @@ TEST_F(GameControllerMergedTest, AProcessKilledMidTurnResumesFromBeforeTheDrop) 
 }
 
 TEST_F(GameControllerMergedTest, AnUnresumableRecordStartsANewGameKeepingTheTopScore) {
-    const Grid<int> board = BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 4, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});
+    const Grid<int> board = BoardPicture(
+        {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 4, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});
     const struct {
         const char* name;
         Json record;
@@ -503,14 +535,25 @@ TEST_F(GameControllerMergedTest, AnUnresumableRecordStartsANewGameKeepingTheTopS
         bool keptAside;
     } cases[] = {
         {"marked over",
-         {{"score", 5}, {"topScore", 50}, {"field", Flatten(board)}, {"nextBricks", {1, 2}}, {"isGameOver", true}},
-         false, false},
+         {{"score", 5},
+          {"topScore", 50},
+          {"field", Flatten(board)},
+          {"nextBricks", {1, 2}},
+          {"isGameOver", true}},
+         false,
+         false},
         {"no field", {{"score", 5}, {"topScore", 50}, {"nextBricks", {1, 2}}}, false, false},
         {"a field of the wrong length",
-         {{"score", 5}, {"topScore", 50}, {"field", std::vector<int>(16, 1)}, {"nextBricks", {1, 2}}},
-         false, true},
-        {"no waiting group", {{"score", 5}, {"topScore", 50}, {"field", Flatten(board)}, {"nextBricks", Json::array()}},
-         true, true},
+         {{"score", 5},
+          {"topScore", 50},
+          {"field", std::vector<int>(16, 1)},
+          {"nextBricks", {1, 2}}},
+         false,
+         true},
+        {"no waiting group",
+         {{"score", 5}, {"topScore", 50}, {"field", Flatten(board)}, {"nextBricks", Json::array()}},
+         true,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

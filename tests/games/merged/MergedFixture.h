@@ -43,7 +43,9 @@ protected:
         Resources::ClearTemplates();
     }
     // A case that expects an error line takes it out of the capture itself.
-    void TearDown() override { EXPECT_EQ(quiet.Errors(), std::vector<std::string>{}) << "errors logged"; }
+    void TearDown() override {
+        EXPECT_EQ(quiet.Errors(), std::vector<std::string>{}) << "errors logged";
+    }
 
     static constexpr const char* kId = MergedScene::kGameId;
 
@@ -107,7 +109,9 @@ protected:
     GameState& State() const { return *game->gameState; }
     Json Stored() const { return Json::parse(PreferenceStore::Instance().GetString(kId)); }
     std::vector<int> StoredField() const { return Stored().at("field").get<std::vector<int>>(); }
-    std::vector<int> StoredGroup() const { return Stored().at("nextBricks").get<std::vector<int>>(); }
+    std::vector<int> StoredGroup() const {
+        return Stored().at("nextBricks").get<std::vector<int>>();
+    }
 
     // Runs frames until no timed step is pending; the frames it took.
     int Settle(int maxFrames = 3000) {
@@ -134,7 +138,8 @@ protected:
     void DropFirstOn(Coords cell) {
         NextBrickController& area = Area();
         area.areaRect().localScale = {1, 1, 1};
-        area.areaRect().SetPosition(area.areaRect().position() + (CellWorld(cell) - FirstBrickWorld()));
+        area.areaRect().SetPosition(area.areaRect().position() +
+                                    (CellWorld(cell) - FirstBrickWorld()));
         PointerEventData release;
         release.position = CellWorld(cell);
         area.OnPointerUp(release);
@@ -163,7 +168,8 @@ protected:
         preset->name = "Booster" + std::to_string(static_cast<int>(type));
         preset->Type = type;
         BoostersController& boosters = BoostersController::Instance();
-        for (int i = 0; i < count; ++i) UserProgress::Current().OnItemPurchased(boosters.ItemName(*preset));
+        for (int i = 0; i < count; ++i)
+            UserProgress::Current().OnItemPurchased(boosters.ItemName(*preset));
         boosters.SetCurrentBooster(preset);
         game->HighlightBoosterTarget(type, true);
         return preset;

@@ -41,10 +41,10 @@ TEST(MergedRulesTest, AGroupMergesFromThreeConnectedEqualNumbers) {
         Coords cell;
         std::size_t size;  // 0: no merge
     } cases[] = {
-        {"three in an L", {1, 4}, 3},   {"the same group from its corner", {0, 4}, 3},
-        {"a pair", {0, 0}, 0},          {"diagonals do not connect", {2, 2}, 0},
-        {"four in a T", {3, 1}, 4},     {"an empty cell", {2, 0}, 0},
-        {"three 5s", {4, 3}, 3},        {"a single", {4, 0}, 0},
+        {"three in an L", {1, 4}, 3}, {"the same group from its corner", {0, 4}, 3},
+        {"a pair", {0, 0}, 0},        {"diagonals do not connect", {2, 2}, 0},
+        {"four in a T", {3, 1}, 4},   {"an empty cell", {2, 0}, 0},
+        {"three 5s", {4, 3}, 3},      {"a single", {4, 0}, 0},
     };
     for (const auto& c : cases) {
         const std::vector<Coords> area = MergedRules::MergeArea(board, c.cell, 3, Square(picture));
@@ -123,12 +123,9 @@ TEST(MergedRulesTest, AStoredGroupIsCutToTheMaximumAndKeepsOnlyBrickNumbers) {
         std::vector<std::int32_t> kept;  // 0: drawn afresh
         bool problem;
     } cases[] = {
-        {"a pair", {3, 5}, {3, 5}, false},
-        {"one brick", {7}, {7}, false},
-        {"three numbers", {1, 2, 3}, {1, 2}, true},
-        {"five numbers", {4, 4, 4, 4, 4}, {4, 4}, true},
-        {"a zero", {0, 2}, {0, 2}, true},
-        {"a negative number", {3, -1}, {3, 0}, true},
+        {"a pair", {3, 5}, {3, 5}, false},          {"one brick", {7}, {7}, false},
+        {"three numbers", {1, 2, 3}, {1, 2}, true}, {"five numbers", {4, 4, 4, 4, 4}, {4, 4}, true},
+        {"a zero", {0, 2}, {0, 2}, true},           {"a negative number", {3, -1}, {3, 0}, true},
     };
     Random::InitState(3);
     for (const auto& c : cases) {

@@ -22,8 +22,9 @@ protected:
         for (const auto& brick : Area().bricks) {
             const Vec2 d = brick->rectTransform().position() - origin;
             const float scale = Area().areaRect().localScale.x;
-            cells.push_back({first.x + static_cast<std::int32_t>(std::lround(d.x / scale / pitch.x)),
-                             first.y + static_cast<std::int32_t>(std::lround(d.y / scale / pitch.y))});
+            cells.push_back(
+                {first.x + static_cast<std::int32_t>(std::lround(d.x / scale / pitch.x)),
+                 first.y + static_cast<std::int32_t>(std::lround(d.y / scale / pitch.y))});
         }
         return cells;
     }
@@ -46,9 +47,10 @@ protected:
         const auto numbers = game->Numbers();
         for (std::int32_t x = 0; x < 5; ++x) {
             for (std::int32_t y = 0; y < 5; ++y) {
-                ASSERT_TRUE(MergedRules::MergeArea(numbers, {x, y}, 3, [this](Coords c) {
-                                return game->GetAdjacentCoords(c);
-                            }).empty())
+                ASSERT_TRUE(
+                    MergedRules::MergeArea(numbers, {x, y}, 3,
+                                           [this](Coords c) { return game->GetAdjacentCoords(c); })
+                        .empty())
                     << "three equal bricks connected at " << Coords{x, y} << ", drop " << drop;
             }
         }
@@ -110,7 +112,8 @@ TEST_F(MergedSoakTest, BotDropsTwoThousandGroupsWithoutAnError) {
             drops = FittingDrops();
         }
         ASSERT_FALSE(drops.empty()) << "a game that goes on has room for its group, drop " << drop;
-        const Coords cell = drops[std::uniform_int_distribution<std::size_t>(0, drops.size() - 1)(bot)];
+        const Coords cell =
+            drops[std::uniform_int_distribution<std::size_t>(0, drops.size() - 1)(bot)];
         if (drop % 10 == 0) {
             DragFirstTo(cell);  // now and then through the event system
         } else {

@@ -4,6 +4,7 @@
 #include "framework/EffectTemplates.h"
 #include "games/block1010/Block1010Entry.h"
 #include "games/get11/Get11Entry.h"
+#include "games/merged/MergedEntry.h"
 #include "games/number_lines/NumberLinesEntry.h"
 
 namespace brickyard {
@@ -13,6 +14,7 @@ const std::vector<GameEntry>& GameCatalog::Entries() {
         NumberLinesEntry(),
         Get11Entry(),
         Block1010Entry(),
+        MergedEntry(),
     };
     return entries;
 }

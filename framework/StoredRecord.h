@@ -61,6 +61,11 @@ public:
         return FromStored<T>(store, key, store.Get(key));
     }
 
+    // Keeps the text stored under a key, which its game cannot resume and is about to
+    // write a new game over, under DamagedKey(key), and logs why.
+    static void KeepUnresumable(PreferenceStore& store, const std::string& key,
+                                const std::string& why);
+
 private:
     static void KeepDamaged(PreferenceStore& store, const std::string& key,
                             const PreferenceStore::Value& value, const std::string& why);

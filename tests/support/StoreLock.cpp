@@ -28,7 +28,9 @@ StoreLock::StoreLock(const std::filesystem::path& file) {
     Exec(db_, "BEGIN IMMEDIATE");
 }
 
-StoreLock::~StoreLock() { Release(); }
+StoreLock::~StoreLock() {
+    Release();
+}
 
 void StoreLock::Release() {
     if (!db_) return;

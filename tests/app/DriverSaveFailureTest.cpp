@@ -21,14 +21,20 @@ protected:
     DriverSaveFailureTest() {
         Time::Reset();
         ProcessState::Reset();
+    }
+    // Starts the app on the data directory; the driver's first frame starts the game.
+    void Start(std::unique_ptr<test::StoreLock>* lockBeforeFirstFrame = nullptr) {
         GameApp::Options options;
         options.dataDir = dir.Path();
         options.seed = 5;
         options.game = "NumberLines";
         app = std::make_unique<GameApp>(options);
         PreferenceStore::Instance().SetBusyTimeout(std::chrono::milliseconds(10));
+        if (lockBeforeFirstFrame)
+            *lockBeforeFirstFrame = std::make_unique<test::StoreLock>(StoreFile());
         driver = std::make_unique<HeadlessDriver>(*app, out);
     }
+    std::filesystem::path StoreFile() const { return dir.Path() / PreferenceStore::kFileName; }
     ~DriverSaveFailureTest() override {
         driver.reset();
         app.reset();
@@ -72,6 +78,11 @@ protected:
         }
         throw std::runtime_error("no move on the board");
     }
+    static Json cell(const Json& state, int x, int y) {
+        const Json& rows = state.at("board");
+        return rows.at(rows.size() - 1 - static_cast<std::size_t>(y))
+            .at(static_cast<std::size_t>(x));
+    }
     static Json TapCell(Coords c) { return {{"cmd", "tapCell"}, {"x", c.x}, {"y", c.y}}; }
 
     test::TempDir dir;
@@ -81,13 +92,14 @@ protected:
 };
 
 TEST_F(DriverSaveFailureTest, AFailedWriteIsAnErrorOfItsCommandAndTheGameGoesOn) {
+    Start();
     const Json before = State();
     ASSERT_FALSE(Shows(before, "SaveFailed"));
     const auto [from, to] = AMove(before);
     int code = 0;
     std::vector<Json> answers;
     {
-        test::StoreLock lock(dir.Path() / PreferenceStore::kFileName);
+        test::StoreLock lock(StoreFile());
         answers = Run({TapCell(from), TapCell(to), {{"cmd", "settle"}}, {{"cmd", "state"}}}, &code);
     }
     ASSERT_EQ(answers.size(), 4u);
@@ -110,6 +122,43 @@ TEST_F(DriverSaveFailureTest, AFailedWriteIsAnErrorOfItsCommandAndTheGameGoesOn)
     EXPECT_FALSE(Shows(answers[4], "SaveFailed"));
     const Json stored = Json::parse(PreferenceStore::Instance().GetString("NumberLines"));
     EXPECT_EQ(stored.at("score"), answers[4].at("score"));
+}
+
+TEST_F(DriverSaveFailureTest, AStoreLockedAtStartShowsTheStoredGameWithItsOwnBoosters) {
+    {
+        PreferenceStore store(StoreFile());
+        std::string items;
+        for (int i = 0; i < 7; ++i) items += R"("Block1010Undo",)";
+        store.SetString(
+            "UserProgress",
+            R"({"coins":4,"purchasedItems":[)" + items +
+                R"("NumberLinesUndo","NumberLinesUndo"],"purchaseInProgress":[],"currentGameId":"Block1010"})");
+        std::vector<int> field(81, 0);
+        field[0] = 16;   // (0, 0)
+        field[10] = 64;  // (1, 1)
+        store.SetString("NumberLines", Json({{"score", 30},
+                                             {"topScore", 90},
+                                             {"field", field},
+                                             {"nextBricks", {1, 2, 4}},
+                                             {"fieldSaves", Json::array()},
+                                             {"isGameOver", false},
+                                             {"themeId", ""}})
+                                           .dump());
+    }
+    std::unique_ptr<test::StoreLock> lock;
+    Start(&lock);
+    const Json state = State();
+    lock.reset();
+    EXPECT_EQ(cell(state, 0, 0), 16);
+    EXPECT_EQ(cell(state, 1, 1), 64);
+    EXPECT_EQ(state.at("next"), Json({1, 2, 4}));
+    EXPECT_EQ(state.at("score"), 30);
+    EXPECT_EQ(state.at("coins"), 4);
+    EXPECT_EQ(state.at("boosters").at("Undo"), 2) << "the shown game's count, not the last game's";
+    EXPECT_TRUE(Shows(state, "SaveFailed"));
+    int code = 0;
+    Run({{{"cmd", "frames"}, {"n", 1}}}, &code);
+    EXPECT_EQ(code, 1) << "the start could not store the shown game";
 }
 
 }  // namespace

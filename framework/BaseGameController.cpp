@@ -363,7 +363,7 @@ bool BaseGameController<void>::TryWinCoin(const RectTransform* effectAt) {
     if (!DrawsCoin(coinProbability)) return false;
     UserProgress& progress = UserProgress::Current();
     // Stored with the board the move leaves, which the game saves next.
-    progress.SetCoinsWithGame(progress.Coins() + 1, name());
+    progress.SetCoinsWithNextGameSave(progress.Coins() + 1);
     ShowCoinEffect(effectAt);
     return true;
 }

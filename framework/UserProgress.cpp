@@ -43,9 +43,9 @@ void UserProgress::SetCoins(std::int32_t value) {
     Changed();
 }
 
-void UserProgress::SetCoinsWithGame(std::int32_t value, const std::string& identifier) {
+void UserProgress::SetCoinsWithNextGameSave(std::int32_t value) {
     coins = value;
-    heldFor_ = identifier;
+    coinsWaitForGameSave_ = true;
     Changed();
 }
 
@@ -127,7 +127,6 @@ void UserProgress::SetGameState(const std::string& identifier, std::shared_ptr<G
 void UserProgress::SaveGameState(const std::string& identifier) {
     const auto cached = gameStates.find(identifier);
     if (cached == gameStates.end()) return;
-    if (identifier == heldFor_) heldFor_.clear();
     Write(identifier, cached->second->ToStoredText());
 }
 
@@ -159,11 +158,12 @@ void UserProgress::Write(const std::string& key, std::string text) {
         pending_.emplace_back(key, std::move(text));
     }
     // The coins won by a move wait for the board that move left.
-    if (!heldFor_.empty()) return;
+    if (key == kKey && coinsWaitForGameSave_) return;
     Flush();
 }
 
 void UserProgress::Flush() {
+    coinsWaitForGameSave_ = false;
     std::vector<std::pair<std::string, std::string>> writes;
     for (auto& [key, text] : pending_) {
         if (unreadable_.contains(key)) continue;

@@ -51,10 +51,10 @@ public:
     std::int32_t Coins() const { return coins; }
     // Stores, then raises ProgressUpdate. No bounds: callers add and subtract.
     void SetCoins(std::int32_t value);
-    // Sets the balance as SetCoins does, but stores it with the next write of that game's
+    // Sets the balance as SetCoins does, but stores it with the next write of a game's
     // record, in one transaction: a coin won by a move is never stored without the board
-    // the move left.
-    void SetCoinsWithGame(std::int32_t value, const std::string& identifier);
+    // the move left, which its game saves next.
+    void SetCoinsWithNextGameSave(std::int32_t value);
 
     const std::string& CurrentGameId() const { return currentGameId; }
     // Stores, then raises ProgressUpdate.
@@ -123,7 +123,7 @@ private:
     // key is then never written in this run, so the stored text outlives the failure).
     std::optional<StoredRecord::Stored> ReadStored(const std::string& key);
     // Queues a text for its key and writes every queued text in one transaction, unless
-    // the progress is held for a game's record; texts equal to the stored ones are skipped.
+    // the progress waits for a game's record; texts equal to the stored ones are skipped.
     void Write(const std::string& key, std::string text);
     void Flush();
 
@@ -132,8 +132,8 @@ private:
     std::vector<std::pair<std::string, std::string>> pending_;
     // The text each key holds as far as this run knows.
     std::map<std::string, std::string> lastStored_;
-    // The game whose record the progress waits for (SetCoinsWithGame); empty when none.
-    std::string heldFor_;
+    // Set by SetCoinsWithNextGameSave until the next write of a game record.
+    bool coinsWaitForGameSave_ = false;
     std::set<std::string> unreadable_;
     bool saveFailing_ = false;
     std::int32_t coins = 0;

@@ -330,7 +330,7 @@ void GameController::Commit(const NumberLinesTurn::Plan& plan) {
     }
     UserProgress& progress = UserProgress::Current();
     if (const std::int32_t coins = plan.Coins(); coins > 0) {
-        progress.SetCoinsWithGame(progress.Coins() + coins, name());
+        progress.SetCoinsWithNextGameSave(progress.Coins() + coins);
     }
     progress.SaveGameState(name());
 }

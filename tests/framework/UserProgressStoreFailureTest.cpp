@@ -61,7 +61,7 @@ TEST_F(UserProgressStoreFailureTest, ACoinWonWithAGameIsStoredWithItsRecordOnly)
     progress.SaveGameState("Block1010");
     progress.Save();
     const std::string before = StoredProgress();
-    progress.SetCoinsWithGame(1, "Block1010");
+    progress.SetCoinsWithNextGameSave(1);
     EXPECT_EQ(progress.Coins(), 1);
     EXPECT_EQ(StoredProgress(), before) << "no coin without its board";
     record->SetScore(3);

@@ -177,6 +177,8 @@ bool GameController_2048Bricks::LoadGame() {
     ShowNextNumber(gameState->NextBrick());
     // A game stored while bricks still hung (the app stopped during a blast) settles
     // before the brick falls on.
+    // Stored at once: the history emptied by the start and the brick back at the spawn.
+    SaveGame();
     Rules::Values values = Values();
     if (!Rules::Settle(values).empty()) {
         SettleAndMerge([this] { SaveGame(); });

@@ -104,6 +104,8 @@ protected:
     int FallingNumber() const { return game->CurrentBrick() ? game->CurrentBrick()->Number() : 0; }
     int NextNumber() const { return game->nextBrick ? game->nextBrick->Number() : 0; }
 
+    void Advance(double seconds) { Frames(static_cast<int>(seconds / kStep + 0.5)); }
+
     // Runs frames until no timed step is pending; the number of frames it took.
     int Settle(int maxFrames = 3000) {
         int frames = 0;
@@ -149,6 +151,15 @@ protected:
         Disarm();
     }
 
+    // The bottom rows of the board, top row first; the rows above are empty.
+    static Grid<int> Bottom(std::initializer_list<std::initializer_list<int>> rows) {
+        const Grid<int> picture = BoardPicture(rows);
+        Grid<int> board(5, 7);
+        for (std::int32_t x = 0; x < picture.Width(); ++x) {
+            for (std::int32_t y = 0; y < picture.Height(); ++y) board.at(x, y) = picture.at(x, y);
+        }
+        return board;
+    }
     // A column of an otherwise empty board, bottom first.
     static Grid<int> Column(std::int32_t x, std::initializer_list<int> numbers) {
         Grid<int> board(5, 7);

@@ -298,7 +298,8 @@ void GameController_2048Bricks::SpawnOrLose() {
     if (!field.at(currentBrickCoords).IsNull()) {
         holds.Set(Hold::GameOver, true);
         gameState->SetIsGameOver(true);
-        UserProgress::Current().SaveGameState(name());
+        // The lost board as it ended, not as it was before the last landing.
+        SaveGame();
         OnGameOver();
         return;
     }

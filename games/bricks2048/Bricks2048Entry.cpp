@@ -13,7 +13,8 @@ GameEntry Bricks2048Entry() {
     entry.addState = [](const BaseGameController<>& controller, Json& state) {
         const auto* game = dynamic_cast<const GameController_2048Bricks*>(&controller);
         if (!game) return;
-        if (const NumberedBrick* next = game->nextBrick.Get()) state["next"] = Json::array({next->Number()});
+        if (const NumberedBrick* next = game->nextBrick.Get())
+            state["next"] = Json::array({next->Number()});
         if (const NumberedBrick* falling = game->CurrentBrick()) {
             state["falling"] = {{"x", game->currentBrickCoords.x},
                                 {"y", game->currentBrickCoords.y},

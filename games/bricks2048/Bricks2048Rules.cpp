@@ -18,14 +18,18 @@ auto Holds(std::int32_t number) {
 
 }  // namespace
 
-std::int32_t Bricks2048Rules::GetRandomNumber() { return 1 << Random::Range(1, 5); }
+std::int32_t Bricks2048Rules::GetRandomNumber() {
+    return 1 << Random::Range(1, 5);
+}
 
 std::int32_t Bricks2048Rules::GetColorIndex(std::int32_t number) {
     if (number < 2) return 0;
     return Mathf::RoundToInt(std::log2(static_cast<double>(number)) - 1.0);
 }
 
-bool Bricks2048Rules::IsBrickNumber(std::int32_t number) { return number >= 2 && (number & (number - 1)) == 0; }
+bool Bricks2048Rules::IsBrickNumber(std::int32_t number) {
+    return number >= 2 && (number & (number - 1)) == 0;
+}
 
 std::vector<std::int32_t> Bricks2048Rules::OpeningRow(std::int32_t width) {
     std::vector<std::int32_t> powers;
@@ -33,7 +37,8 @@ std::vector<std::int32_t> Bricks2048Rules::OpeningRow(std::int32_t width) {
     std::vector<std::int32_t> row;
     row.reserve(powers.size());
     while (!powers.empty()) {
-        const auto i = static_cast<std::size_t>(Random::Range(0, static_cast<std::int32_t>(powers.size())));
+        const auto i =
+            static_cast<std::size_t>(Random::Range(0, static_cast<std::int32_t>(powers.size())));
         row.push_back(powers[i]);
         powers.erase(powers.begin() + static_cast<std::ptrdiff_t>(i));
     }
@@ -42,7 +47,8 @@ std::vector<std::int32_t> Bricks2048Rules::OpeningRow(std::int32_t width) {
 
 std::int32_t Bricks2048Rules::MergedNumber(std::int32_t number, std::size_t size) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    const auto clamped = static_cast<std::int32_t>(std::min<std::size_t>(size, static_cast<std::size_t>(kMax)));
+    const auto clamped =
+        static_cast<std::int32_t>(std::min<std::size_t>(size, static_cast<std::size_t>(kMax)));
     const std::int64_t merged = std::int64_t{number} * Mathf::ClosestPowerOfTwo(clamped);
     // Beyond the largest power of two that fits, the brick stays the largest.
     return static_cast<std::int32_t>(std::min<std::int64_t>(merged, std::int64_t{1} << 30));
@@ -52,7 +58,8 @@ bool Bricks2048Rules::CanEnter(const Values& values, Coords cell) {
     return values.InBounds(cell) && values.at(cell) == 0;
 }
 
-std::optional<std::int32_t> Bricks2048Rules::TapTarget(const Values& values, Coords from, std::int32_t column) {
+std::optional<std::int32_t> Bricks2048Rules::TapTarget(const Values& values, Coords from,
+                                                       std::int32_t column) {
     if (column < 0 || column >= values.Width()) return std::nullopt;
     const std::int32_t step = column < from.x ? -1 : 1;
     for (std::int32_t x = from.x; x != column;) {
@@ -62,7 +69,8 @@ std::optional<std::int32_t> Bricks2048Rules::TapTarget(const Values& values, Coo
     return column;
 }
 
-std::vector<Bricks2048Rules::Group> Bricks2048Rules::TakeGroups(Values& values, const std::vector<Coords>& cells,
+std::vector<Bricks2048Rules::Group> Bricks2048Rules::TakeGroups(Values& values,
+                                                                const std::vector<Coords>& cells,
                                                                 const Neighbours& neighbours) {
     std::vector<Group> groups;
     for (const Coords target : cells) {
@@ -72,7 +80,8 @@ std::vector<Bricks2048Rules::Group> Bricks2048Rules::TakeGroups(Values& values, 
         if (group.area.size() < 2) continue;
         // Routes run through the group, so they are found while it is still whole.
         for (std::size_t i = 1; i < group.area.size(); ++i) {
-            std::vector<Coords> path = WaveAlgorithm::GetPath(values, group.area[i], target, neighbours, Holds(number));
+            std::vector<Coords> path =
+                WaveAlgorithm::GetPath(values, group.area[i], target, neighbours, Holds(number));
             if (!path.empty()) path.erase(path.begin());
             group.paths.push_back(std::move(path));
         }
@@ -98,8 +107,9 @@ std::vector<Bricks2048Rules::Drop> Bricks2048Rules::Settle(Values& values) {
     return drops;
 }
 
-std::optional<std::string> Bricks2048Rules::StoredGameProblem(const std::vector<std::int32_t>& field, Coords size,
-                                                              std::int32_t currentBrick, std::int32_t nextBrick) {
+std::optional<std::string> Bricks2048Rules::StoredGameProblem(
+    const std::vector<std::int32_t>& field, Coords size, std::int32_t currentBrick,
+    std::int32_t nextBrick) {
     const auto cells = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
     if (field.size() != cells) return "its board has " + std::to_string(field.size()) + " cells";
     for (std::size_t i = 0; i < field.size(); ++i) {
@@ -108,7 +118,8 @@ std::optional<std::string> Bricks2048Rules::StoredGameProblem(const std::vector<
         }
     }
     const Coords spawn = SpawnCell(size);
-    if (field[static_cast<std::size_t>(spawn.x * size.y + spawn.y)] != 0) return "its spawn cell is taken";
+    if (field[static_cast<std::size_t>(spawn.x * size.y + spawn.y)] != 0)
+        return "its spawn cell is taken";
     if (!IsBrickNumber(currentBrick)) return "its falling brick is " + std::to_string(currentBrick);
     if (!IsBrickNumber(nextBrick)) return "its next brick is " + std::to_string(nextBrick);
     return std::nullopt;

@@ -56,7 +56,8 @@ public:
     // The column a tap on `column` sends a brick in cell `from` to: the column itself when
     // every cell of the row on the way is empty, otherwise the brick stays in its column.
     // A column off the board is none to go to.
-    static std::optional<std::int32_t> TapTarget(const Values& values, Coords from, std::int32_t column);
+    static std::optional<std::int32_t> TapTarget(const Values& values, Coords from,
+                                                 std::int32_t column);
 
     // The groups that merge into the given cells, in the cells' order, each found on the
     // board as the earlier groups of the pass have left it: their other cells are
@@ -70,8 +71,9 @@ public:
     // Why a stored game cannot be resumed on a board of `size`, or nothing when it can:
     // a board of another length, a cell that holds no brick number, a taken spawn cell,
     // or a falling or next number that is no brick number.
-    static std::optional<std::string> StoredGameProblem(const std::vector<std::int32_t>& field, Coords size,
-                                                        std::int32_t currentBrick, std::int32_t nextBrick);
+    static std::optional<std::string> StoredGameProblem(const std::vector<std::int32_t>& field,
+                                                        Coords size, std::int32_t currentBrick,
+                                                        std::int32_t nextBrick);
 };
 
 }  // namespace brickyard

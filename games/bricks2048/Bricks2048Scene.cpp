@@ -26,7 +26,9 @@ namespace {
 constexpr float kBackgroundPadding = 10.0f;
 constexpr float kNextBrickPadding = 8.0f;
 
-GameObject& Child(GameObject& parent, const char* name) { return parent.scene().CreateGameObject(name, &parent); }
+GameObject& Child(GameObject& parent, const char* name) {
+    return parent.scene().CreateGameObject(name, &parent);
+}
 
 void Centre(RectTransform& rect, Vec2 at, Vec2 size) {
     rect.SetAnchors({0.5f, 0.5f});
@@ -56,8 +58,8 @@ Template::Builder Stripe() {
 }
 
 bool Usable(const Bricks2048Layout& layout) {
-    return layout.columns >= 1 && layout.rows >= 2 && layout.cellSize > 0.0f && layout.speed > 0.0f &&
-           layout.fallSpeed > 0.0f && layout.moveDuration >= 0.0f;
+    return layout.columns >= 1 && layout.rows >= 2 && layout.cellSize > 0.0f &&
+           layout.speed > 0.0f && layout.fallSpeed > 0.0f && layout.moveDuration >= 0.0f;
 }
 
 }  // namespace
@@ -69,7 +71,8 @@ Bricks2048Layout Bricks2048Scene::LoadLayout() {
         return Bricks2048Layout{};
     }
     if (!Usable(layout)) {
-        Log::Error(std::string(kLayoutAsset) + ": board or speeds unusable; using the built-in layout");
+        Log::Error(std::string(kLayoutAsset) +
+                   ": board or speeds unusable; using the built-in layout");
         return Bricks2048Layout{};
     }
     if (layout.coinProbability < 0.0f || layout.coinProbability > 1.0f) {
@@ -79,7 +82,9 @@ Bricks2048Layout Bricks2048Scene::LoadLayout() {
     return layout;
 }
 
-void Bricks2048Scene::Register() { Register(LoadLayout()); }
+void Bricks2048Scene::Register() {
+    Register(LoadLayout());
+}
 
 void Bricks2048Scene::Register(const Bricks2048Layout& layout) {
     BrickTemplates::Style style;
@@ -91,7 +96,8 @@ void Bricks2048Scene::Register(const Bricks2048Layout& layout) {
     Resources::RegisterTemplate(kTemplate, [layout](GameObject& root) { Build(root, layout); });
 }
 
-GameController_2048Bricks& Bricks2048Scene::Build(GameObject& root, const Bricks2048Layout& layout) {
+GameController_2048Bricks& Bricks2048Scene::Build(GameObject& root,
+                                                  const Bricks2048Layout& layout) {
     Scene::BuildScope build(root.scene());
     GameObject& board = GameRoot::Compose(root);
     Animator& animator = *board.GetComponent<Animator>();
@@ -114,7 +120,8 @@ GameController_2048Bricks& Bricks2048Scene::Build(GameObject& root, const Bricks
 
     GameObject& next = Child(board, "NextBrick");
     Centre(next.rectTransform(), layout.nextBrickPoint,
-           Vec2{layout.cellSize, layout.cellSize} + Vec2{2.0f * kNextBrickPadding, 2.0f * kNextBrickPadding});
+           Vec2{layout.cellSize, layout.cellSize} +
+               Vec2{2.0f * kNextBrickPadding, 2.0f * kNextBrickPadding});
     ThemedPanel(next);
 
     root.AddComponent<StandaloneInputController>();

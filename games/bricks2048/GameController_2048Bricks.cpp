@@ -100,14 +100,16 @@ void GameController_2048Bricks::SpawnNextBrick() {
 }
 
 NumberedBrick& GameController_2048Bricks::SpawnBrick(Coords coords, std::int32_t number) {
-    auto& brick = Instantiate<NumberedBrick>(Required(brickPrefab, "brick template"), &fieldTransform->gameObject());
+    auto& brick = Instantiate<NumberedBrick>(Required(brickPrefab, "brick template"),
+                                             &fieldTransform->gameObject());
     brick.rectTransform().SetAnchors({0, 0});
     brick.rectTransform().anchoredPosition = CellPosition(coords);
     brick.SetNumber(number);
     brick.SetColorIndex(GetColorIndex(number));
     // Outside booster use taps go through the bricks to the column stripes.
     SetRaycast(brick, false);
-    brick.PointerClick.Subscribe([this](Brick& tapped) { OnHighlightedTargetClick(&tapped); }, *this);
+    brick.PointerClick.Subscribe([this](Brick& tapped) { OnHighlightedTargetClick(&tapped); },
+                                 *this);
     return brick;
 }
 
@@ -115,7 +117,9 @@ void GameController_2048Bricks::SetRaycast(NumberedBrick& brick, bool on) {
     if (Image* body = brick.sprite.Get()) body->raycastTarget = on;
 }
 
-NumberedBrick* GameController_2048Bricks::CurrentBrick() const { return currentBrick.Get(); }
+NumberedBrick* GameController_2048Bricks::CurrentBrick() const {
+    return currentBrick.Get();
+}
 
 void GameController_2048Bricks::ShowNextNumber(std::int32_t number) {
     if (NumberedBrick* brick = nextBrick.Get()) {
@@ -150,7 +154,8 @@ void GameController_2048Bricks::ResetBoard() {
     timeSinceMoveDown = 0.0f;
     // Bricks on their way to a merge are on screen but no longer on the board.
     for (const Ref<GameObject>& child : fieldTransform->gameObject().Children()) {
-        if (GameObject* object = child.Get(); object && object->GetComponent<NumberedBrick>()) Destroy(*object);
+        if (GameObject* object = child.Get(); object && object->GetComponent<NumberedBrick>())
+            Destroy(*object);
     }
     currentBrick = nullptr;
     field = BrickField(bricksCount);
@@ -161,8 +166,8 @@ bool GameController_2048Bricks::LoadGame() {
     if (!gameState || gameState->IsGameOver()) return false;
     const std::vector<std::int32_t> stored = gameState->GetField();
     if (stored.empty()) return false;
-    if (const auto problem =
-            Rules::StoredGameProblem(stored, bricksCount, gameState->CurrentBrick(), gameState->NextBrick())) {
+    if (const auto problem = Rules::StoredGameProblem(
+            stored, bricksCount, gameState->CurrentBrick(), gameState->NextBrick())) {
         StoredRecord::KeepUnresumable(PreferenceStore::Instance(), name(), *problem);
         return false;
     }
@@ -197,7 +202,8 @@ void GameController_2048Bricks::SpawnStartingBricks() {
 
 std::vector<std::int32_t> GameController_2048Bricks::StoredField() const {
     std::vector<std::int32_t> stored;
-    stored.reserve(static_cast<std::size_t>(bricksCount.x) * static_cast<std::size_t>(bricksCount.y));
+    stored.reserve(static_cast<std::size_t>(bricksCount.x) *
+                   static_cast<std::size_t>(bricksCount.y));
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) {
             const NumberedBrick* brick = field.at(x, y).Get();
@@ -212,7 +218,8 @@ void GameController_2048Bricks::SaveGame() {
     gameState->SetCurrentBrickCoords(currentBrickCoords);
     // Between a landing and the next brick there is no falling brick: the stored number
     // stays the one that resumes.
-    if (const NumberedBrick* falling = CurrentBrick()) gameState->SetCurrentBrick(falling->Number());
+    if (const NumberedBrick* falling = CurrentBrick())
+        gameState->SetCurrentBrick(falling->Number());
     if (const NumberedBrick* next = nextBrick.Get()) gameState->SetNextBrick(next->Number());
     UserProgress::Current().SaveGameState(name());
 }
@@ -340,7 +347,9 @@ void GameController_2048Bricks::OnTapMove(std::int32_t column) {
     if (const auto target = Rules::TapTarget(Values(), currentBrickCoords, column)) Move(*target);
 }
 
-void GameController_2048Bricks::MoveHorizontally(std::int32_t delta) { Move(currentBrickCoords.x + delta); }
+void GameController_2048Bricks::MoveHorizontally(std::int32_t delta) {
+    Move(currentBrickCoords.x + delta);
+}
 
 void GameController_2048Bricks::Move(std::int32_t column) {
     NumberedBrick* brick = CurrentBrick();
@@ -373,13 +382,15 @@ void GameController_2048Bricks::Merge(const std::vector<Coords>& cells, Callback
         }
         const Ref<NumberedBrick> target = field.at(group.target);
         const std::size_t size = group.area.size();
-        AnimateMerge(std::move(paths), Later([this, pass, target, size] { OnGroupArrived(pass, target, size); }));
+        AnimateMerge(std::move(paths),
+                     Later([this, pass, target, size] { OnGroupArrived(pass, target, size); }));
     }
 }
 
 void GameController_2048Bricks::AnimateMerge(std::vector<BrickPath> paths, Callback onComplete) {
-    std::stable_sort(paths.begin(), paths.end(),
-                     [](const BrickPath& a, const BrickPath& b) { return a.path.size() > b.path.size(); });
+    std::stable_sort(paths.begin(), paths.end(), [](const BrickPath& a, const BrickPath& b) {
+        return a.path.size() > b.path.size();
+    });
     const std::size_t longest = paths.empty() ? 0 : paths.front().path.size();
     if (longest == 0) {
         for (const BrickPath& p : paths) {
@@ -414,8 +425,8 @@ void GameController_2048Bricks::AnimateMerge(std::vector<BrickPath> paths, Callb
     }
 }
 
-void GameController_2048Bricks::OnGroupArrived(const std::shared_ptr<MergePass>& pass, Ref<NumberedBrick> target,
-                                               std::size_t size) {
+void GameController_2048Bricks::OnGroupArrived(const std::shared_ptr<MergePass>& pass,
+                                               Ref<NumberedBrick> target, std::size_t size) {
     NumberedBrick* brick = target.Get();
     if (!brick) {
         // A booster took the target while its group moved: nothing is left to raise.
@@ -436,7 +447,8 @@ void GameController_2048Bricks::OnGroupArrived(const std::shared_ptr<MergePass>&
                             Later([this, pass, target] { OnGroupMerged(pass, target); }));
 }
 
-void GameController_2048Bricks::OnGroupMerged(const std::shared_ptr<MergePass>& pass, Ref<NumberedBrick> target) {
+void GameController_2048Bricks::OnGroupMerged(const std::shared_ptr<MergePass>& pass,
+                                              Ref<NumberedBrick> target) {
     if (const NumberedBrick* brick = target.Get()) TryWinCoin(&brick->transform());
     if (--pass->running > 0) return;
     // One settle for the whole pass, then one chained pass over every cell it touched.
@@ -495,7 +507,9 @@ void GameController_2048Bricks::OnChainEnd(Callback then) {
     if (then) then();
 }
 
-bool GameController_2048Bricks::BoardBusy() const { return holds.AnyOf({Hold::Landing, Hold::Merge, Hold::Settle}); }
+bool GameController_2048Bricks::BoardBusy() const {
+    return holds.AnyOf({Hold::Landing, Hold::Merge, Hold::Settle});
+}
 
 // ---- boosters ----
 
@@ -520,7 +534,8 @@ void GameController_2048Bricks::HighlightBoosterTarget(BoosterType type, bool ac
 
 void GameController_2048Bricks::HighlightField(bool active) {
     holds.Set(Hold::ArmedUndo, active);
-    if (RectTransform* background = fieldBackGround.Get()) SetSortingOrder(background->gameObject(), active);
+    if (RectTransform* background = fieldBackGround.Get())
+        SetSortingOrder(background->gameObject(), active);
 }
 
 void GameController_2048Bricks::HighlightBricks(bool active) {

@@ -12,8 +12,8 @@
 #include "games/bricks2048/Bricks2048Rules.h"
 #include "games/bricks2048/GameState2048Bricks.h"
 #include "platform/Coords.h"
-#include "platform/Ref.h"
 #include "platform/Event.h"
+#include "platform/Ref.h"
 #include "platform/Template.h"
 
 namespace brickyard {
@@ -90,7 +90,9 @@ public:
 
     // ---- own operations ----
     static std::int32_t GetRandomNumber() { return Bricks2048Rules::GetRandomNumber(); }
-    static std::int32_t GetColorIndex(std::int32_t number) { return Bricks2048Rules::GetColorIndex(number); }
+    static std::int32_t GetColorIndex(std::int32_t number) {
+        return Bricks2048Rules::GetColorIndex(number);
+    }
     NumberedBrick& SpawnBrick(Coords coords, std::int32_t number);
     void SpawnNextBrick();
     void SpawnStartingBricks();
@@ -146,7 +148,8 @@ private:
     void SettleAndMerge(Callback then);
     void OnChainEnd(Callback then);
     void AfterBooster();
-    void OnGroupArrived(const std::shared_ptr<MergePass>& pass, Ref<NumberedBrick> target, std::size_t size);
+    void OnGroupArrived(const std::shared_ptr<MergePass>& pass, Ref<NumberedBrick> target,
+                        std::size_t size);
     void OnGroupMerged(const std::shared_ptr<MergePass>& pass, Ref<NumberedBrick> target);
 
     std::vector<std::int32_t> StoredField() const;

@@ -33,9 +33,10 @@ TEST_F(DriverBricks2048Test, KeysSteerTheBrickAndALandingMergesIsStoredAndResume
     // 2 4 8 along the bottom, from column 1: the 4 that lands on the 4 makes an 8, which
     // meets the 8 beside it.
     Store("Bricks2048", Record(Field(5, 7, {{1, 0, 2}, {2, 0, 4}, {3, 0, 8}}), 4, 2, 3));
-    const auto answers = Drive("Bricks2048", {Cmd("state"), Key("left"), Key("left"), Key("left"), Cmd("state"),
-                                              Key("right"), Key("right"), Key("down"), Key("left"), Cmd("settle"),
-                                              Cmd("state"), Cmd("prefs")});
+    const auto answers =
+        Drive("Bricks2048",
+              {Cmd("state"), Key("left"), Key("left"), Key("left"), Cmd("state"), Key("right"),
+               Key("right"), Key("down"), Key("left"), Cmd("settle"), Cmd("state"), Cmd("prefs")});
     ASSERT_EQ(answers.size(), 12u);
     // The stored falling cell is not used: the brick starts at the spawn cell.
     EXPECT_EQ(answers[0]["falling"], Json({{"x", 2}, {"y", 6}, {"number", 4}}));
@@ -71,8 +72,11 @@ TEST_F(DriverBricks2048Test, KeysSteerTheBrickAndALandingMergesIsStoredAndResume
 TEST_F(DriverBricks2048Test, AColumnTapSendsTheBrickThereAndTheReleaseDropsIt) {
     // Column 3 is taken at the falling brick's row: a tap on column 4 behind it leaves
     // the brick in its column, a tap on column 0 sends it there.
-    Store("Bricks2048", Record(Field(5, 7, {{3, 0, 2}, {3, 1, 4}, {3, 2, 2}, {3, 3, 4}, {3, 4, 2}, {3, 5, 4}, {3, 6, 2}}),
-                               8, 4, 0));
+    Store(
+        "Bricks2048",
+        Record(Field(5, 7,
+                     {{3, 0, 2}, {3, 1, 4}, {3, 2, 2}, {3, 3, 4}, {3, 4, 2}, {3, 5, 4}, {3, 6, 2}}),
+               8, 4, 0));
     const auto answers = Drive("Bricks2048", {{{"cmd", "tapCell"}, {"x", 4}, {"y", 2}},
                                               Cmd("settle"),
                                               Cmd("state"),
@@ -91,14 +95,17 @@ TEST_F(DriverBricks2048Test, AColumnTapSendsTheBrickThereAndTheReleaseDropsIt) {
 TEST_F(DriverBricks2048Test, ADragAcrossTheColumnsFollowsTheFingerAndALostGameIsStored) {
     // Column 2 is full to one below the spawn cell: a drag from column 2 to column 4 takes
     // the brick along, and the release drops it there.
-    Store("Bricks2048", Record(Field(5, 7, {{2, 0, 2}, {2, 1, 4}, {2, 2, 2}, {2, 3, 4}, {2, 4, 2}, {2, 5, 4}}), 16, 8, 0));
-    const auto answers = Drive("Bricks2048", {{{"cmd", "drag"}, {"from", {360, 700}}, {"to", {560, 700}}, {"steps", 4}},
-                                              Cmd("settle"),
-                                              Cmd("state"),
-                                              Key("down"),
-                                              Cmd("settle"),
-                                              Cmd("state"),
-                                              Cmd("prefs")});
+    Store("Bricks2048",
+          Record(Field(5, 7, {{2, 0, 2}, {2, 1, 4}, {2, 2, 2}, {2, 3, 4}, {2, 4, 2}, {2, 5, 4}}),
+                 16, 8, 0));
+    const auto answers = Drive(
+        "Bricks2048", {{{"cmd", "drag"}, {"from", {360, 700}}, {"to", {560, 700}}, {"steps", 4}},
+                       Cmd("settle"),
+                       Cmd("state"),
+                       Key("down"),
+                       Cmd("settle"),
+                       Cmd("state"),
+                       Cmd("prefs")});
     ASSERT_EQ(answers.size(), 7u);
     EXPECT_EQ(answers[2]["board"][6][4], 16);
     // The next brick enters on the full column and lands at once: the game is lost.

@@ -71,8 +71,16 @@ TEST_F(Bricks2048BoostersTest, ClearingBoostersSettleAndMergeBeforeTheBoardIsSto
     } cases[] = {
         {"ClearBrick", BoosterType::ClearBrick, {0, 1}, Bottom({{16, 0, 0, 0, 16}}), 8 + 16},
         {"ClearNumber", BoosterType::ClearNumber, {0, 1}, Bottom({{16, 0, 0, 0, 16}}), 8 + 16},
-        {"ClearHorizontalLine", BoosterType::ClearHorizontalLine, {0, 1}, Bottom({{16, 0, 0, 0, 16}}), 8 + 16},
-        {"ClearVerticalLine", BoosterType::ClearVerticalLine, {1, 0}, Bottom({{4, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {4, 0, 0, 0, 16}}), 0},
+        {"ClearHorizontalLine",
+         BoosterType::ClearHorizontalLine,
+         {0, 1},
+         Bottom({{16, 0, 0, 0, 16}}),
+         8 + 16},
+        {"ClearVerticalLine",
+         BoosterType::ClearVerticalLine,
+         {1, 0},
+         Bottom({{4, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {4, 0, 0, 0, 16}}),
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,14 +100,23 @@ TEST_F(Bricks2048BoostersTest, ClearingBoostersSettleAndMergeBeforeTheBoardIsSto
 }
 
 TEST_F(Bricks2048BoostersTest, AnExplosionClearsExactlyTheBlockAndSettlesOnceItHasBlown) {
-    OpenOn(Bottom({{32, 0, 0, 0, 0}, {16, 0, 0, 0, 0}, {8, 4, 0, 0, 0}, {4, 2, 16, 0, 0}, {2, 8, 4, 2, 0}}), 4, 8);
+    OpenOn(Bottom({{32, 0, 0, 0, 0},
+                   {16, 0, 0, 0, 0},
+                   {8, 4, 0, 0, 0},
+                   {4, 2, 16, 0, 0},
+                   {2, 8, 4, 2, 0}}),
+           4, 8);
     UseBooster(BoosterType::Explosion, {0, 1});
     // The target goes at once; the neighbours a moment later. Nothing falls meanwhile,
     // nor does the brick.
     EXPECT_TRUE(game->holds.Holds(Hold::Blast));
     EXPECT_EQ(Stored()["field"][0 * 7 + 1], 0);
     Advance(0.5);
-    EXPECT_EQ(Numbers(), Bottom({{32, 0, 0, 0, 0}, {16, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 16, 0, 0}, {0, 0, 4, 2, 0}}));
+    EXPECT_EQ(Numbers(), Bottom({{32, 0, 0, 0, 0},
+                                 {16, 0, 0, 0, 0},
+                                 {0, 0, 0, 0, 0},
+                                 {0, 0, 16, 0, 0},
+                                 {0, 0, 4, 2, 0}}));
     EXPECT_EQ(Falling(), (Coords{2, 6}));
     Settle();
     // The brick two above the target survives and falls; the one above it went.

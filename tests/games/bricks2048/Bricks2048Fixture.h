@@ -50,7 +50,9 @@ protected:
         area->rectTransform().sizeDelta = kGameArea;
     }
     ~Bricks2048Fixture() override { AudioBackend::SetInstance(nullptr); }
-    void TearDown() override { EXPECT_EQ(quiet.Errors(), std::vector<std::string>{}) << "errors logged"; }
+    void TearDown() override {
+        EXPECT_EQ(quiet.Errors(), std::vector<std::string>{}) << "errors logged";
+    }
 
     // Creates the game as the app does and runs the frame in which it starts.
     GameController_2048Bricks& Open() {
@@ -63,11 +65,13 @@ protected:
         return *game;
     }
     // Opens the game on a drawn board with the falling and next numbers.
-    GameController_2048Bricks& OpenOn(const Grid<int>& board, int falling, int next, int score = 0) {
+    GameController_2048Bricks& OpenOn(const Grid<int>& board, int falling, int next,
+                                      int score = 0) {
         Remember(board, falling, next, score);
         return Open();
     }
-    std::shared_ptr<GameState2048Bricks> Remember(const Grid<int>& board, int falling, int next, int score = 0) {
+    std::shared_ptr<GameState2048Bricks> Remember(const Grid<int>& board, int falling, int next,
+                                                  int score = 0) {
         auto record = std::make_shared<GameState2048Bricks>();
         record->SetField(Flatten(board));
         record->SetCurrentBrick(falling);
@@ -94,7 +98,8 @@ protected:
     Grid<int> Numbers() const {
         Grid<int> numbers(game->bricksCount);
         for (std::int32_t x = 0; x < numbers.Width(); ++x) {
-            for (std::int32_t y = 0; y < numbers.Height(); ++y) numbers.at(x, y) = game->Values().at(x, y);
+            for (std::int32_t y = 0; y < numbers.Height(); ++y)
+                numbers.at(x, y) = game->Values().at(x, y);
         }
         return numbers;
     }
@@ -128,7 +133,8 @@ protected:
         preset->name = "Booster" + std::to_string(static_cast<int>(type));
         preset->Type = type;
         BoostersController& boosters = BoostersController::Instance();
-        for (int i = 0; i < count; ++i) UserProgress::Current().OnItemPurchased(boosters.ItemName(*preset));
+        for (int i = 0; i < count; ++i)
+            UserProgress::Current().OnItemPurchased(boosters.ItemName(*preset));
         boosters.SetCurrentBooster(preset);
         game->HighlightBoosterTarget(type, true);
         return preset;

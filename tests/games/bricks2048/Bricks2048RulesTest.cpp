@@ -39,8 +39,16 @@ TEST(Bricks2048RulesTest, ColourIndexAndBrickNumbers) {
     const struct {
         int number, color;
         bool brick;
-    } cases[] = {{2, 0, true},     {4, 1, true},    {8, 2, true},   {2048, 10, true}, {1, 0, false},
-                 {0, 0, false},    {-4, 0, false},  {3, 1, false},  {6, 2, false},    {1 << 30, 29, true},
+    } cases[] = {{2, 0, true},
+                 {4, 1, true},
+                 {8, 2, true},
+                 {2048, 10, true},
+                 {1, 0, false},
+                 {0, 0, false},
+                 {-4, 0, false},
+                 {3, 1, false},
+                 {6, 2, false},
+                 {1 << 30, 29, true},
                  {-2147483647 - 1, 0, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(Rules::GetColorIndex(c.number), c.color) << c.number;
@@ -54,9 +62,18 @@ TEST(Bricks2048RulesTest, AGroupBecomesItsNumberTimesTheNearestPowerOfTwo) {
         int number;
         std::size_t size;
         int merged;
-    } cases[] = {{2, 2, 4},  {2, 3, 8},   {4, 4, 16}, {2, 5, 8},         {2, 6, 16},
-                 {2, 8, 16}, {2, 12, 32}, {8, 7, 64}, {1 << 29, 4, 1 << 30}, {1 << 30, 2, 1 << 30}};
-    for (const auto& c : cases) EXPECT_EQ(Rules::MergedNumber(c.number, c.size), c.merged) << c.number << " x" << c.size;
+    } cases[] = {{2, 2, 4},
+                 {2, 3, 8},
+                 {4, 4, 16},
+                 {2, 5, 8},
+                 {2, 6, 16},
+                 {2, 8, 16},
+                 {2, 12, 32},
+                 {8, 7, 64},
+                 {1 << 29, 4, 1 << 30},
+                 {1 << 30, 2, 1 << 30}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Rules::MergedNumber(c.number, c.size), c.merged) << c.number << " x" << c.size;
 }
 
 TEST(Bricks2048RulesTest, AColumnTapGoesOnlyWhereTheRowIsFree) {
@@ -70,15 +87,16 @@ TEST(Bricks2048RulesTest, AColumnTapGoesOnlyWhereTheRowIsFree) {
         int column;
         std::optional<int> to;
     } cases[] = {
-        {2, 2},             // its own column
-        {3, 3},             // free
-        {4, 4},             // free all the way
-        {1, 2},             // taken: stays
-        {0, 2},             // behind a taken cell: stays
-        {-1, std::nullopt}, // off the board
+        {2, 2},              // its own column
+        {3, 3},              // free
+        {4, 4},              // free all the way
+        {1, 2},              // taken: stays
+        {0, 2},              // behind a taken cell: stays
+        {-1, std::nullopt},  // off the board
         {5, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(Rules::TapTarget(values, from, c.column), c.to) << c.column;
+    for (const auto& c : cases)
+        EXPECT_EQ(Rules::TapTarget(values, from, c.column), c.to) << c.column;
     EXPECT_TRUE(Rules::CanEnter(values, {3, 1}));
     EXPECT_FALSE(Rules::CanEnter(values, {1, 1}));
     EXPECT_FALSE(Rules::CanEnter(values, {5, 1}));
@@ -92,7 +110,8 @@ TEST(Bricks2048RulesTest, GroupsOfOnePassAreTakenApartAndRoutedThroughThemselves
         {2, 2, 16, 4, 2},
     }));
     const SquareNeighbours neighbours{values.Size()};
-    const std::vector<Rules::Group> groups = Rules::TakeGroups(values, {{1, 1}, {0, 0}, {4, 2}, {2, 0}}, neighbours);
+    const std::vector<Rules::Group> groups =
+        Rules::TakeGroups(values, {{1, 1}, {0, 0}, {4, 2}, {2, 0}}, neighbours);
     ASSERT_EQ(groups.size(), 3u);
     // The 4s around (1, 1): above first, then left.
     EXPECT_EQ(groups[0].target, (Coords{1, 1}));

@@ -25,9 +25,15 @@ protected:
         const int commands = Pick(0, 4);
         for (int i = 0; i < commands; ++i) {
             switch (Pick(0, 2)) {
-                case 0: InputController::OnLeft(); break;
-                case 1: InputController::OnRight(); break;
-                default: InputController::OnMove(Pick(-1, 5)); break;
+                case 0:
+                    InputController::OnLeft();
+                    break;
+                case 1:
+                    InputController::OnRight();
+                    break;
+                default:
+                    InputController::OnMove(Pick(-1, 5));
+                    break;
             }
             Frames(Pick(0, 20));
         }
@@ -36,8 +42,11 @@ protected:
     // Arms a booster of the game at a random moment and uses it on a random brick (Undo
     // takes Down) or cancels it.
     void Booster() {
-        static constexpr BoosterType kKinds[] = {BoosterType::Undo, BoosterType::ClearBrick, BoosterType::ClearNumber,
-                                                 BoosterType::ClearVerticalLine, BoosterType::ClearHorizontalLine,
+        static constexpr BoosterType kKinds[] = {BoosterType::Undo,
+                                                 BoosterType::ClearBrick,
+                                                 BoosterType::ClearNumber,
+                                                 BoosterType::ClearVerticalLine,
+                                                 BoosterType::ClearHorizontalLine,
                                                  BoosterType::Explosion};
         const BoosterType type = kKinds[Pick(0, 5)];
         Arm(type);
@@ -59,7 +68,8 @@ protected:
             }
         }
         if (bricks.empty()) return nullptr;
-        return bricks[static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, bricks.size() - 1)(bot))];
+        return bricks[static_cast<std::size_t>(
+            std::uniform_int_distribution<std::size_t>(0, bricks.size() - 1)(bot))];
     }
 
     int BrickObjects() const {
@@ -81,9 +91,11 @@ protected:
                 const int n = board.at(x, y);
                 if (n == 0) continue;
                 ++landed;
-                ASSERT_TRUE(Bricks2048Rules::IsBrickNumber(n)) << "turn " << turn << " at " << Coords{x, y};
+                ASSERT_TRUE(Bricks2048Rules::IsBrickNumber(n))
+                    << "turn " << turn << " at " << Coords{x, y};
                 if (y > 0) {
-                    ASSERT_NE(board.at(x, y - 1), 0) << "turn " << turn << ": over a gap at " << Coords{x, y};
+                    ASSERT_NE(board.at(x, y - 1), 0)
+                        << "turn " << turn << ": over a gap at " << Coords{x, y};
                 }
                 if (x + 1 < 5) {
                     ASSERT_NE(board.at(x + 1, y), n) << "turn " << turn << " at " << Coords{x, y};
@@ -121,7 +133,9 @@ TEST_F(Bricks2048SoakTest, BotPlaysTwoThousandLandingsWithoutAnError) {
         const bool booster = Chance(0.1);
         if (Chance(0.1)) {
             // Lets the brick land at its own speed.
-            for (int i = 0; i < 600 && game->CurrentBrick() && !game->holds.Holds(Hold::Landing); ++i) Frames(1);
+            for (int i = 0; i < 600 && game->CurrentBrick() && !game->holds.Holds(Hold::Landing);
+                 ++i)
+                Frames(1);
         } else {
             InputController::OnDown();
         }
@@ -130,7 +144,8 @@ TEST_F(Bricks2048SoakTest, BotPlaysTwoThousandLandingsWithoutAnError) {
             Booster();
         }
         Settle();
-        ASSERT_FALSE(game->IsAnimating() && !State().IsGameOver()) << "turn " << turn << ": the board stays held";
+        ASSERT_FALSE(game->IsAnimating() && !State().IsGameOver())
+            << "turn " << turn << ": the board stays held";
         ExpectSoundBoard(turn);
         if (State().IsGameOver()) {
             ++lost;

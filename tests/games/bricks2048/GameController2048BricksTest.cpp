@@ -4,8 +4,8 @@
 #include <set>
 
 #include "Bricks2048Fixture.h"
-#include "framework/boosters/ClearNumbers.h"
 #include "framework/StoredRecord.h"
+#include "framework/boosters/ClearNumbers.h"
 
 namespace brickyard {
 namespace {
@@ -98,13 +98,15 @@ TEST_F(GameController2048BricksTest, LandingsMergeIntoPowersOfTwoAndChain) {
         {"a pair doubles in the landing cell, falls and is tested again: 4, 8, 16, 32",
          Column(2, {16, 8, 4}), 4, Column(2, {32}), 8 + 16 + 32},
         {"three make four times", Bottom({{0, 2, 0, 2, 0}}), 2, Bottom({{0, 0, 8, 0, 0}}), 8},
-        {"four make four times", Bottom({{0, 2, 0, 0, 0}, {0, 2, 0, 2, 0}}), 2, Bottom({{0, 0, 8, 0, 0}}), 8},
-        {"eight make eight times",
-         Bottom({{2, 0, 0, 0, 0}, {2, 0, 0, 0, 2}, {2, 2, 0, 2, 2}}), 2, Bottom({{0, 0, 16, 0, 0}}), 16},
+        {"four make four times", Bottom({{0, 2, 0, 0, 0}, {0, 2, 0, 2, 0}}), 2,
+         Bottom({{0, 0, 8, 0, 0}}), 8},
+        {"eight make eight times", Bottom({{2, 0, 0, 0, 0}, {2, 0, 0, 0, 2}, {2, 2, 0, 2, 2}}), 2,
+         Bottom({{0, 0, 16, 0, 0}}), 16},
         {"two groups of one chained pass both rise",
          Bottom({{0, 16, 0, 16, 0}, {0, 2, 0, 2, 0}, {2, 16, 4, 16, 2}}), 2,
          Bottom({{0, 0, 8, 0, 0}, {2, 32, 4, 32, 2}}), 8 + 32 + 32},
-        {"no equal neighbour", Bottom({{2, 4, 8, 16, 32}}), 2, Bottom({{0, 0, 2, 0, 0}, {2, 4, 8, 16, 32}}), 0},
+        {"no equal neighbour", Bottom({{2, 4, 8, 16, 32}}), 2,
+         Bottom({{0, 0, 2, 0, 0}, {2, 4, 8, 16, 32}}), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,10 +132,10 @@ TEST_F(GameController2048BricksTest, SidewaysMovesAndColumnTaps) {
         std::function<void()> commands;
         int x;
     } cases[] = {
-        {"left into a free cell", Bottom({{2, 4, 8, 16, 32}}), [] { InputController::OnLeft(); }, 1},
+        {"left into a free cell", Bottom({{2, 4, 8, 16, 32}}), [] { InputController::OnLeft(); },
+         1},
         {"left into a taken cell", full, [] { InputController::OnLeft(); }, 2},
-        {"right off the board",
-         Bottom({{2, 4, 8, 16, 32}}),
+        {"right off the board", Bottom({{2, 4, 8, 16, 32}}),
          [] {
              for (int i = 0; i < 3; ++i) InputController::OnRight();
          },
@@ -144,7 +146,8 @@ TEST_F(GameController2048BricksTest, SidewaysMovesAndColumnTaps) {
              InputController::OnLeft();
          },
          2},
-        {"a tap on a free column", Bottom({{2, 4, 8, 16, 32}}), [] { InputController::OnMove(0); }, 0},
+        {"a tap on a free column", Bottom({{2, 4, 8, 16, 32}}), [] { InputController::OnMove(0); },
+         0},
         {"a tap behind a taken cell", full, [] { InputController::OnMove(0); }, 2},
         {"a tap on a taken column", full, [] { InputController::OnMove(1); }, 2},
         {"a tap off the board", Bottom({{2, 4, 8, 16, 32}}),
@@ -229,15 +232,21 @@ TEST_F(GameController2048BricksTest, ALastChanceClearsTheTopRowsOrLosesAgain) {
     } cases[] = {
         {"one top row", {LastChanceType::LinesHorizontal, 4, 1}, Column(2, {2, 4, 2, 4, 2, 4}), 1},
         {"two top rows", {LastChanceType::LinesHorizontal, 4, 2}, Column(2, {2, 4, 2, 4, 2}), 1},
-        {"more rows than the board: all of them", {LastChanceType::LinesHorizontal, 4, 9}, Grid<int>(5, 7), 1},
-        {"numbers that leave the spawn cell taken", {LastChanceType::Numbers, 2, 1},
-         Column(2, {4, 8, 4, 8, 4, 8, 16}), 2},
+        {"more rows than the board: all of them",
+         {LastChanceType::LinesHorizontal, 4, 9},
+         Grid<int>(5, 7),
+         1},
+        {"numbers that leave the spawn cell taken",
+         {LastChanceType::Numbers, 2, 1},
+         Column(2, {4, 8, 4, 8, 4, 8, 16}),
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::FreshProgress process;
         const bool numbers = c.offer.LastChanceType == LastChanceType::Numbers;
-        OpenOn(numbers ? Column(2, {4, 8, 4, 8, 4, 8}) : Column(2, {2, 4, 2, 4, 2, 4}), numbers ? 16 : 8, 2);
+        OpenOn(numbers ? Column(2, {4, 8, 4, 8, 4, 8}) : Column(2, {2, 4, 2, 4, 2, 4}),
+               numbers ? 16 : 8, 2);
         Advance(0.7);
         Settle();
         ASSERT_EQ(gameOvers, 1);
@@ -323,7 +332,8 @@ TEST_F(GameController2048BricksTest, ARecordThatIsOverOrDamagedStartsANewGameKee
         EXPECT_FALSE(State().IsGameOver());
         EXPECT_EQ(Count(Numbers()), 5) << "the opening row";
         EXPECT_TRUE(Bricks2048Rules::IsBrickNumber(FallingNumber()));
-        const bool kept = PreferenceStore::Instance().Get(StoredRecord::DamagedKey(kId)).has_value();
+        const bool kept =
+            PreferenceStore::Instance().Get(StoredRecord::DamagedKey(kId)).has_value();
         EXPECT_EQ(kept, !c.over);
         EXPECT_EQ(process.quiet.Contains("cannot be resumed"), !c.over);
         process.quiet.Clear();

@@ -4,6 +4,7 @@
 #include "framework/EffectTemplates.h"
 #include "games/block1010/Block1010Entry.h"
 #include "games/bricks2048/Bricks2048Entry.h"
+#include "games/get11/Get11Entry.h"
 #include "games/number_lines/NumberLinesEntry.h"
 
 namespace brickyard {
@@ -11,6 +12,7 @@ namespace brickyard {
 const std::vector<GameEntry>& GameCatalog::Entries() {
     static const std::vector<GameEntry> entries = {
         NumberLinesEntry(),
+        Get11Entry(),
         Block1010Entry(),
         Bricks2048Entry(),
     };

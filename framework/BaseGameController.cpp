@@ -229,7 +229,8 @@ void BaseGameController<void>::RunBoosterAction(Component* target, GameState& ga
     }
 }
 
-std::int32_t BaseGameController<void>::LinesCount(const brickyard::LastChance& lastChance, std::int32_t size) {
+std::int32_t BaseGameController<void>::LinesCount(const brickyard::LastChance& lastChance,
+                                                  std::int32_t size) {
     // An authored line count larger than the board would index off it and leave a lost
     // game that the player paid an advertisement for; clear the whole board instead.
     if (lastChance.LinesCount > size) {

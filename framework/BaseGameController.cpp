@@ -291,15 +291,18 @@ void BaseGameController<void>::RunBoosterAction(Component* target, GameState& ga
     }
 }
 
-void BaseGameController<void>::LastChance(const brickyard::LastChance& lastChance) {
+std::int32_t BaseGameController<void>::LinesCount(const brickyard::LastChance& lastChance,
+                                                  std::int32_t size) {
     // An authored line count larger than the board would index off it and leave a lost
     // game that the player paid an advertisement for; clear the whole board instead.
-    const auto lines = [&](std::int32_t size) {
-        if (lastChance.LinesCount > size) {
-            Log::Error("LastChance: LinesCount " + std::to_string(lastChance.LinesCount) + " exceeds the board");
-        }
-        return std::clamp(lastChance.LinesCount, 0, size);
-    };
+    if (lastChance.LinesCount > size) {
+        Log::Error("LastChance: LinesCount " + std::to_string(lastChance.LinesCount) + " exceeds the board");
+    }
+    return std::clamp(lastChance.LinesCount, 0, size);
+}
+
+void BaseGameController<void>::LastChance(const brickyard::LastChance& lastChance) {
+    const auto lines = [&](std::int32_t size) { return LinesCount(lastChance, size); };
     switch (lastChance.LastChanceType) {
         case LastChanceType::Numbers:
             ClearNumbers::Execute(field, lastChance.MaxNumber);

@@ -121,6 +121,9 @@ protected:
     const Template& Required(const Template* prefab, const char* what) const;
     // The default booster execution, shared by every record type.
     void ExecuteBooster(Component* target, GameState& gameState);
+    // The rows or columns a line last chance clears on a side of `size` cells: its
+    // LinesCount, kept on the board (an authored count beyond it is logged).
+    static std::int32_t LinesCount(const brickyard::LastChance& lastChance, std::int32_t size);
     // Wraps a step that a timed routine calls later: it is dropped when the board has
     // been thrown away since (an undo rebuilds it), as it belongs to a board that no
     // longer exists.

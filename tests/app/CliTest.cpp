@@ -67,7 +67,9 @@ TEST(CliTest, EveryWayOfRunningEndsWithACleanExit) {
     EXPECT_EQ(test::RunBinary(data + " --headless", script).code, 0) << "driver session";
     EXPECT_EQ(RunBinary(data + " --screenshot " + Quote((dir / "shot.png").string())).code, 0)
         << "screenshot";
-    EXPECT_EQ(RunBinary(data + " --game Block1010 --screenshot " + Quote((dir / "b.png").string())).code, 0)
+    EXPECT_EQ(
+        RunBinary(data + " --game Block1010 --screenshot " + Quote((dir / "b.png").string())).code,
+        0)
         << "screenshot of a second game on the same data";
     EXPECT_EQ(test::RunWindowAndClose(data, 1.5), 0) << "window closed";
 }

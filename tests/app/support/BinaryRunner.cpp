@@ -37,13 +37,15 @@ BinaryResult RunBinary(const std::string& arguments, const std::string& input) {
 }
 
 int RunWindowAndClose(const std::string& arguments, double seconds) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                std::string(BRICKYARD_BINARY) + " " + arguments + " 2>/dev/null & pid=$!; sleep " +
-                                std::to_string(seconds) + "; kill -TERM $pid; wait $pid; echo $?";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+        std::string(BRICKYARD_BINARY) + " " + arguments + " 2>/dev/null & pid=$!; sleep " +
+        std::to_string(seconds) + "; kill -TERM $pid; wait $pid; echo $?";
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 64> buffer{};
-        while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+        while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+            out.append(buffer.data(), n);
         ::pclose(pipe);
     }
     // The shell reports a death by signal as 128 + the signal.

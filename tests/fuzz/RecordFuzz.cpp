@@ -36,7 +36,7 @@
 namespace brickyard {
 namespace {
 
-const std::array<const char*, 3> kGames = {"NumberLines", "NumberLinesHex", "Block1010"};
+const std::array<const char*, 4> kGames = {"NumberLines", "NumberLinesHex", "Get11", "Block1010"};
 
 // What a child run reports through its exit code.
 enum Outcome : int {
@@ -359,8 +359,9 @@ int Main(int argc, char** argv) {
             const Stored planted =
                 isText ? Stored(mutation.apply(std::get<std::string>(value), rng)) : MutateInt(rng);
             const std::string game = kGames[static_cast<std::size_t>(run) % kGames.size()];
-            const std::string shown =
-                key.rfind("NumberLines", 0) == 0 || key == "Block1010" ? key : game;
+            // A game's record is played by its game; the other keys under every game in turn.
+            const bool isGame = std::find(kGames.begin(), kGames.end(), key) != kGames.end();
+            const std::string shown = isGame ? key : game;
             std::cout.flush();
             const pid_t child = ::fork();
             if (child == 0) {

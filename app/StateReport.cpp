@@ -21,7 +21,7 @@ namespace brickyard {
 namespace {
 
 // The panels the driver names when they are shown.
-constexpr const char* kPanels[] = {"GameOver"};
+constexpr const char* kPanels[] = {"GameOver", "SaveFailed"};
 // Panels that open and close their content.
 constexpr const char* kContentPanels[] = {"Options", "Help", "BoostersPanel"};
 

@@ -76,9 +76,11 @@ protected:
         ASSERT_TRUE(button->interactable()) << path;
         // A real tap, routed in a frame as the player's is.
         const auto corners = object->rectTransform().GetWorldCorners();
-        const Vec2 centre = Camera::main().WorldToScreen((corners[0] + corners[2]) * 0.5f);
-        app->Feed(PointerInput{PointerInput::Phase::Down, centre});
-        app->Feed(PointerInput{PointerInput::Phase::Up, centre});
+        TapAt(Camera::main().WorldToScreen((corners[0] + corners[2]) * 0.5f));
+    }
+    void TapAt(Vec2 point) {
+        app->Feed(PointerInput{PointerInput::Phase::Down, point});
+        app->Feed(PointerInput{PointerInput::Phase::Up, point});
         Frames(1);
     }
     BoosterButton& Booster(int index) {
@@ -156,7 +158,8 @@ TEST_F(BoosterScreenTest, ABoosterBoughtWithCoinsIsCreditedAndArmedAtOnceAndTheB
     EXPECT_TRUE(Shown("Canvas/BoostersBlocker"));
     EXPECT_TRUE(Booster(0).IsHighlighted());
     EXPECT_EQ(state["timeScale"], 1);  // the interstitial request lets time run
-    Click("Canvas/BoostersBlocker");
+    // The lifted board takes taps over it; the blocker takes the rest of the screen.
+    TapAt({360, 1200});
     Frames(1);
     state = State();
     EXPECT_EQ(state["armed"], nullptr);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <sstream>
 
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
+#include "app/support/DriverSession.h"
 #include "framework/ProcessState.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Time.h"
@@ -28,6 +30,9 @@ protected:
         options.dataDir = dir.Path();
         options.seed = 5;
         options.game = "NumberLines";
+        // No launch cover over the board the taps are meant for.
+        options.services = dir / "services.json";
+        std::ofstream(options.services) << test::QuietServices().dump();
         app = std::make_unique<GameApp>(options);
         PreferenceStore::Instance().SetBusyTimeout(std::chrono::milliseconds(10));
         if (lockBeforeFirstFrame)

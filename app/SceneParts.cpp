@@ -17,7 +17,8 @@ GameObject& SceneParts::Rect(Scene& scene, const std::string& name, GameObject& 
     return object;
 }
 
-Text& SceneParts::Label(GameObject& object, const std::string& text, float fontSize, TextAlign alignment) {
+Text& SceneParts::Label(GameObject& object, const std::string& text, float fontSize,
+                        TextAlign alignment) {
     Text& label = object.AddComponent<Text>();
     label.text = text;
     label.fontSize = fontSize;
@@ -27,8 +28,8 @@ Text& SceneParts::Label(GameObject& object, const std::string& text, float fontS
     return label;
 }
 
-Button& SceneParts::PanelButton(Scene& scene, GameObject& parent, const char* name, Vec2 position, Vec2 size,
-                                const char* text, Color face) {
+Button& SceneParts::PanelButton(Scene& scene, GameObject& parent, const char* name, Vec2 position,
+                                Vec2 size, const char* text, Color face) {
     GameObject& button = Rect(scene, name, parent, {0.5f, 0.5f}, position, size);
     Image& image = button.AddComponent<Image>();
     image.color = face;

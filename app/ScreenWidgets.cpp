@@ -62,8 +62,8 @@ GameObject& Dim(Scene& scene, GameObject& parent) {
     return content;
 }
 
-Image& Icon(Scene& scene, GameObject& parent, const char* name, Vec2 position, Vec2 size, const char* sprite,
-            Color color) {
+Image& Icon(Scene& scene, GameObject& parent, const char* name, Vec2 position, Vec2 size,
+            const char* sprite, Color color) {
     Image& icon = Fill(SceneParts::Rect(scene, name, parent, {0.5f, 0.5f}, position, size), color);
     icon.sprite = sprite;
     return icon;
@@ -73,8 +73,8 @@ Image& Icon(Scene& scene, GameObject& parent, const char* name, Vec2 position, V
 Text& Badge(Scene& scene, GameObject& button, const char* name, const char* text, Color face) {
     GameObject& badge = SceneParts::Rect(scene, name, button, {1, 1}, {-14, -14}, {46, 46});
     Fill(badge, face, 0.5f);
-    Text& label = SceneParts::PanelText(SceneParts::Rect(scene, "Text", badge, {0.5f, 0.5f}, {0, 0}, {46, 46}),
-                                        text, 30);
+    Text& label = SceneParts::PanelText(
+        SceneParts::Rect(scene, "Text", badge, {0.5f, 0.5f}, {0, 0}, {46, 46}), text, 30);
     return label;
 }
 
@@ -96,13 +96,16 @@ void BoosterButtonTemplate(GameObject& root) {
 
 // The purchase button's controls, one shown at a time.
 MonetizeButton& Monetize(Scene& scene, GameObject& card) {
-    GameObject& root = SceneParts::Rect(scene, "Monetize", card, {0.5f, 0.5f}, {0, -150}, {420, 110});
+    GameObject& root =
+        SceneParts::Rect(scene, "Monetize", card, {0.5f, 0.5f}, {0, -150}, {420, 110});
     MonetizeButton& monetize = root.AddComponent<MonetizeButton>();
     monetize.buy = SceneParts::PanelButton(scene, root, "Buy", {0, 0}, {420, 110}, "Buy", kGold);
-    monetize.watchAds = SceneParts::PanelButton(scene, root, "WatchAds", {0, 0}, {420, 110}, "Watch an ad", kGold);
-    monetize.getCoins =
-        SceneParts::PanelButton(scene, root, "GetCoins", {0, 0}, {420, 110}, "Get 25 coins", {0.55f, 0.80f, 0.45f, 1});
-    GameObject& loading = SceneParts::Rect(scene, "Loading", root, {0.5f, 0.5f}, {0, 0}, {420, 110});
+    monetize.watchAds =
+        SceneParts::PanelButton(scene, root, "WatchAds", {0, 0}, {420, 110}, "Watch an ad", kGold);
+    monetize.getCoins = SceneParts::PanelButton(scene, root, "GetCoins", {0, 0}, {420, 110},
+                                                "Get 25 coins", {0.55f, 0.80f, 0.45f, 1});
+    GameObject& loading =
+        SceneParts::Rect(scene, "Loading", root, {0.5f, 0.5f}, {0, 0}, {420, 110});
     SceneParts::PanelText(loading, "Loading...", 40);
     monetize.loading = loading;
     for (GameObject* part : {&monetize.buy->gameObject(), &monetize.watchAds->gameObject(),
@@ -114,10 +117,11 @@ MonetizeButton& Monetize(Scene& scene, GameObject& card) {
 PriceLabel& PriceTag(Scene& scene, GameObject& card) {
     GameObject& root = SceneParts::Rect(scene, "Price", card, {0.5f, 0.5f}, {0, -60}, {300, 70});
     PriceLabel& label = root.AddComponent<PriceLabel>();
-    label.coinIcon = Icon(scene, root, "Coin", {-50, 0}, {52, 52}, "Coin", {0.98f, 0.78f, 0.24f, 1}).gameObject();
+    label.coinIcon = Icon(scene, root, "Coin", {-50, 0}, {52, 52}, "Coin", {0.98f, 0.78f, 0.24f, 1})
+                         .gameObject();
     label.adsIcon = Icon(scene, root, "Ads", {-50, 0}, {52, 52}, "Ad", {1, 1, 1, 1}).gameObject();
-    label.priceText = SceneParts::PanelText(SceneParts::Rect(scene, "Text", root, {0.5f, 0.5f}, {40, 0}, {120, 60}),
-                                            "0", 48);
+    label.priceText = SceneParts::PanelText(
+        SceneParts::Rect(scene, "Text", root, {0.5f, 0.5f}, {40, 0}, {120, 60}), "0", 48);
     label.priceText->alignment = TextAlign::Left;
     return label;
 }
@@ -130,20 +134,30 @@ struct HelpPage {
 
 // One page per game: how to play, and a small board as the game shows it.
 constexpr std::array<HelpPage, 8> kHelpPages = {{
-    {"NumberLines", "Tap a brick, then a free cell it can reach.\nFour or more equal bricks that touch merge.",
+    {"NumberLines",
+     "Tap a brick, then a free cell it can reach.\nFour or more equal bricks that touch merge.",
      {{{2, 2, 2, 0}, {0, 4, 2, 0}, {1, 0, 4, 8}}}},
-    {"NumberLinesHex", "The number lines on a honeycomb:\nsix neighbours for every cell.",
+    {"NumberLinesHex",
+     "The number lines on a honeycomb:\nsix neighbours for every cell.",
      {{{0, 3, 3, 0}, {3, 0, 5, 1}, {1, 2, 0, 3}}}},
-    {"Get11", "Tap a group of equal numbers:\nit merges into one, one higher. Reach 11.",
+    {"Get11",
+     "Tap a group of equal numbers:\nit merges into one, one higher. Reach 11.",
      {{{1, 1, 2, 3}, {4, 1, 2, 2}, {5, 3, 3, 1}}}},
-    {"Block1010", "Drag the figures onto the board.\nFull rows and columns clear.",
+    {"Block1010",
+     "Drag the figures onto the board.\nFull rows and columns clear.",
      {{{1, 1, 1, 1}, {0, 1, 0, 0}, {0, 1, 1, 0}}}},
-    {"Make10", "Place numbered figures. A row or column\nthat adds up to ten merges.",
+    {"Make10",
+     "Place numbered figures. A row or column\nthat adds up to ten merges.",
      {{{3, 7, 0, 0}, {0, 5, 5, 0}, {1, 2, 0, 7}}}},
-    {"Merged", "Turn and drop a pair of bricks.\nThree equal bricks merge.", {{{0, 2, 0, 0}, {1, 2, 3, 0}, {1, 1, 3, 3}}}},
-    {"Bricks2048", "Steer the falling brick. Equal neighbours\nmerge into the next power of two.",
+    {"Merged",
+     "Turn and drop a pair of bricks.\nThree equal bricks merge.",
+     {{{0, 2, 0, 0}, {1, 2, 3, 0}, {1, 1, 3, 3}}}},
+    {"Bricks2048",
+     "Steer the falling brick. Equal neighbours\nmerge into the next power of two.",
      {{{0, 4, 0, 0}, {0, 2, 0, 0}, {2, 8, 4, 2}}}},
-    {"Rings", "Drop rings of three sizes.\nA line of one colour clears.", {{{1, 0, 2, 0}, {3, 3, 3, 0}, {0, 1, 0, 2}}}},
+    {"Rings",
+     "Drop rings of three sizes.\nA line of one colour clears.",
+     {{{1, 0, 2, 0}, {3, 3, 3, 0}, {0, 1, 0, 2}}}},
 }};
 
 Color CellColour(int number) {
@@ -157,21 +171,26 @@ Color CellColour(int number) {
 }
 
 GameObject& Page(Scene& scene, GameObject& parent, const HelpPage& page, const std::string& title) {
-    GameObject& root = SceneParts::Rect(scene, page.game, parent, {0.5f, 0.5f}, {0, 60}, {600, 700});
-    SceneParts::PanelText(SceneParts::Rect(scene, "Title", root, {0.5f, 0.5f}, {0, 300}, {600, 70}), title, 56);
-    SceneParts::PanelText(SceneParts::Rect(scene, "Rules", root, {0.5f, 0.5f}, {0, 170}, {600, 120}), page.rules, 30)
+    GameObject& root =
+        SceneParts::Rect(scene, page.game, parent, {0.5f, 0.5f}, {0, 60}, {600, 700});
+    SceneParts::PanelText(SceneParts::Rect(scene, "Title", root, {0.5f, 0.5f}, {0, 300}, {600, 70}),
+                          title, 56);
+    SceneParts::PanelText(
+        SceneParts::Rect(scene, "Rules", root, {0.5f, 0.5f}, {0, 170}, {600, 120}), page.rules, 30)
         .bold = false;
     GameObject& board = SceneParts::Rect(scene, "Board", root, {0.5f, 0.5f}, {0, -110}, {400, 300});
     Fill(board, {1, 1, 1, 0.08f}, 0.06f);
     for (std::size_t row = 0; row < page.board.size(); ++row) {
         for (std::size_t column = 0; column < page.board[row].size(); ++column) {
             const int number = page.board[row][column];
-            const Vec2 at{-150.0f + 100.0f * static_cast<float>(column), 100.0f - 100.0f * static_cast<float>(row)};
+            const Vec2 at{-150.0f + 100.0f * static_cast<float>(column),
+                          100.0f - 100.0f * static_cast<float>(row)};
             GameObject& cell = SceneParts::Rect(scene, "Cell", board, {0.5f, 0.5f}, at, {88, 88});
             Fill(cell, number == 0 ? Color{1, 1, 1, 0.08f} : CellColour(number), 0.2f);
             if (number != 0)
-                SceneParts::PanelText(SceneParts::Rect(scene, "Number", cell, {0.5f, 0.5f}, {0, 0}, {88, 88}),
-                                      std::to_string(number), 44);
+                SceneParts::PanelText(
+                    SceneParts::Rect(scene, "Number", cell, {0.5f, 0.5f}, {0, 0}, {88, 88}),
+                    std::to_string(number), 44);
         }
     }
     return root;
@@ -184,12 +203,14 @@ HelpManager& Help(Scene& scene, GameObject& canvas) {
     content.AddComponent<Pause>();
     HelpManager& manager = content.AddComponent<HelpManager>();
     const auto presets = GamePresetsList::Load();
-    Fill(SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 60}, {660, 760}), kCard, 0.08f, true);
+    Fill(SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 60}, {660, 760}), kCard, 0.08f,
+         true);
     GameObject& pages = Stretched(scene, "Pages", content);
     for (const HelpPage& page : kHelpPages) {
         const int index = presets ? presets->IndexOf(page.game) : -1;
-        const std::string title =
-            index >= 0 ? presets->presets[static_cast<std::size_t>(index)].Title() : std::string(page.game);
+        const std::string title = index >= 0
+                                      ? presets->presets[static_cast<std::size_t>(index)].Title()
+                                      : std::string(page.game);
         manager.videoPlayers.emplace_back(Page(scene, pages, page, title));
     }
     Ref<HelpManager> ref(manager);
@@ -220,8 +241,10 @@ void ScreenWidgets::RegisterTemplates() {
     Resources::RegisterTemplate(kBoosterButton, BoosterButtonTemplate);
 }
 
-void ScreenWidgets::BoosterRow(Scene& scene, GameObject& canvas, GameHost& host, float bottom, float height) {
-    GameObject& row = SceneParts::Rect(scene, "Boosters", canvas, {0.5f, 0.0f}, {0, bottom + height / 2}, {720, height});
+void ScreenWidgets::BoosterRow(Scene& scene, GameObject& canvas, GameHost& host, float bottom,
+                               float height) {
+    GameObject& row = SceneParts::Rect(scene, "Boosters", canvas, {0.5f, 0.0f},
+                                       {0, bottom + height / 2}, {720, height});
     // Buttons side by side, centred, whatever their number.
     row.rectTransform().pivot = {0.5f, 0.5f};
     host.boostersParent = row.rectTransform();
@@ -248,15 +271,16 @@ void ScreenWidgets::BoostersPanel(Scene& scene, GameObject& canvas, GameHost& ho
     GameObject& card = SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 40}, {600, 640});
     Fill(card, kCard, 0.08f, true);
     panel.icon = Icon(scene, card, "Icon", {0, 210}, {150, 150}, "", {1, 1, 1, 1});
-    panel.count = SceneParts::PanelText(SceneParts::Rect(scene, "Count", card, {0.5f, 0.5f}, {150, 170}, {120, 60}),
-                                        "x 1", 44);
-    panel.description =
-        SceneParts::PanelText(SceneParts::Rect(scene, "Description", card, {0.5f, 0.5f}, {0, 60}, {540, 100}), "", 32);
+    panel.count = SceneParts::PanelText(
+        SceneParts::Rect(scene, "Count", card, {0.5f, 0.5f}, {150, 170}, {120, 60}), "x 1", 44);
+    panel.description = SceneParts::PanelText(
+        SceneParts::Rect(scene, "Description", card, {0.5f, 0.5f}, {0, 60}, {540, 100}), "", 32);
     panel.description->bold = false;
     panel.descriptionLineLength = 30;
     panel.priceLabel = PriceTag(scene, card);
     panel.monetizeButton = Monetize(scene, content);
-    Button& close = SceneParts::PanelButton(scene, content, "Close", {0, -400}, {260, 90}, "Close", kLight);
+    Button& close =
+        SceneParts::PanelButton(scene, content, "Close", {0, -400}, {260, 90}, "Close", kLight);
     panel.hideButtons.emplace_back(close);
     // Closed without buying: the board grows back and time runs again.
     Ref<GameHost> hostRef(host);
@@ -276,14 +300,19 @@ void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameHost& host) {
         Panel& panel = root.AddComponent<Panel>();
         GameObject& content = Dim(scene, root);
         panel.content = content;
-        GameObject& card = SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 0}, {560, 820});
+        GameObject& card =
+            SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 0}, {560, 820});
         Fill(card, kCard, 0.08f, true);
-        SceneParts::PanelText(SceneParts::Rect(scene, "Title", card, {0.5f, 0.5f}, {0, 340}, {500, 70}), "Options", 56);
+        SceneParts::PanelText(
+            SceneParts::Rect(scene, "Title", card, {0.5f, 0.5f}, {0, 340}, {500, 70}), "Options",
+            56);
         SceneParts::PanelButton(scene, content, "Restart", {0, 200}, {420, 100}, "Restart", kGold)
             .gameObject()
             .AddComponent<RestartButton>();
-        Button& helpButton = SceneParts::PanelButton(scene, content, "Help", {0, 80}, {420, 100}, "How to play", kLight);
-        SceneParts::PanelButton(scene, content, "Rate", {0, -40}, {420, 100}, "Rate the game", kLight)
+        Button& helpButton = SceneParts::PanelButton(scene, content, "Help", {0, 80}, {420, 100},
+                                                     "How to play", kLight);
+        SceneParts::PanelButton(scene, content, "Rate", {0, -40}, {420, 100}, "Rate the game",
+                                kLight)
             .gameObject()
             .AddComponent<OpenUrlButton>()
             .url_android = kRateUrl;
@@ -294,13 +323,14 @@ void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameHost& host) {
         SceneParts::PanelButton(scene, content, "Quit", {0, -280}, {420, 100}, "Quit", kLight)
             .gameObject()
             .AddComponent<QuitButton>();
-        panel.hideButtons.emplace_back(
-            SceneParts::PanelButton(scene, content, "Close", {0, -470}, {260, 90}, "Close", kLight));
+        panel.hideButtons.emplace_back(SceneParts::PanelButton(scene, content, "Close", {0, -470},
+                                                               {260, 90}, "Close", kLight));
         panel.hideButtons.emplace_back(helpButton);
         content.SetActive(false);
 
         // The toggle in the header's right corner.
-        GameObject& toggleObject = SceneParts::Rect(scene, "OptionsToggle", canvas, {1, 1}, {-50, -135}, {60, 60});
+        GameObject& toggleObject =
+            SceneParts::Rect(scene, "OptionsToggle", canvas, {1, 1}, {-50, -135}, {60, 60});
         Image& gear = Fill(toggleObject, {1, 1, 1, 1}, 0.0f, true);
         gear.sprite = "Pause";
         toggleObject.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;

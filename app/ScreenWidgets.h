@@ -17,7 +17,8 @@ public:
 
     static void RegisterTemplates();
     // The row of booster buttons in its band above the navigation bar.
-    static void BoosterRow(Scene& scene, GameObject& canvas, GameHost& host, float bottom, float height);
+    static void BoosterRow(Scene& scene, GameObject& canvas, GameHost& host, float bottom,
+                           float height);
     static void BoostersBlocker(Scene& scene, GameObject& canvas, GameHost& host);
     static void BoostersPanel(Scene& scene, GameObject& canvas, GameHost& host);
     // The options toggle in the header, its panel and the help screen it opens.

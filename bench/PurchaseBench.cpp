@@ -30,7 +30,8 @@ using namespace brickyard;
 class ScratchApp {
 public:
     ScratchApp() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brickyard-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brickyard-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
         dir_ = pattern;
         Time::Reset();
@@ -61,7 +62,8 @@ void BM_CreditCountToBuy3(benchmark::State& state) {
     UserProgress& progress = UserProgress::Current();
     for (int i = 0; i < 1000; ++i) progress.OnItemPurchased("Item" + std::to_string(i % 50));
     const auto preset = BoosterPreset::Load("Undo");
-    if (!preset || preset->CountToBuy != 3) return state.SkipWithError("the shipped Undo preset changed");
+    if (!preset || preset->CountToBuy != 3)
+        return state.SkipWithError("the shipped Undo preset changed");
     BoostersController& inventory = BoostersController::Instance();
     const std::string item = inventory.ItemName(*preset);
     for (auto _ : state) {

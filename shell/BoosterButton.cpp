@@ -12,10 +12,13 @@ namespace brickyard {
 void BoosterButton::Awake() {
     if (Button* b = button.Get()) b->onClick.Subscribe([this] { OnClick(); }, *this);
     BoostersController& inventory = BoostersController::Instance();
-    inventory.BoosterPurchased.Subscribe([this](const BoosterPreset& p) { OnButtonUpdate(p); }, *this);
-    inventory.BoosterUpdated.Subscribe([this](const BoosterPreset& p) { OnButtonUpdate(p); }, *this);
+    inventory.BoosterPurchased.Subscribe([this](const BoosterPreset& p) { OnButtonUpdate(p); },
+                                         *this);
+    inventory.BoosterUpdated.Subscribe([this](const BoosterPreset& p) { OnButtonUpdate(p); },
+                                       *this);
     // Any use redraws every button.
-    inventory.BoosterProceeded.Subscribe([this](const BoosterPreset&, bool) { UpdateButton(); }, *this);
+    inventory.BoosterProceeded.Subscribe([this](const BoosterPreset&, bool) { UpdateButton(); },
+                                         *this);
 }
 
 bool BoosterButton::IsPurchased() const {
@@ -36,7 +39,8 @@ void BoosterButton::UpdateButton() {
     if (GameObject* badge = counterEmpty.Get()) badge->SetActive(!purchased && canBuy);
     // An empty booster that can be bought keeps taking taps: they open its purchase.
     if (!purchased && canBuy) return;
-    const std::int32_t count = preset ? BoostersController::Instance().GetBoosterPurchaseCount(*preset) : 0;
+    const std::int32_t count =
+        preset ? BoostersController::Instance().GetBoosterPurchaseCount(*preset) : 0;
     if (Text* text = countText.Get()) text->text = std::to_string(count);
     if (Button* b = button.Get()) b->SetInteractable(count > 0);
 }
@@ -63,7 +67,8 @@ bool BoosterButton::IsHighlighted() const {
 }
 
 void BoosterButton::Deselect() {
-    if (SortingOrderApplier* applier = gameObject().GetComponent<SortingOrderApplier>()) applier->Hide();
+    if (SortingOrderApplier* applier = gameObject().GetComponent<SortingOrderApplier>())
+        applier->Hide();
     UpdateButton();
 }
 

@@ -22,7 +22,8 @@ std::string Wrap(const std::string& text, int length) {
         std::size_t end = text.find(' ', start);
         if (end == std::string::npos) end = text.size();
         const std::string word = text.substr(start, end - start);
-        if (!wrapped.empty() && wrapped.size() - lineStart + 1 + word.size() > static_cast<std::size_t>(length)) {
+        if (!wrapped.empty() &&
+            wrapped.size() - lineStart + 1 + word.size() > static_cast<std::size_t>(length)) {
             wrapped += '\n';
             lineStart = wrapped.size();
         } else if (!wrapped.empty()) {
@@ -80,7 +81,8 @@ void BoostersPanel::UpdatePanel() {
     Item = UserProgress::Current().CurrentGameId() + preset->name;
     if (Image* picture = icon.Get()) picture->sprite = preset->Icon;
     if (Text* text = count.Get()) text->text = "x " + std::to_string(preset->CountToBuy);
-    if (Text* text = description.Get()) text->text = Wrap(preset->Description, descriptionLineLength);
+    if (Text* text = description.Get())
+        text->text = Wrap(preset->Description, descriptionLineLength);
     if (PriceLabel* label = priceLabel.Get()) label->SetPrice(Item, preset->Price);
     if (priceProcess_ != 0) StopCoroutine(priceProcess_);
     ShowMonetize(false);

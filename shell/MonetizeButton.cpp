@@ -30,7 +30,9 @@ void SetShown(const Ref<T>& part, bool shown) {
 
 }  // namespace
 
-MonetizeButton* MonetizeButton::Instance() { return First().Get(); }
+MonetizeButton* MonetizeButton::Instance() {
+    return First().Get();
+}
 
 void MonetizeButton::Awake() {
     if (!First()) First() = Ref<MonetizeButton>(this);
@@ -40,7 +42,9 @@ void MonetizeButton::Awake() {
     if (Button* b = getCoins.Get()) b->onClick.Subscribe([this] { OnGetCoinsClick(); }, *this);
 }
 
-void MonetizeButton::OnEnable() { UpdateButtons(); }
+void MonetizeButton::OnEnable() {
+    UpdateButtons();
+}
 
 void MonetizeButton::OnDisable() {
     if (choice_ != 0) StopCoroutine(choice_);
@@ -49,7 +53,8 @@ void MonetizeButton::OnDisable() {
 
 AdUnit* MonetizeButton::Rewarded() {
     if (!rewardedAd) {
-        if (AdsManager* manager = AdsManager::Instance()) rewardedAd = Ref<AdUnit>(manager->RewardedAd());
+        if (AdsManager* manager = AdsManager::Instance())
+            rewardedAd = Ref<AdUnit>(manager->RewardedAd());
     }
     AdUnit* ad = rewardedAd.Get();
     if (ad && listening_.Get() != ad) {
@@ -102,7 +107,9 @@ Routine MonetizeButton::ChooseButton() {
 void MonetizeButton::ShowControl() {
     SetShown(loading, false);
     switch (Price.type) {
-        case PriceType::Ads: SetShown(watchAds, true); return;
+        case PriceType::Ads:
+            SetShown(watchAds, true);
+            return;
         case PriceType::Coins:
             SetShown(UserProgress::Current().Coins() >= Price.value ? buy : getCoins, true);
             return;
@@ -122,9 +129,13 @@ void MonetizeButton::OnBuyClick() {
     PurchaseComplete.Raise();
 }
 
-void MonetizeButton::OnWatchAdsClick() { RequestShow(isWatchAdsClicked); }
+void MonetizeButton::OnWatchAdsClick() {
+    RequestShow(isWatchAdsClicked);
+}
 
-void MonetizeButton::OnGetCoinsClick() { RequestShow(isGetCoinsClicked); }
+void MonetizeButton::OnGetCoinsClick() {
+    RequestShow(isGetCoinsClicked);
+}
 
 void MonetizeButton::RequestShow(bool& flag) {
     flag = true;

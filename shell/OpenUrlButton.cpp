@@ -11,6 +11,8 @@ void OpenUrlButton::Start() {
         button->onClick.Subscribe([this] { OnClick(); }, *this);
 }
 
-void OpenUrlButton::OnClick() { Application::OpenURL(url_android); }
+void OpenUrlButton::OnClick() {
+    Application::OpenURL(url_android);
+}
 
 }  // namespace brickyard

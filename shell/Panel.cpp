@@ -9,7 +9,8 @@ namespace brickyard {
 
 void Panel::Wire() {
     if (Toggle* toggle = showToggle.Get())
-        toggle->onValueChanged.Subscribe([this](bool value) { OnOptionsToggleClick(value); }, *this);
+        toggle->onValueChanged.Subscribe([this](bool value) { OnOptionsToggleClick(value); },
+                                         *this);
     for (const Ref<Button>& hide : hideButtons) {
         if (Button* button = hide.Get()) {
             button->onClick.Subscribe(

@@ -4,8 +4,12 @@
 
 namespace brickyard {
 
-void Pause::OnEnable() { Time::SetTimeScale(0.0f); }
+void Pause::OnEnable() {
+    Time::SetTimeScale(0.0f);
+}
 
-void Pause::OnDisable() { Time::SetTimeScale(1.0f); }
+void Pause::OnDisable() {
+    Time::SetTimeScale(1.0f);
+}
 
 }  // namespace brickyard

@@ -46,7 +46,8 @@ protected:
 
     void Launch(const std::string& game = "NumberLines", const std::string& progress = "") {
         if (!progress.empty())
-            PreferenceStore(DataDirectory::PreferenceFile(dir.Path())).SetString(UserProgress::kKey, progress);
+            PreferenceStore(DataDirectory::PreferenceFile(dir.Path()))
+                .SetString(UserProgress::kKey, progress);
         GameApp::Options options;
         options.dataDir = dir.Path();
         options.seed = 3;
@@ -60,7 +61,9 @@ protected:
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     GameHost& Host() { return *app->scene().Find("GameHost")->GetComponent<GameHost>(); }
-    BaseGameController<>& Controller() { return *Host().Controller()->GetComponent<BaseGameController<>>(); }
+    BaseGameController<>& Controller() {
+        return *Host().Controller()->GetComponent<BaseGameController<>>();
+    }
     Json State() { return StateReport::Build(app->scene()); }
     GameObject* Find(const std::string& path) { return app->scene().Find(path); }
     bool Shown(const std::string& path) {
@@ -111,7 +114,8 @@ TEST_F(BoosterScreenTest, TheRowShowsOneButtonPerBoosterWithTheCountsTheDriverRe
     for (std::size_t i = 0; i < configs.size(); ++i) {
         BoosterButton& button = Booster(static_cast<int>(i));
         EXPECT_EQ(button.Preset()->name, configs[i].booster->name);
-        const int count = state["boosters"][BoosterButton::PresetRef(button.Preset())->name].get<int>();
+        const int count =
+            state["boosters"][BoosterButton::PresetRef(button.Preset())->name].get<int>();
         EXPECT_EQ(button.countText->text, std::to_string(count)) << i;
     }
     // The row has a band of its own between the board and the navigation.

@@ -30,12 +30,16 @@ protected:
     static Json Tap(const std::string& path) { return {{"cmd", "tapObject"}, {"path", path}}; }
     static Json Wait(double seconds) { return {{"cmd", "advance"}, {"seconds", seconds}}; }
     static Json Query(const char* cmd) { return {{"cmd", cmd}}; }
-    static Json Monetize(const char* control) { return Tap(std::string("Canvas/BoostersPanel/Content/Monetize/") + control); }
+    static Json Monetize(const char* control) {
+        return Tap(std::string("Canvas/BoostersPanel/Content/Monetize/") + control);
+    }
     static bool Has(const Json& state, const char* panel) {
         const Json& panels = state["panels"];
         return std::find(panels.begin(), panels.end(), Json(panel)) != panels.end();
     }
-    static Json Stored(const Json& prefs, const char* key) { return Json::parse(prefs["prefs"][key].get<std::string>()); }
+    static Json Stored(const Json& prefs, const char* key) {
+        return Json::parse(prefs["prefs"][key].get<std::string>());
+    }
     static int Entries(const Json& progress, const std::string& item) {
         const Json& items = progress["purchasedItems"];
         return static_cast<int>(std::count(items.begin(), items.end(), Json(item)));
@@ -46,12 +50,8 @@ protected:
 TEST_F(DriverPurchasesTest, ABoosterBoughtWithCoinsIsStoredArmedAndKeptByTheNextProcess) {
     StoreBoard();
     StoreProgress(70, {"NumberLinesClearBrick"});
-    const auto answers = Drive("NumberLines", {Tap("Canvas/Boosters/0"),
-                                               Query("state"),
-                                               Wait(2.1),
-                                               Monetize("Buy"),
-                                               Query("state"),
-                                               Query("prefs")});
+    const auto answers = Drive("NumberLines", {Tap("Canvas/Boosters/0"), Query("state"), Wait(2.1),
+                                               Monetize("Buy"), Query("state"), Query("prefs")});
     ASSERT_EQ(answers.size(), 6u);
     const Json& open = answers[1];
     EXPECT_TRUE(Has(open, "BoostersPanel"));
@@ -72,7 +72,8 @@ TEST_F(DriverPurchasesTest, ABoosterBoughtWithCoinsIsStoredArmedAndKeptByTheNext
     EXPECT_EQ(later[0]["boosters"]["Explosion"], 0);
 }
 
-TEST_F(DriverPurchasesTest, OneAdvertisementShortOfThePriceBuysTheBoosterAndItsUseRestartsTheProgress) {
+TEST_F(DriverPurchasesTest,
+       OneAdvertisementShortOfThePriceBuysTheBoosterAndItsUseRestartsTheProgress) {
     StoreBoard();
     StoreProgress(0, Json::array(), {{{"item", "NumberLinesExplosion"}, {"value", 0}}});
     // The shipped Explosion costs one advertisement and gives two.

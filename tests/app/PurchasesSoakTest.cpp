@@ -42,10 +42,13 @@ protected:
         ProcessState::Reset();
         AdsManager::Reset();
         Json formats = Json::object();
-        for (const char* format : {"banner", "interstitial", "rewarded", "appOpen", "native", "mrec"})
+        for (const char* format :
+             {"banner", "interstitial", "rewarded", "appOpen", "native", "mrec"})
             formats[format] = {{"fill", 0.7}, {"openFailure", 0.2}, {"loadSeconds", 0.5}};
-        std::ofstream(dir / "services.json")
-            << Json{{"loadingPanelSeconds", 0}, {"simulation", {{"seed", 7}, {"formats", formats}}}}.dump();
+        std::ofstream(dir / "services.json") << Json{
+            {"loadingPanelSeconds", 0},
+            {"simulation",
+             {{"seed", 7}, {"formats", formats}}}}.dump();
         GameApp::Options options;
         options.dataDir = dir.Path();
         options.seed = 9;
@@ -93,11 +96,13 @@ protected:
         const Json state = StateReport::Build(app->scene());
         if (state.contains("board") && Pick(3) == 0) {
             const Json& board = state["board"];
-            const Coords cell{Pick(static_cast<int>(board[0].size())), Pick(static_cast<int>(board.size()))};
+            const Coords cell{Pick(static_cast<int>(board[0].size())),
+                              Pick(static_cast<int>(board.size()))};
             return TapAt(StateReport::CellCentre(app->scene(), cell));
         }
         if (controls.empty()) return Frames(1);
-        const std::string& path = controls[static_cast<std::size_t>(Pick(static_cast<int>(controls.size())))];
+        const std::string& path =
+            controls[static_cast<std::size_t>(Pick(static_cast<int>(controls.size())))];
         ++tapped[path];
         const auto corners = app->scene().Find(path)->rectTransform().GetWorldCorners();
         TapAt(Camera::main().WorldToScreen((corners[0] + corners[2]) * 0.5f));
@@ -121,7 +126,8 @@ protected:
             return std::find(panels.begin(), panels.end(), Json(panel)) != panels.end();
         };
         if (state["timeScale"] == 0) {
-            ASSERT_TRUE(shown("BoostersPanel") || shown("Help")) << "time stopped at step " << step << ": " << state["panels"];
+            ASSERT_TRUE(shown("BoostersPanel") || shown("Help"))
+                << "time stopped at step " << step << ": " << state["panels"];
         }
         if (shown("BoostersPanel")) ++panelSteps;
         if (shown("Help")) ++helpSteps;
@@ -148,15 +154,18 @@ TEST_F(PurchasesSoakTest, RandomTapsNeverOverspendMiscountOrLeaveTimeStopped) {
     for (const auto& line : log.Errors()) EXPECT_EQ(line.rfind("AdsManager: ", 0), 0u) << line;
     EXPECT_GT(panelSteps, 0);
     EXPECT_GT(helpSteps, 0);
-    EXPECT_GT(tapped["Canvas/BoostersPanel/Content/Monetize/Buy"] + tapped["Canvas/BoostersPanel/Content/Monetize/WatchAds"] +
+    EXPECT_GT(tapped["Canvas/BoostersPanel/Content/Monetize/Buy"] +
+                  tapped["Canvas/BoostersPanel/Content/Monetize/WatchAds"] +
                   tapped["Canvas/BoostersPanel/Content/Monetize/GetCoins"],
               0);
-    std::cout << Steps() << " steps: coins " << coinsAtStart << " -> " << UserProgress::Current().Coins() << ", "
-              << panelSteps << " with the purchase panel, " << helpSteps << " with help; buy "
+    std::cout << Steps() << " steps: coins " << coinsAtStart << " -> "
+              << UserProgress::Current().Coins() << ", " << panelSteps
+              << " with the purchase panel, " << helpSteps << " with help; buy "
               << tapped["Canvas/BoostersPanel/Content/Monetize/Buy"] << ", watch "
               << tapped["Canvas/BoostersPanel/Content/Monetize/WatchAds"] << ", get coins "
               << tapped["Canvas/BoostersPanel/Content/Monetize/GetCoins"] << ", restarts "
-              << tapped["Canvas/Options/Content/Restart"] + tapped["Canvas/GameOver/Restart"] << "\n";
+              << tapped["Canvas/Options/Content/Restart"] + tapped["Canvas/GameOver/Restart"]
+              << "\n";
 }
 
 }  // namespace

@@ -57,8 +57,11 @@ protected:
         button.counter = Make("Counter", &root);
         button.countText = Make("Text", button.counter.Get()).AddComponent<Text>();
         button.counterEmpty = Make("CounterEmpty", &root);
-        button.Select.Subscribe([this](const PresetRef& p, bool purchased) { selected.emplace_back(p->name, purchased); },
-                                root);
+        button.Select.Subscribe(
+            [this](const PresetRef& p, bool purchased) {
+                selected.emplace_back(p->name, purchased);
+            },
+            root);
         button.Init(preset, 100, canBuy);
         return button;
     }
@@ -113,7 +116,8 @@ TEST_F(BoostersTest, TheButtonShowsItsCountOrTheEmptyBadgeAndTakesTheTapsItsStat
         {true, 2, true, true, false, true, "2"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.canBuy << ", " << c.count << (c.raycastOffAndOn ? " off/on" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.canBuy << ", " << c.count << (c.raycastOffAndOn ? " off/on" : ""));
         Progress().RemoveAllItemPurchase("NumberLinesUndo");
         Give("NumberLinesUndo", c.count);
         selected.clear();

@@ -20,7 +20,8 @@ TEST_F(MonetizeButtonTest, CoinPricesOfferBuyOrGetCoinsOnlyOnceARewardedAdIsRead
         const char* offered;
     };
     StartAds();
-    for (const Case c : {Case{30, "buy"}, Case{31, "buy"}, Case{29, "getCoins"}, Case{0, "getCoins"}}) {
+    for (const Case c :
+         {Case{30, "buy"}, Case{31, "buy"}, Case{29, "getCoins"}, Case{0, "getCoins"}}) {
         SCOPED_TRACE(c.coins);
         Progress().SetCoins(c.coins);
         MonetizeButton& button = MakeButton();
@@ -93,7 +94,8 @@ TEST_F(MonetizeButtonTest, WithNothingLoadedTheLoadingStaysAndIsCheckedAgainEver
     EXPECT_EQ(Control(button), "getCoins");
 }
 
-TEST_F(MonetizeButtonTest, AdvertisementsWatchedTowardsThePriceAreStoredAndCompleteWhenTheyReachIt) {
+TEST_F(MonetizeButtonTest,
+       AdvertisementsWatchedTowardsThePriceAreStoredAndCompleteWhenTheyReachIt) {
     StartAds();
     const std::string item = "NumberLinesExplosion";
     Progress().SetItemPurchaseProgress(item, 1);
@@ -125,7 +127,8 @@ TEST_F(MonetizeButtonTest, AdvertisementsWatchedTowardsThePriceAreStoredAndCompl
 TEST_F(MonetizeButtonTest, AFreePriceCompletesInSetPrice) {
     StartAds();
     MonetizeButton& button = MakeButton();
-    for (const Price free : {Price{PriceType::Coins, 0}, Price{PriceType::Ads, 0}, Price{PriceType::Coins, -4}}) {
+    for (const Price free :
+         {Price{PriceType::Coins, 0}, Price{PriceType::Ads, 0}, Price{PriceType::Coins, -4}}) {
         completed = 0;
         button.SetPrice("Make10", free);
         EXPECT_EQ(completed, 1);

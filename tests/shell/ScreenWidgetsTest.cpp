@@ -71,7 +71,8 @@ TEST_F(ScreenWidgetsTest, HelpShowsOnePageAtATimeAndTheFirstWhenItOpens) {
     for (const char* name : {"A", "B", "C"}) manager.videoPlayers.emplace_back(Make(name, &help));
     const auto shown = [&] {
         std::string pages;
-        for (const auto& page : manager.videoPlayers) pages += page->activeSelf() ? page->name() : "";
+        for (const auto& page : manager.videoPlayers)
+            pages += page->activeSelf() ? page->name() : "";
         return pages;
     };
     help.SetActive(true);
@@ -98,7 +99,8 @@ TEST_F(ScreenWidgetsTest, LinkAndQuitButtonsGoThroughTheApplication) {
     Button& quitButton = quit.AddComponent<Button>();
     quit.AddComponent<QuitButton>();
     Frames(1);
-    for (const char* address : {"https://brickyard.example/rate", "file:///etc/passwd", "javascript:alert(1)"}) {
+    for (const char* address :
+         {"https://brickyard.example/rate", "file:///etc/passwd", "javascript:alert(1)"}) {
         url.url_android = address;
         linkButton.onClick.Raise();
     }

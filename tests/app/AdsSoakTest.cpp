@@ -43,7 +43,7 @@ protected:
             formats[format] = {{"fill", 0.5}, {"openFailure", 0.2}, {"showSeconds", 2}};
         }
         std::ofstream(dir / "services.json")
-            << Json{{"simulation", {{"seed", 11}, {"formats", formats}}}}.dump();
+            << Json{{"simulation", {{"seed", 12}, {"formats", formats}}}}.dump();
         GameApp::Options options;
         options.dataDir = dir.Path();
         options.seed = 5;

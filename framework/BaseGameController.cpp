@@ -11,6 +11,7 @@
 #include "framework/MoveHelper.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/Saturating.h"
 #include "framework/SortingOrderApplier.h"
 #include "framework/SoundCollection.h"
 #include "framework/boosters/BoostersHelper.h"
@@ -300,7 +301,7 @@ bool BaseGameController<void>::TryWinCoin(const RectTransform* effectAt) {
     // The draw may land on 1 itself, which a certain coin must not miss.
     if (!(draw < coinProbability || coinProbability >= 1.0f)) return false;
     UserProgress& progress = UserProgress::Current();
-    progress.SetCoins(progress.Coins() + 1);
+    progress.SetCoins(Saturating::Add(progress.Coins(), 1));
     if (!effectAt) return true;
     // A missing effect is logged by Resources; the coin is won all the same.
     const Template* coin = Resources::LoadTemplate(EffectTemplates::kCoinVfx);

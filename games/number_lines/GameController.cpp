@@ -11,6 +11,7 @@
 #include "framework/Brick.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
 #include "framework/UserProgress.h"
 #include "framework/WaveAlgorithm.h"
@@ -26,13 +27,6 @@ namespace brickyard {
 namespace {
 
 constexpr std::int32_t kStartingBricks = 5;
-
-// Numbers only grow by merging, but a stored board may hold anything: stay in range
-// rather than overflow.
-std::int32_t Saturated(std::int64_t value) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::min(value, kMax));
-}
 
 bool IsEmpty(const Ref<NumberedBrick>& cell) {
     return cell.IsNull();
@@ -456,13 +450,13 @@ void GameController::OnGroupArrived(const std::shared_ptr<MergeCall>& call,
     }
     soundCollection->GetSfx(SoundId::Merging)->Play();
     const std::int32_t number =
-        Saturated(std::int64_t{brick->Number()} * std::int64_t{bricksToMerge});
+        Saturating::Clamp(std::int64_t{brick->Number()} * std::int64_t{bricksToMerge});
     brick->SetNumber(number);
     brick->SetColorIndex(GetColorIndex(number));
     brick->transform().SetAsLastSibling();
     brick->DoMergingAnimation(
         Later([this, call, target, last] { OnGroupMerged(call, target, last); }));
-    gameState->SetScore(Saturated(std::int64_t{gameState->Score()} + number));
+    gameState->SetScore(Saturating::Clamp(std::int64_t{gameState->Score()} + number));
 }
 
 void GameController::OnGroupMerged(const std::shared_ptr<MergeCall>& call,

@@ -410,13 +410,15 @@ Routine GameController_Make10::AnimateMerge(std::vector<BrickPath> paths, Callba
             if (NumberedBrick* arrived = done.Get()) arrived->Destroy();
         });
     }
-    // Every brick is destroyed on arrival.
-    co_await WaitUntil{[sliding] {
+    // Every brick is destroyed on arrival. The wait is a named local, as a temporary
+    // with a capturing condition is destroyed twice by some compilers' coroutines.
+    const WaitUntil arrived{[&sliding] {
         return std::all_of(sliding.begin(), sliding.end(), [](const Ref<NumberedBrick>& b) {
             const NumberedBrick* brick = b.Get();
             return !brick || brick->IsDestroyed();
         });
     }};
+    co_await arrived;
     co_await WaitForSeconds{kArrivalPause};
     finish();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,16 +173,16 @@ protected:
     }
 
     // Arms a booster as the selector does, taps the target and disarms it when the
-    // inventory hears of it; whether it did.
-    bool UseBooster(BoosterType type, Component* target) {
+    // inventory hears of it: the success it heard, or nothing when it heard nothing.
+    std::optional<bool> UseBooster(BoosterType type, Component* target) {
         auto preset = std::make_shared<BoosterPreset>();
         preset->name = "Test";
         preset->Type = type;
         BoostersController& boosters = BoostersController::Instance();
         boosters.SetCurrentBooster(preset);
-        bool heard = false;
-        const Subscription listening =
-            boosters.BoosterProceeded.Subscribe([&](const BoosterPreset&, bool) { heard = true; });
+        std::optional<bool> heard;
+        const Subscription listening = boosters.BoosterProceeded.Subscribe(
+            [&](const BoosterPreset&, bool success) { heard = success; });
         game->HighlightBoosterTarget(type, true);
         game->OnHighlightedTargetClick(target);
         if (heard) game->HighlightBoosterTarget(type, false);

@@ -94,6 +94,9 @@ public:
     void AnimateMerge(BrickPath path, Callback onComplete);
     void GetCoin(const RectTransform& at);
     void CheckGameOver();
+    // The end of a turn, once its chain is over: a new set when every slot is used, the
+    // counters, the save and the game-over test.
+    void EndTurn();
     bool IsCanPlaceFigure(std::int32_t x, std::int32_t y, const FigureController& figure) const;
 
     // Whether a merge chain is running now.
@@ -118,7 +121,6 @@ private:
     std::string StoredFiguresProblem(const std::vector<FigureState>& states) const;
     // Starts a chain with its first check, ending with the given step.
     void RunChain(const std::function<void(Callback)>& firstCheck, Callback onComplete);
-    void EndTurn();
     void SettleBoard();
     void FinishMerge(Ref<NumberedBrick> target, Coords toMerge, Callback onComplete);
 

@@ -9,7 +9,7 @@
 namespace brickyard {
 
 void NumberCounter::Awake() {
-    if (Text* text = label.Get()) text->text = "0";
+    if (Text* text = label.Get()) text->text = std::to_string(value);
     if (Text* text = highlightedLabel.Get()) text->gameObject().SetActive(false);
 }
 

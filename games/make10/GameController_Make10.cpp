@@ -193,9 +193,11 @@ bool GameController_Make10::LoadGame() {
         if (figures[i] >= 0)
             SpawnFigure(*figureControllers[i], figures[i], figureRotations[i], states[i].State);
     }
-    // A turn cut short between its last placement and the new deal left every slot
-    // used; the deal is owed, as at the end of that turn.
-    if (AllSlotsUsed()) EndTurn();
+    // A record stored mid-chain (the process ended between two merges) may hold a line
+    // at ten, every slot used or a board where nothing fits: the turn it cut short is
+    // finished now, as it would have been, with its merges, its deal and its game-over
+    // test. A settled record passes through unchanged.
+    RunChain([this](Callback done) { CheckLines(std::move(done)); }, [this] { EndTurn(); });
     return true;
 }
 

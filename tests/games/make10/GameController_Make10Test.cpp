@@ -708,6 +708,42 @@ TEST_F(GameController_Make10Test, ResumedRecordWithEverySlotUsedDealsANewSet) {
     EXPECT_EQ(GameOverCount, 0);
 }
 
+TEST_F(GameController_Make10Test, ResumingATurnCutShortMidChainFinishesIt) {
+    // Stored between two merges: a line still at ten, or a board where nothing fits
+    // that the game-over test never saw.
+    struct Case {
+        const char* what;
+        std::vector<int> field;
+        int merges;
+        int lost;
+    };
+    std::vector<int> lineAtTen(36, 0);
+    lineAtTen[0 * 6] = 3;
+    lineAtTen[2 * 6] = 4;
+    lineAtTen[3 * 6] = 3;
+    const std::vector<int> full(36, 1);
+    for (const Case& c : {Case{"LineAtTen", lineAtTen, 1, 0}, Case{"NothingFits", full, 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        std::string field;
+        for (const int v : c.field) field += (field.empty() ? "" : ",") + std::to_string(v);
+        FreshProgress::Store().SetString(
+            Make10Scene::kGameId,
+            R"({"score":5,"field":[)" + field +
+                R"(],"isGameOver":false,"figures":[1,-1,-1],"figureRotations":[0,0,0],)"
+                R"("figureStates":[{"State":[1,2]},{"State":[]},{"State":[]}]})");
+        FreshProgress::Restart();
+        const int coins = Coins();
+        StartGame();
+        Settle();
+        EXPECT_EQ(State().Score(), 5 + c.merges);
+        EXPECT_EQ(Coins() - coins, c.merges);
+        EXPECT_EQ(GameOverCount, c.lost);
+        EXPECT_EQ(State().IsGameOver(), c.lost == 1);
+        EXPECT_EQ(Numbers(0), (std::vector<int>{1, 2})) << "the waiting figure is kept";
+        CloseGame();
+    }
+}
+
 TEST_F(GameController_Make10Test, StoredGiantNumbersNeitherOverflowNorMerge) {
     std::string field = "2147483647,2147483647";
     for (int i = 2; i < 36; ++i) field += ",0";

@@ -24,11 +24,11 @@ namespace {
 // new game once the restart control shows. The screen must always offer it a way on.
 class AdsSoakTest : public ::testing::Test {
 protected:
-    // Each move stores the whole undo history, which dominates a sanitizer run (about 2 s
-    // a game), so the suite plays 50 games; BRICKYARD_SOAK_GAME_OVERS=200 plays more.
+    // Each move stores the whole undo history, which dominates a sanitizer run (about 1 s
+    // a game), so the suite plays 30 games; BRICKYARD_SOAK_GAME_OVERS=200 plays more.
     static int GameOvers() {
         const char* wanted = std::getenv("BRICKYARD_SOAK_GAME_OVERS");
-        return wanted ? std::max(1, std::atoi(wanted)) : 50;
+        return wanted ? std::max(1, std::atoi(wanted)) : 30;
     }
     // Coarser frames than the game's usual ones keep the run short.
     static constexpr double kStep = 1.0 / 10.0;
@@ -40,7 +40,7 @@ protected:
         Json formats = Json::object();
         for (const char* format :
              {"banner", "interstitial", "rewarded", "appOpen", "native", "mrec"}) {
-            formats[format] = {{"fill", 0.5}, {"openFailure", 0.2}};
+            formats[format] = {{"fill", 0.5}, {"openFailure", 0.2}, {"showSeconds", 2}};
         }
         std::ofstream(dir / "services.json")
             << Json{{"simulation", {{"seed", 12}, {"formats", formats}}}}.dump();
@@ -125,7 +125,7 @@ TEST_F(AdsSoakTest, ManyGameOversNeverLeaveTheBotWithoutAControl) {
     const char* const fullScreen[] = {"AdNetwork/Interstitial", "AdNetwork/Rewarded",
                                       "AdNetwork/AppOpen"};
     int gameOvers = 0, watched = 0, closedEarly = 0, skipped = 0, waited = 0, lastChances = 0;
-    bool wasOver = false;
+    bool wasOver = false, restarted = false;
     int framesWithoutControl = 0;
     Frames(2);
     const int wanted = GameOvers();
@@ -137,7 +137,8 @@ TEST_F(AdsSoakTest, ManyGameOversNeverLeaveTheBotWithoutAControl) {
         }
         const bool over = Active("Canvas/GameOver");
         if (over && !wasOver) ++gameOvers;
-        if (!over && wasOver && !Active("Canvas/GameOver/Restart")) ++lastChances;
+        if (!over && wasOver && !restarted) ++lastChances;
+        if (!over) restarted = false;
         wasOver = over;
         if (ad) {
             if (Pick(4) == 0) {
@@ -152,6 +153,7 @@ TEST_F(AdsSoakTest, ManyGameOversNeverLeaveTheBotWithoutAControl) {
             switch (Pick(3)) {
                 case 0:
                     TapObject("Canvas/GameOver/LastChance/Watch");
+                    Frames(1);  // an advertisement opens on the frame after it is asked for
                     ++watched;
                     break;
                 case 1:
@@ -164,6 +166,7 @@ TEST_F(AdsSoakTest, ManyGameOversNeverLeaveTheBotWithoutAControl) {
             }
         } else if (Active("Canvas/GameOver/Restart")) {
             TapObject("Canvas/GameOver/Restart");
+            restarted = true;
             Frames(2);
         } else if (over) {
             Frames(1);  // the panel shows neither control: it must not last

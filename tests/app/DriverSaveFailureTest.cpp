@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <sstream>
 
 #include "app/GameApp.h"
@@ -30,9 +29,7 @@ protected:
         options.dataDir = dir.Path();
         options.seed = 5;
         options.game = "NumberLines";
-        // No launch cover over the board the taps are meant for.
-        options.services = dir / "services.json";
-        std::ofstream(options.services) << test::QuietServices().dump();
+        options.services = test::QuietServicesFile(dir);
         app = std::make_unique<GameApp>(options);
         PreferenceStore::Instance().SetBusyTimeout(std::chrono::milliseconds(10));
         if (lockBeforeFirstFrame)

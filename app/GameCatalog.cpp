@@ -4,6 +4,7 @@
 #include "framework/EffectTemplates.h"
 #include "games/block1010/Block1010Entry.h"
 #include "games/number_lines/NumberLinesEntry.h"
+#include "games/rings/RingsEntry.h"
 
 namespace brickyard {
 
@@ -11,6 +12,7 @@ const std::vector<GameEntry>& GameCatalog::Entries() {
     static const std::vector<GameEntry> entries = {
         NumberLinesEntry(),
         Block1010Entry(),
+        RingsEntry(),
     };
     return entries;
 }

@@ -96,6 +96,11 @@ protected:
         const NextRingController* set = game->nextRing.Get();
         return set ? set->States() : RingsRules::kEmptyCell;
     }
+    // The same as a stored record writes it.
+    std::vector<std::int32_t> WaitingSlots() const {
+        const RingCell set = Waiting();
+        return {set.begin(), set.end()};
+    }
 
     // The world point of a cell's centre.
     Vec2 CellWorld(Coords cell) const {
@@ -118,21 +123,23 @@ protected:
         Frames(1);
     }
 
-    // Arms a booster as the selector does, taps the target and disarms it; the success
-    // the inventory was told.
-    bool UseBooster(BoosterType type, Component* target) {
+    // Arms a booster as the selector does, with one of its kind owned, taps the target and
+    // disarms it; the success the inventory was told. `left` gets the count afterwards.
+    bool UseBooster(BoosterType type, Component* target, std::int32_t* left = nullptr) {
         auto preset = std::make_shared<BoosterPreset>();
-        preset->name = "Test";
+        preset->name = "Test" + std::to_string(static_cast<int>(type));
         preset->Type = type;
         BoostersController& boosters = BoostersController::Instance();
+        boosters.OnBoosterPurchased(*preset);
         boosters.SetCurrentBooster(preset);
         bool succeeded = false;
-        const Subscription listening = boosters.BoosterProceeded.Subscribe(
-            [&](const BoosterPreset&, bool success) { succeeded = success; });
+        const Subscription listening =
+            boosters.BoosterProceeded.Subscribe([&](const BoosterPreset&, bool success) { succeeded = success; });
         game->HighlightBoosterTarget(type, true);
         game->OnHighlightedTargetClick(target);
         game->HighlightBoosterTarget(type, false);
         boosters.BoosterProceeded.Unsubscribe(listening);
+        if (left) *left = boosters.GetBoosterPurchaseCount(*preset);
         return succeeded;
     }
 

@@ -91,6 +91,7 @@ void GameController_Rings::SpawnRingBrick(Coords coords) {
 // ---- starting and resuming ----
 
 void GameController_Rings::StartGame() {
+    // A rebuild (an undo) voids the deal still pending for the board thrown away.
     StopDrawLines();
     lines.clear();
     currentRing = nullptr;
@@ -407,7 +408,6 @@ void GameController_Rings::BoosterExecute(Component* target) {
         case BoosterType::Undo:
             // The pending deal belongs to the board being thrown away.
             ForgetPendingSteps();
-            StopDrawLines();
             Undo::ClearGame(rings);
             OnClearGame();
             success = Undo::Execute(*gameState, [this] { StartGame(); });

@@ -49,8 +49,7 @@ TEST_F(GameControllerRingsTest, ANewGameHasThreeColoursAndAFittingSetAndIsStored
         EXPECT_EQ(stored["score"], 0);
         EXPECT_EQ(stored["rings"].size(), 9u);
         EXPECT_EQ(stored["rings"][4]["State"], Json::array({-1, -1, -1}));
-        EXPECT_EQ(stored["nextRing"].get<std::vector<std::int32_t>>(),
-                  WaitingSlots());
+        EXPECT_EQ(stored["nextRing"].get<std::vector<std::int32_t>>(), WaitingSlots());
         EXPECT_EQ(stored["colors"], 3);
         EXPECT_EQ(stored["saves"], Json::array());
         CloseGame();
@@ -66,7 +65,8 @@ TEST_F(GameControllerRingsTest, ADropPutsTheSetInPushesOneUndoPointAndDealsTheNe
     EXPECT_EQ(Board(), RingsPicture({"... ... ...", "... 012 ...", "... ... ..."}));
     EXPECT_EQ(State().FieldSaves().size(), 1u);
     EXPECT_EQ(State().Saves().size(), 1u);
-    EXPECT_EQ(State().Saves()[0].nextRing, Slots("0.2")) << "the undo point holds the set before the drop";
+    EXPECT_EQ(State().Saves()[0].nextRing, Slots("0.2"))
+        << "the undo point holds the set before the drop";
     EXPECT_EQ(SetsShown(), 1);
     EXPECT_TRUE(FitsSomewhere(Board(), Waiting()));
     const Json stored = StoredJson();
@@ -122,12 +122,12 @@ TEST_F(GameControllerRingsTest, ACompletedLineScoresClearsAtOnceAndTheNextSetCom
     EXPECT_EQ(game->lineParent->gameObject().Children().size(), 1u) << "one line effect";
     Advance(0.65);
     ASSERT_EQ(SetsShown(), 1);
-    EXPECT_EQ(WaitingSlots(), dealt)
-        << "the set stored at the drop is the one shown";
+    EXPECT_EQ(WaitingSlots(), dealt) << "the set stored at the drop is the one shown";
     EXPECT_EQ(StoredJson()["score"], 4);
 }
 
-TEST_F(GameControllerRingsTest, AKillBetweenTheDropAndTheDealResumesWithTheDealtSetNotTheDroppedOne) {
+TEST_F(GameControllerRingsTest,
+       AKillBetweenTheDropAndTheDealResumesWithTheDealtSetNotTheDroppedOne) {
     StartGame();
     SetBoard(RingsPicture({"... ... ...", "... ... ...", "1.. .1. ..."}));
     Deal("..1");
@@ -208,8 +208,10 @@ TEST_F(GameControllerRingsTest, LastChancesClearTheirCellsAndTheGameGoesOn) {
     };
     const Case cases[] = {
         {LastChanceType::CrossLines, RingsPicture({"012 ... 012", "... ... ...", "345 ... 345"})},
-        {LastChanceType::LinesHorizontal, RingsPicture({"012 345 012", "... ... ...", "345 012 345"})},
-        {LastChanceType::LinesVertical, RingsPicture({"012 ... 012", "345 ... 012", "345 ... 345"})},
+        {LastChanceType::LinesHorizontal,
+         RingsPicture({"012 345 012", "... ... ...", "345 012 345"})},
+        {LastChanceType::LinesVertical,
+         RingsPicture({"012 ... 012", "345 ... 012", "345 ... 345"})},
         {LastChanceType::Explosion, RingsPicture({"012 345 012", "345 ... 012", "345 012 345"})},
     };
     StartGame();
@@ -227,7 +229,8 @@ TEST_F(GameControllerRingsTest, LastChancesClearTheirCellsAndTheGameGoesOn) {
         EXPECT_TRUE(State().Saves().empty());
         EXPECT_EQ(Waiting(), waiting) << "the set dealt before the end stays";
         EXPECT_FALSE(StoredJson()["isGameOver"].get<bool>());
-        EXPECT_EQ(StoredJson()["rings"][4]["State"], Json::array({c.after.at(1, 1)[0], c.after.at(1, 1)[1], c.after.at(1, 1)[2]}));
+        EXPECT_EQ(StoredJson()["rings"][4]["State"],
+                  Json::array({c.after.at(1, 1)[0], c.after.at(1, 1)[1], c.after.at(1, 1)[2]}));
         Frames(30);
     }
 }
@@ -258,10 +261,18 @@ TEST_F(GameControllerRingsTest, EachBoosterClearsItsCellsTakesNoUndoPointAndIsSt
         RingValues after;
     };
     const Case cases[] = {
-        {BoosterType::ClearBrick, {1, 1}, RingsPicture({"01. 2.. .3.", "1.. ... ..0", "..2 0.. 1.."})},
-        {BoosterType::ClearHorizontalLine, {0, 2}, RingsPicture({"... ... ...", "1.. .12 ..0", "..2 0.. 1.."})},
-        {BoosterType::ClearVerticalLine, {2, 0}, RingsPicture({"01. 2.. ...", "1.. .12 ...", "..2 0.. ..."})},
-        {BoosterType::Explosion, {0, 0}, RingsPicture({"01. 2.. .3.", "1.. ... ..0", "..2 0.. 1.."})},
+        {BoosterType::ClearBrick,
+         {1, 1},
+         RingsPicture({"01. 2.. .3.", "1.. ... ..0", "..2 0.. 1.."})},
+        {BoosterType::ClearHorizontalLine,
+         {0, 2},
+         RingsPicture({"... ... ...", "1.. .12 ..0", "..2 0.. 1.."})},
+        {BoosterType::ClearVerticalLine,
+         {2, 0},
+         RingsPicture({"01. 2.. ...", "1.. .12 ...", "..2 0.. ..."})},
+        {BoosterType::Explosion,
+         {0, 0},
+         RingsPicture({"01. 2.. .3.", "1.. ... ..0", "..2 0.. 1.."})},
     };
     StartGame();
     for (const Case& c : cases) {
@@ -296,8 +307,7 @@ TEST_F(GameControllerRingsTest, RemoveFigureThrowsTheSetAwayAndDealsANewOne) {
     EXPECT_NE(game->nextRing.Get(), old);
     Frames(1);
     EXPECT_EQ(SetsShown(), 1);
-    EXPECT_EQ(StoredJson()["nextRing"].get<std::vector<std::int32_t>>(),
-              WaitingSlots());
+    EXPECT_EQ(StoredJson()["nextRing"].get<std::vector<std::int32_t>>(), WaitingSlots());
     EXPECT_EQ(State().FieldSaves().size(), 0u);
 
     // A cell is no target for it.

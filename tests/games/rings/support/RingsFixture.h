@@ -133,8 +133,8 @@ protected:
         boosters.OnBoosterPurchased(*preset);
         boosters.SetCurrentBooster(preset);
         bool succeeded = false;
-        const Subscription listening =
-            boosters.BoosterProceeded.Subscribe([&](const BoosterPreset&, bool success) { succeeded = success; });
+        const Subscription listening = boosters.BoosterProceeded.Subscribe(
+            [&](const BoosterPreset&, bool success) { succeeded = success; });
         game->HighlightBoosterTarget(type, true);
         game->OnHighlightedTargetClick(target);
         game->HighlightBoosterTarget(type, false);

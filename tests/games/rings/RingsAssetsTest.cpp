@@ -27,7 +27,8 @@ TEST_F(RingsAssetsTest, TheAuthoredValuesBringEveryColourIntoPlayWithAWeightEach
     EXPECT_EQ(layout.rows, 3);
     EXPECT_EQ(layout.startColorsCount, 3);
     EXPECT_EQ(layout.colorsCount, 8);
-    ASSERT_EQ(layout.scoresForUpgrade.size(), 5u) << "one threshold per colour beyond the first three";
+    ASSERT_EQ(layout.scoresForUpgrade.size(), 5u)
+        << "one threshold per colour beyond the first three";
     EXPECT_TRUE(std::is_sorted(layout.scoresForUpgrade.begin(), layout.scoresForUpgrade.end()));
     EXPECT_GE(layout.scoresForUpgrade.front(), 20);
     EXPECT_LE(layout.scoresForUpgrade.back(), 1000);
@@ -46,7 +47,8 @@ TEST_F(RingsAssetsTest, EveryRingsThemeHasAColourForEveryColourInPlay) {
     const ThemesCollection collection = ThemesCollection::Load(RingsScene::kGameId);
     ASSERT_FALSE(collection.themes.empty());
     for (const ThemePreset& theme : collection.themes) {
-        EXPECT_GE(theme.spriteColors.size(), static_cast<std::size_t>(layout.colorsCount)) << theme.name;
+        EXPECT_GE(theme.spriteColors.size(), static_cast<std::size_t>(layout.colorsCount))
+            << theme.name;
     }
 }
 
@@ -63,9 +65,12 @@ TEST_F(RingsAssetsTest, ThePresetOffersEveryBoosterButTheNumberOneAndASupportedL
         EXPECT_GE(config.startCount, 1) << config.boosterName;
         kinds.insert(config.booster->Type);
     }
-    const std::set<BoosterType> expected = {BoosterType::Undo,         BoosterType::ClearBrick,
-                                            BoosterType::Explosion,    BoosterType::RemoveFigure,
-                                            BoosterType::ClearHorizontalLine, BoosterType::ClearVerticalLine};
+    const std::set<BoosterType> expected = {BoosterType::Undo,
+                                            BoosterType::ClearBrick,
+                                            BoosterType::Explosion,
+                                            BoosterType::RemoveFigure,
+                                            BoosterType::ClearHorizontalLine,
+                                            BoosterType::ClearVerticalLine};
     EXPECT_EQ(kinds, expected);
     // The numbers kind is not supported here and would leave a full board after the
     // player watched an advertisement for it.

@@ -3,6 +3,7 @@
 #include "framework/BrickTemplates.h"
 #include "framework/EffectTemplates.h"
 #include "games/block1010/Block1010Entry.h"
+#include "games/get11/Get11Entry.h"
 #include "games/number_lines/NumberLinesEntry.h"
 #include "games/rings/RingsEntry.h"
 
@@ -11,6 +12,7 @@ namespace brickyard {
 const std::vector<GameEntry>& GameCatalog::Entries() {
     static const std::vector<GameEntry> entries = {
         NumberLinesEntry(),
+        Get11Entry(),
         Block1010Entry(),
         RingsEntry(),
     };

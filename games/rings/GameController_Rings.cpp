@@ -127,15 +127,18 @@ bool GameController_Rings::LoadGame() {
             return RingsRules::IsValidStored(cell.State, colorsCount);
         });
     if (!cellsValid) return Unresumable("its rings are not three slots of known colours each");
-    if (!next.empty() && !RingsRules::IsValidStored(next, colorsCount)) {
-        return Unresumable("its waiting set is not three slots of known colours");
+    // A set of three rings would fit no cell that holds any.
+    if (!next.empty() &&
+        (!RingsRules::IsValidStored(next, colorsCount) || RingsRules::IsFull(ToCell(next)))) {
+        return Unresumable("its waiting set is not one or two rings of known colours");
     }
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) {
             rings.at(x, y)->Merge(ToCell(stored[CellIndex({x, y}, bricksCount.y)].State));
         }
     }
-    if (next.empty()) return false;
+    // A set without rings could not be seen, let alone dragged: no set was stored.
+    if (next.empty() || RingsRules::IsEmpty(ToCell(next))) return false;
     currentColorsCount = std::min(gameState->Colors(), colorsCount);
     GetProbabilities();
     ShowNextRing(ToCell(next));

@@ -86,13 +86,19 @@ TEST_F(RingsResumeTest, RecordsThatCannotBeResumedStartANewGame) {
 }
 
 TEST_F(RingsResumeTest, ARecordWithoutASetKeepsItsRingsAndStartsAtScoreZero) {
-    Put(Record(kBoard, Json::array()));
-    StartGame();
-    EXPECT_EQ(Board(), kBoard);
-    EXPECT_EQ(State().Score(), 0);
-    EXPECT_EQ(SetsShown(), 1);
-    EXPECT_NE(Waiting(), RingsRules::kEmptyCell);
-    EXPECT_EQ(game->currentColorsCount, 3);
+    for (const Json& none : {Json::array(), Json::array({-1, -1, -1})}) {
+        SCOPED_TRACE(none.dump());
+        Put(Record(kBoard, none));
+        StartGame();
+        EXPECT_EQ(Board(), kBoard);
+        EXPECT_EQ(State().Score(), 0);
+        EXPECT_EQ(SetsShown(), 1);
+        EXPECT_NE(Waiting(), RingsRules::kEmptyCell);
+        EXPECT_EQ(game->currentColorsCount, 3);
+        EXPECT_FALSE(Kept());
+        CloseGame();
+        Restart();
+    }
 }
 
 TEST_F(RingsResumeTest, AFullBoardWithoutASetIsOverAtOnceRatherThanStuck) {
@@ -122,6 +128,7 @@ TEST_F(RingsResumeTest, DamagedArraysAreKeptAsideAndANewGameStartsOnAnEmptyBoard
         {"two slots", withCell(3, {0, 1})},
         {"long set", Record(kBoard, {0, 1, 2, 3})},
         {"set colour beyond the count", Record(kBoard, {-1, 9, -1})},
+        {"set of three rings", Record(kBoard, {0, 1, 2})},
         {"four cells", fourCells},
     };
     for (const Case& c : cases) {

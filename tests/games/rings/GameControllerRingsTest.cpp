@@ -333,6 +333,19 @@ TEST_F(GameControllerRingsTest, PressingTheSetWhileABoosterIsArmedMakesItTheTarg
     EXPECT_EQ(Board(), kEmpty) << "the release of the thrown-away set drops nothing";
 }
 
+TEST_F(GameControllerRingsTest, ATapOnACellWhileABoosterIsArmedMakesItTheTarget) {
+    StartGame();
+    SetBoard(RingsPicture({"... ... ...", "... ... 12.", "... ... ..."}));
+    auto preset = std::make_shared<BoosterPreset>();
+    preset->Type = BoosterType::ClearBrick;
+    BoostersController::Instance().SetCurrentBooster(preset);
+    game->HighlightBoosterTarget(BoosterType::ClearBrick, true);
+    Tap(CellWorld({2, 1}));
+    game->HighlightBoosterTarget(BoosterType::ClearBrick, false);
+    EXPECT_EQ(Board(), kEmpty);
+    EXPECT_EQ(StoredJson()["rings"][2 * 3 + 1]["State"], Json::array({-1, -1, -1}));
+}
+
 TEST_F(GameControllerRingsTest, LiftingTheSetWithNoneWaitingDoesNothing) {
     StartGame();
     SetBoard(RingsPicture({"... ... ...", "... ... ...", "1.. .1. ..."}));

@@ -4,6 +4,7 @@
 #include "framework/EffectTemplates.h"
 #include "games/block1010/Block1010Entry.h"
 #include "games/get11/Get11Entry.h"
+#include "games/merged/MergedEntry.h"
 #include "games/number_lines/NumberLinesEntry.h"
 #include "games/rings/RingsEntry.h"
 
@@ -14,6 +15,7 @@ const std::vector<GameEntry>& GameCatalog::Entries() {
         NumberLinesEntry(),
         Get11Entry(),
         Block1010Entry(),
+        MergedEntry(),
         RingsEntry(),
     };
     return entries;

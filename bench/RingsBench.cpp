@@ -4,17 +4,23 @@
 //
 //   scripts/bench.sh Rings
 //
-// BM_RingsSaveGame is what one save costs with that many undo points (an in-memory store,
-// so the figure is the writing of the text, not the disk); BM_RingsStoredText is the
+// BM_RingsSaveGame is what one save costs with that many undo points: the record turned
+// into text and one committed write to a file preference store; BM_RingsStoredText is the
 // JSON text alone.
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "framework/ProcessState.h"
 #include "games/rings/GameController_Rings.h"
 #include "games/rings/RingsScene.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -25,13 +31,18 @@ namespace {
 
 using namespace brickyard;
 
-// A started game on an in-memory store whose record holds `undoPoints` undo points, each
-// a different board.
+// A started game on a file store in a fresh directory whose record holds `undoPoints`
+// undo points, each a different board.
 class GameWithHistory {
 public:
     explicit GameWithHistory(std::int64_t undoPoints) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brickyard-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
+        dir_ = pattern;
         ProcessState::Reset();
-        PreferenceStore::SetInstance(std::make_unique<PreferenceStore>(":memory:"));
+        PreferenceStore::SetInstance(
+            std::make_unique<PreferenceStore>(dir_ / PreferenceStore::kFileName));
         Time::Reset();
         Random::InitState(1);
         scene_ = std::make_unique<Scene>();
@@ -58,11 +69,17 @@ public:
         Resources::ClearTemplates();
         ProcessState::Reset();
         PreferenceStore::SetInstance(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
+    GameWithHistory(const GameWithHistory&) = delete;
+    GameWithHistory& operator=(const GameWithHistory&) = delete;
 
     GameController_Rings* game = nullptr;
 
 private:
+    LogCapture quiet_;
+    std::filesystem::path dir_;
     std::unique_ptr<Scene> scene_;
 };
 

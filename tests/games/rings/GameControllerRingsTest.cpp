@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/LastChance.h"
+#include "framework/SortingOrderApplier.h"
 #include "games/rings/support/RingsFixture.h"
 #include "platform/Random.h"
 
@@ -344,6 +345,34 @@ TEST_F(GameControllerRingsTest, ATapOnACellWhileABoosterIsArmedMakesItTheTarget)
     game->HighlightBoosterTarget(BoosterType::ClearBrick, false);
     EXPECT_EQ(Board(), kEmpty);
     EXPECT_EQ(StoredJson()["rings"][2 * 3 + 1]["State"], Json::array({-1, -1, -1}));
+}
+
+TEST_F(GameControllerRingsTest, TheCellBoostersLiftOnlyCellsWithRingsAndTheFigureBoosterTheSet) {
+    StartGame();
+    SetBoard(RingsPicture({"... ... ...", "... 1.. ...", "..2 ... ..."}));
+    const auto lifted = [](const Component& c) {
+        const auto* applier = c.gameObject().GetComponent<SortingOrderApplier>();
+        return applier && applier->canvas && applier->canvas->sortingOrder > 0;
+    };
+    game->HighlightBoosterTarget(BoosterType::ClearBrick, true);
+    std::vector<Coords> up;
+    for (std::int32_t x = 0; x < 3; ++x) {
+        for (std::int32_t y = 0; y < 3; ++y) {
+            if (lifted(At({x, y}))) up.push_back({x, y});
+        }
+    }
+    EXPECT_EQ(up, (std::vector<Coords>{{0, 0}, {1, 1}}));
+    EXPECT_FALSE(lifted(*game->nextRing));
+    game->HighlightBoosterTarget(BoosterType::ClearBrick, false);
+    Frames(1);
+    EXPECT_FALSE(lifted(At({1, 1})));
+
+    game->HighlightBoosterTarget(BoosterType::RemoveFigure, true);
+    EXPECT_TRUE(lifted(*game->nextRing));
+    EXPECT_FALSE(lifted(At({1, 1})));
+    game->HighlightBoosterTarget(BoosterType::RemoveFigure, false);
+    Frames(1);
+    EXPECT_FALSE(lifted(*game->nextRing));
 }
 
 TEST_F(GameControllerRingsTest, LiftingTheSetWithNoneWaitingDoesNothing) {

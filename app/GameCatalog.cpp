@@ -3,6 +3,7 @@
 #include "framework/BrickTemplates.h"
 #include "framework/EffectTemplates.h"
 #include "games/block1010/Block1010Entry.h"
+#include "games/bricks2048/Bricks2048Entry.h"
 #include "games/get11/Get11Entry.h"
 #include "games/merged/MergedEntry.h"
 #include "games/number_lines/NumberLinesEntry.h"
@@ -16,6 +17,7 @@ const std::vector<GameEntry>& GameCatalog::Entries() {
         Get11Entry(),
         Block1010Entry(),
         MergedEntry(),
+        Bricks2048Entry(),
         RingsEntry(),
     };
     return entries;

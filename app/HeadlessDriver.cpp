@@ -19,6 +19,10 @@ struct CommandError : std::runtime_error {
 
 Json Ok() { return Json{{"ok", true}}; }
 
+std::uint64_t StoreFailures() {
+    return PreferenceStore::HasInstance() ? PreferenceStore::Instance().Failures() : 0;
+}
+
 double Number(const Json& command, const char* member, std::optional<double> fallback = std::nullopt) {
     const auto it = command.find(member);
     if (it == command.end()) {
@@ -73,7 +77,9 @@ HeadlessDriver::HeadlessDriver(GameApp& app, std::ostream& out) : app_(app), out
     log_.SetForward(true);
     // The first frame starts the scene's components (the board builds itself), as the
     // window's first frame does, so the first command already finds the board.
+    const std::uint64_t failures = StoreFailures();
     Step();
+    if (StoreFailures() != failures) failed_ = true;
 }
 
 int HeadlessDriver::Run(std::istream& in) {
@@ -89,7 +95,11 @@ Json HeadlessDriver::HandleLine(const std::string& line) {
     try {
         const Json command = Json::parse(line);
         if (!command.is_object()) throw CommandError("a command must be a JSON object");
-        return Execute(command);
+        // The game goes on when a write fails, but the command did not do all it should.
+        const std::uint64_t failures = StoreFailures();
+        Json answer = Execute(command);
+        if (StoreFailures() != failures) throw CommandError("the progress could not be saved");
+        return answer;
     } catch (const Json::exception& e) {
         failed_ = true;
         return Json{{"error", std::string("malformed line: ") + e.what()}};

@@ -404,7 +404,38 @@ void GameController_Rings::SaveGame() {
 
 // ---- boosters and the last chance ----
 
+bool GameController_Rings::AnyRings(Coords from, Coords step, std::int32_t length) const {
+    for (std::int32_t i = 0; i < length; ++i) {
+        const RingsController* cell = rings.at(from.x + step.x * i, from.y + step.y * i).Get();
+        if (cell && !cell->IsEmpty()) return true;
+    }
+    return false;
+}
+
+bool GameController_Rings::HasRingsTarget(const Component* target) const {
+    const std::optional<Coords> cell = CellOf(target);
+    switch (boosterType) {
+        case BoosterType::Undo:
+            return !gameState->Saves().empty();
+        case BoosterType::ClearBrick:
+            return cell && AnyRings(*cell, {0, 0}, 1);
+        case BoosterType::ClearNumber:
+            // Refused with its own message below.
+            return true;
+        case BoosterType::Explosion:
+            return AnyRings({1, 1}, {0, 0}, 1);
+        case BoosterType::RemoveFigure:
+            return target && target == nextRing.Get();
+        case BoosterType::ClearHorizontalLine:
+            return cell && AnyRings({0, cell->y}, {1, 0}, rings.Width());
+        case BoosterType::ClearVerticalLine:
+            return cell && AnyRings({cell->x, 0}, {0, 1}, rings.Height());
+    }
+    return false;
+}
+
 void GameController_Rings::BoosterExecute(Component* target) {
+    if (!HasRingsTarget(target)) return;
     bool success = true;
     const std::optional<Coords> cell = CellOf(target);
     switch (boosterType) {
@@ -416,7 +447,7 @@ void GameController_Rings::BoosterExecute(Component* target) {
             success = Undo::Execute(*gameState, [this] { StartGame(); });
             break;
         case BoosterType::ClearBrick:
-            if (cell) ClearRing::Execute(rings, *cell);
+            ClearRing::Execute(rings, *cell);
             break;
         case BoosterType::ClearNumber:
             Log::Error(kNotImplemented);
@@ -426,17 +457,14 @@ void GameController_Rings::BoosterExecute(Component* target) {
             ExplosionRings::Execute(rings);
             break;
         case BoosterType::RemoveFigure:
-            if (auto* set = dynamic_cast<NextRingController*>(target);
-                set && set == nextRing.Get()) {
-                RemoveFigureRings::Execute(*set);
-                OnRingRemoved();
-            }
+            RemoveFigureRings::Execute(*nextRing);
+            OnRingRemoved();
             break;
         case BoosterType::ClearHorizontalLine:
-            if (cell) ClearHorizontalLinesRings::Execute(rings, cell->y);
+            ClearHorizontalLinesRings::Execute(rings, cell->y);
             break;
         case BoosterType::ClearVerticalLine:
-            if (cell) ClearVerticalLinesRings::Execute(rings, cell->x);
+            ClearVerticalLinesRings::Execute(rings, cell->x);
             break;
     }
     if (boosterType != BoosterType::Undo) OnBoostersComplete();

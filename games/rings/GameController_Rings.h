@@ -70,7 +70,8 @@ public:
     void OnLastChanceCompleted() override;
     void HighlightBricks(bool active) override;
     void HighlightFigures(bool active) override;
-    // No undo point is taken before any booster in this game.
+    // No undo point is taken before any booster in this game. A booster that would find
+    // nothing to act on is not spent: it stays armed for the next tap.
     void BoosterExecute(Component* target) override;
     void OnFigureRemoved(FigureController& figure) override;
     void OnClearGame() override;
@@ -118,6 +119,10 @@ private:
     void StopDrawLines();
     // A stored game that cannot be shown: kept aside, and the reason logged.
     bool Unresumable(const std::string& why);
+    // Whether the armed booster would act on anything with this target.
+    bool HasRingsTarget(const Component* target) const;
+    // Whether any cell from `from`, `length` steps of `step`, holds a ring.
+    bool AnyRings(Coords from, Coords step, std::int32_t length) const;
 
     // The set dealt at a drop that completed lines, shown once their effects are over.
     // It is in the record from the drop on, so a resume never offers the dropped set.

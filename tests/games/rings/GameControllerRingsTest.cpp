@@ -310,11 +310,47 @@ TEST_F(GameControllerRingsTest, RemoveFigureThrowsTheSetAwayAndDealsANewOne) {
     EXPECT_EQ(SetsShown(), 1);
     EXPECT_EQ(StoredJson()["nextRing"].get<std::vector<std::int32_t>>(), WaitingSlots());
     EXPECT_EQ(State().FieldSaves().size(), 0u);
+}
 
-    // A cell is no target for it.
-    const RingCell waiting = Waiting();
-    EXPECT_TRUE(UseBooster(BoosterType::RemoveFigure, &At({1, 1})));
-    EXPECT_EQ(Waiting(), waiting);
+TEST_F(GameControllerRingsTest, ABoosterWithNothingToActOnIsNotSpentAndStaysArmed) {
+    const RingValues board = RingsPicture({"... ... ...", "... ... 12.", "... ... ..."});
+    StartGame();
+    SetBoard(board);
+    struct Case {
+        BoosterType type;
+        Coords cell;
+    };
+    const Case cases[] = {
+        {BoosterType::ClearBrick, {0, 0}},           // a cell without rings
+        {BoosterType::ClearHorizontalLine, {1, 0}},  // an empty row
+        {BoosterType::ClearVerticalLine, {0, 2}},    // an empty column
+        {BoosterType::Explosion, {2, 1}},            // the centre holds nothing
+        {BoosterType::RemoveFigure, {2, 1}},         // a cell is no set
+        {BoosterType::Undo, {0, 0}},                 // no undo point yet
+    };
+    const std::string stored = Stored();
+    BoostersController& boosters = BoostersController::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        auto preset = std::make_shared<BoosterPreset>();
+        preset->name = "Idle" + std::to_string(static_cast<int>(c.type));
+        preset->Type = c.type;
+        boosters.OnBoosterPurchased(*preset);
+        boosters.SetCurrentBooster(preset);
+        int reported = 0;
+        const Subscription listening =
+            boosters.BoosterProceeded.Subscribe([&](const BoosterPreset&, bool) { ++reported; });
+        game->HighlightBoosterTarget(c.type, true);
+        game->OnHighlightedTargetClick(&At(c.cell));
+        EXPECT_EQ(reported, 0);
+        EXPECT_TRUE(game->isBoosterSelected);
+        EXPECT_EQ(boosters.GetBoosterPurchaseCount(*preset), 1);
+        game->HighlightBoosterTarget(c.type, false);
+        boosters.BoosterProceeded.Unsubscribe(listening);
+        EXPECT_EQ(Board(), board);
+        EXPECT_EQ(Stored(), stored);
+        Frames(1);
+    }
 }
 
 TEST_F(GameControllerRingsTest, PressingTheSetWhileABoosterIsArmedMakesItTheTarget) {

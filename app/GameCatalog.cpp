@@ -5,6 +5,7 @@
 #include "games/block1010/Block1010Entry.h"
 #include "games/bricks2048/Bricks2048Entry.h"
 #include "games/get11/Get11Entry.h"
+#include "games/make10/Make10Entry.h"
 #include "games/merged/MergedEntry.h"
 #include "games/number_lines/NumberLinesEntry.h"
 #include "games/rings/RingsEntry.h"
@@ -16,6 +17,7 @@ const std::vector<GameEntry>& GameCatalog::Entries() {
         NumberLinesEntry(),
         Get11Entry(),
         Block1010Entry(),
+        Make10Entry(),
         MergedEntry(),
         Bricks2048Entry(),
         RingsEntry(),

@@ -11,6 +11,7 @@
 #include "framework/MoveHelper.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/Saturating.h"
 #include "framework/SortingOrderApplier.h"
 #include "framework/SoundCollection.h"
 #include "framework/boosters/BoostersHelper.h"
@@ -370,7 +371,7 @@ bool BaseGameController<void>::TryWinCoin(const RectTransform* effectAt) {
     if (!DrawsCoin(coinProbability)) return false;
     UserProgress& progress = UserProgress::Current();
     // Stored with the board the move leaves, which the game saves next.
-    progress.SetCoinsWithNextGameSave(progress.Coins() + 1);
+    progress.SetCoinsWithNextGameSave(Saturating::Add(progress.Coins(), 1));
     ShowCoinEffect(effectAt);
     return true;
 }

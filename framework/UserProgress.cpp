@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include "framework/GameIdentifier.h"
+#include "framework/ProcessState.h"
 
 namespace brickyard {
 
 std::unique_ptr<UserProgress>& UserProgress::Slot() {
-    static std::unique_ptr<UserProgress> current;
-    return current;
+    return ProcessState::Current().progress_;
 }
 
 UserProgress& UserProgress::Current() {
@@ -30,7 +30,8 @@ UserProgress& UserProgress::Current() {
 }
 
 bool UserProgress::HasCurrent() {
-    return Slot() != nullptr;
+    const ProcessState* owner = ProcessState::Installed();
+    return owner && owner->progress_;
 }
 
 void UserProgress::Changed() {

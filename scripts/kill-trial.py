@@ -10,7 +10,7 @@ checks what it finds:
 - no stuck game: the resumed game is lost, or it takes a move (1010: it has a figure).
 
     scripts/kill-trial.py [--trials 100] [--games NumberLines,Block1010] [--seed 1]
-                          [--binary build/release/app/brickyard]
+                          [--binary build/release/brickyard]
 
 Prints one line per game with the figures and exits non-zero if any trial failed.
 """
@@ -218,7 +218,7 @@ def main():
     parser.add_argument("--trials", type=int, default=100)
     parser.add_argument("--games", default="NumberLines,Block1010")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--binary", default=os.path.join(ROOT, "build/release/app/brickyard"))
+    parser.add_argument("--binary", default=os.path.join(ROOT, "build/release/brickyard"))
     args = parser.parse_args()
     if not os.access(args.binary, os.X_OK):
         sys.exit("no binary at %s (build it: cmake -S . -B build/release -G Ninja "

@@ -11,6 +11,7 @@
 #include "framework/Brick.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
@@ -326,7 +327,7 @@ void GameController::Commit(const NumberLinesTurn::Plan& plan) {
     // One assignment per merge, so that the best score and its listeners follow each.
     for (const NumberLinesTurn::Merge* merge : plan.AllMerges()) {
         gameState->SetScore(
-            NumberLinesTurn::Saturated(std::int64_t{gameState->Score()} + merge->number));
+            Saturating::Clamp(std::int64_t{gameState->Score()} + merge->number));
     }
     UserProgress& progress = UserProgress::Current();
     if (const std::int32_t coins = plan.Coins(); coins > 0) {

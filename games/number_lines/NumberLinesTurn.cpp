@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "framework/BaseGameController.h"
+#include "framework/Saturating.h"
 #include "framework/WaveAlgorithm.h"
 #include "platform/Random.h"
 
@@ -34,11 +35,6 @@ std::int32_t NumberLinesTurn::Plan::Coins() const {
 
 std::int32_t NumberLinesTurn::RandomNumber() {
     return 1 << Random::Range(0, 4);
-}
-
-std::int32_t NumberLinesTurn::Saturated(std::int64_t value) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::min(value, kMax));
 }
 
 std::optional<NumberLinesTurn::Plan> NumberLinesTurn::Move(
@@ -118,7 +114,7 @@ std::vector<NumberLinesTurn::Merge> NumberLinesTurn::Chain(Board& board, Coords 
             if (c != target) board.at(c) = 0;
         }
         // However many bricks the group had: five 2s give one 8.
-        merge.number = Saturated(std::int64_t{number} * std::int64_t{rules.bricksToMerge});
+        merge.number = Saturating::Clamp(std::int64_t{number} * std::int64_t{rules.bricksToMerge});
         board.at(target) = merge.number;
         merge.coin = BaseGameController<>::DrawsCoin(rules.coinProbability);
         merges.push_back(std::move(merge));

@@ -79,8 +79,6 @@ public:
 
     // 1, 2, 4 or 8, equally likely.
     static std::int32_t RandomNumber();
-    // Numbers only grow by merging, but a stored board may hold anything: stay in range.
-    static std::int32_t Saturated(std::int64_t value);
 
 private:
     // Merges the group at `target` over and over while it is large enough.

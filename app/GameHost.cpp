@@ -173,11 +173,6 @@ void GameHost::UpdateBoosters(const GamePreset& preset) {
     BoostersController::Instance().SetBoostersConfig(preset.BoosterConfigs());
 }
 
-bool GameHost::IsOwned() {
-    const GamePreset* preset = Preset(shown_);
-    return preset && (preset->IsFree() || UserProgress::Current().IsItemPurchased(preset->name));
-}
-
 bool GameHost::IsGameOverShown() const {
     const GameObject* panel = gameOverPanel.Get();
     return panel && panel->activeSelf();
@@ -192,7 +187,9 @@ void GameHost::MinimizeCurrentGame(bool minimize) {
 
 void GameHost::MaximizeCurrentGame() {
     if (GameObject* bar = navigation.Get()) bar->SetActive(true);
-    if (IsOwned() && !IsGameOverShown()) {
+    // Every game this host shows is played (it offers no unlocking), so only a lost game
+    // keeps time as it was.
+    if (!IsGameOverShown()) {
         Time::SetTimeScale(1.0f);
         SetFieldTrigger("Big");
     } else {
@@ -202,6 +199,15 @@ void GameHost::MaximizeCurrentGame() {
 
 void GameHost::OnBoosterSelected(const std::shared_ptr<const BoosterPreset>& preset, bool purchased) {
     if (!preset) return;
+    auto* controller = controller_ ? controller_->GetComponent<BaseGameController<>>() : nullptr;
+    // A tap in the frame a game is shown comes before its board is built: there is no
+    // target to lift yet, and a half-armed booster would leave time stopped.
+    if (!controller || !controller->started()) {
+        for (const Ref<BoosterButton>& button : boosters_) {
+            if (BoosterButton* b = button.Get(); b && b->Preset() == preset) b->Deselect();
+        }
+        return Log::Info("GameHost: the board is not built yet; the booster tap is ignored");
+    }
     BoostersController::Instance().SetCurrentBooster(preset);
     Time::SetTimeScale(0.0f);
     if (!purchased) {
@@ -210,8 +216,7 @@ void GameHost::OnBoosterSelected(const std::shared_ptr<const BoosterPreset>& pre
         return;
     }
     if (Button* blocker = boostersBlocker.Get()) blocker->gameObject().SetActive(true);
-    if (auto* controller = controller_ ? controller_->GetComponent<BaseGameController<>>() : nullptr)
-        controller->HighlightBoosterTarget(preset->Type, true);
+    controller->HighlightBoosterTarget(preset->Type, true);
     // Its first step lets time run again, so the armed booster waits with the game going.
     if (AdsManager* manager = AdsManager::Instance()) {
         manager->ShowInterstitial(true);

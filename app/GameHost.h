@@ -76,7 +76,6 @@ protected:
 private:
     void UpdateBoosters(const GamePreset& preset);
     void OnBoosterPurchased(const BoosterPreset& preset);
-    bool IsOwned();
     bool IsGameOverShown() const;
     bool CanShow(const std::string& gameId) const;
     void OnGameOver();

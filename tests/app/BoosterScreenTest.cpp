@@ -172,6 +172,21 @@ TEST_F(BoosterScreenTest, ABoosterBoughtWithCoinsIsCreditedAndArmedAtOnceAndTheB
     EXPECT_FALSE(Booster(0).IsHighlighted());
 }
 
+TEST_F(BoosterScreenTest, ABoosterTappedBeforeTheShownBoardIsBuiltIsIgnoredAndTimeRuns) {
+    Launch("Merged");
+    ASSERT_TRUE(Host().ShowGame("Merged"));
+    Click("Canvas/Boosters/2");  // the tap's frame routes input before the board starts
+    Json state = State();
+    EXPECT_EQ(state["armed"], nullptr);
+    EXPECT_EQ(state["timeScale"], 1);
+    EXPECT_FALSE(Shown("Canvas/BoostersBlocker"));
+    EXPECT_FALSE(Booster(2).IsHighlighted());
+    Click("Canvas/Boosters/2");
+    state = State();
+    EXPECT_EQ(state["armed"], "ClearBrick");
+    EXPECT_EQ(state["timeScale"], 1);
+}
+
 TEST_F(BoosterScreenTest, AGameThatSellsNoBoostersKeepsItsEmptyButtonsInertAfterALastChance) {
     Launch();
     Host().Preset("NumberLines")->canBuyBoosters = false;

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <stdexcept>
 
 #include "app/GameApp.h"
 #include "app/StateReport.h"
@@ -98,12 +99,18 @@ protected:
             const Json& board = state["board"];
             const Coords cell{Pick(static_cast<int>(board[0].size())),
                               Pick(static_cast<int>(board.size()))};
-            return TapAt(StateReport::CellCentre(app->scene(), cell));
+            lastTaps.push_back("cell");
+            try {
+                return TapAt(StateReport::CellCentre(app->scene(), cell));
+            } catch (const std::runtime_error&) {
+                return Frames(1);  // a hole of a hexagonal board, or a board not built yet
+            }
         }
         if (controls.empty()) return Frames(1);
         const std::string& path =
             controls[static_cast<std::size_t>(Pick(static_cast<int>(controls.size())))];
         ++tapped[path];
+        lastTaps.push_back(path);
         const auto corners = app->scene().Find(path)->rectTransform().GetWorldCorners();
         TapAt(Camera::main().WorldToScreen((corners[0] + corners[2]) * 0.5f));
     }
@@ -127,7 +134,12 @@ protected:
         };
         if (state["timeScale"] == 0) {
             ASSERT_TRUE(shown("BoostersPanel") || shown("Help"))
-                << "time stopped at step " << step << ": " << state["panels"];
+                << "time stopped at step " << step << ": " << state.value("armed", Json())
+                << state.value("game", "") << state.value("isGameOver", false) << state["panels"]
+                << " after "
+                << Json(std::vector<std::string>(
+                       lastTaps.end() - std::min<std::ptrdiff_t>(6, lastTaps.size()),
+                       lastTaps.end()));
         }
         if (shown("BoostersPanel")) ++panelSteps;
         if (shown("Help")) ++helpSteps;
@@ -137,6 +149,7 @@ protected:
     std::unique_ptr<GameApp> app;
     std::mt19937 random{17};
     std::map<std::string, int> tapped;
+    std::vector<std::string> lastTaps;
     int panelSteps = 0, helpSteps = 0;
     LogCapture log;
 };

@@ -3,10 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/AdServicesScene.h"
 #include "app/GameApp.h"
 #include "app/GameCatalog.h"
-#include "app/AdServicesScene.h"
-#include "app/GameHost.h"
 #include "app/SceneParts.h"
 #include "app/ScreenWidgets.h"
 #include "framework/SetCameraColor.h"
@@ -22,6 +21,7 @@
 #include "services/NativeAds.h"
 #include "shell/CoinsCounter.h"
 #include "shell/GameOverAds.h"
+#include "shell/GameSelector.h"
 #include "shell/RestartButton.h"
 #include "shell/SaveFailedNotice.h"
 #include "shell/ScoreCounter.h"
@@ -37,7 +37,8 @@ constexpr float kBottomBarHeight = 100.0f;
 constexpr float kBoosterRowHeight = 130.0f;
 
 void Header(Scene& scene, GameObject& canvas) {
-    GameObject& header = SceneParts::Rect(scene, "Header", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight / 2}, {720, kHeaderHeight});
+    GameObject& header = SceneParts::Rect(scene, "Header", canvas, {0.5f, 1.0f},
+                                          {0, -kHeaderHeight / 2}, {720, kHeaderHeight});
 
     GameObject& coinIcon = SceneParts::Rect(scene, "CoinIcon", header, {0, 1}, {50, -50}, {44, 44});
     Image& coin = coinIcon.AddComponent<Image>();
@@ -59,13 +60,15 @@ void Header(Scene& scene, GameObject& canvas) {
         if (SfxButton* s = sfxRef.Get()) s->ChangeState();
     });
 
-    GameObject& scoreTitle = SceneParts::Rect(scene, "ScoreTitle", header, {0.5f, 1}, {0, -40}, {300, 34});
+    GameObject& scoreTitle =
+        SceneParts::Rect(scene, "ScoreTitle", header, {0.5f, 1}, {0, -40}, {300, 34});
     SceneParts::Label(scoreTitle, "SCORE", 24).bold = true;
     GameObject& score = SceneParts::Rect(scene, "Score", header, {0.5f, 1}, {0, -95}, {400, 76});
     SceneParts::Label(score, "0", 68).bold = true;
     score.AddComponent<ScoreCounter>();
 
-    GameObject& bestTitle = SceneParts::Rect(scene, "BestTitle", header, {1, 1}, {-90, -40}, {150, 34});
+    GameObject& bestTitle =
+        SceneParts::Rect(scene, "BestTitle", header, {1, 1}, {-90, -40}, {150, 34});
     SceneParts::Label(bestTitle, "BEST", 24).bold = true;
     GameObject& best = SceneParts::Rect(scene, "Best", header, {1, 1}, {-90, -82}, {150, 44});
     SceneParts::Label(best, "0", 36);
@@ -74,14 +77,17 @@ void Header(Scene& scene, GameObject& canvas) {
 
 // The offer of a last chance: watch an advertisement before the bar runs out, or skip.
 GameObject& LastChanceOffer(Scene& scene, GameObject& panel, GameOverAds& ads) {
-    GameObject& offer = SceneParts::Rect(scene, "LastChance", panel, {0.5f, 0.5f}, {0, -40}, {600, 440});
+    GameObject& offer =
+        SceneParts::Rect(scene, "LastChance", panel, {0.5f, 0.5f}, {0, -40}, {600, 440});
     Image& card = offer.AddComponent<Image>();
     card.color = {0.13f, 0.13f, 0.17f, 0.92f};
     card.cornerRadius = 0.08f;
     card.raycastTarget = false;
-    SceneParts::PanelText(SceneParts::Rect(scene, "Prompt", offer, {0.5f, 0.5f}, {0, 150}, {600, 60}), "Last chance!", 48);
-    ads.lastChanceButton = SceneParts::PanelButton(scene, offer, "Watch", {0, 40}, {460, 110}, "Watch an ad",
-                                       {0.98f, 0.72f, 0.22f, 1.0f});
+    SceneParts::PanelText(
+        SceneParts::Rect(scene, "Prompt", offer, {0.5f, 0.5f}, {0, 150}, {600, 60}), "Last chance!",
+        48);
+    ads.lastChanceButton = SceneParts::PanelButton(scene, offer, "Watch", {0, 40}, {460, 110},
+                                                   "Watch an ad", {0.98f, 0.72f, 0.22f, 1.0f});
 
     GameObject& bar = SceneParts::Rect(scene, "Bar", offer, {0.5f, 0.5f}, {0, -60}, {460, 24});
     Image& track = bar.AddComponent<Image>();
@@ -100,7 +106,7 @@ GameObject& LastChanceOffer(Scene& scene, GameObject& panel, GameOverAds& ads) {
     // Without it a tap while no advertisement can be shown would leave the offer waiting.
     Ref<GameOverAds> adsRef(ads);
     SceneParts::PanelButton(scene, offer, "Skip", {0, -150}, {300, 80}, "No thanks",
-                {0.85f, 0.85f, 0.88f, 1.0f})
+                            {0.85f, 0.85f, 0.88f, 1.0f})
         .onClick.Subscribe([adsRef] {
             if (GameOverAds* a = adsRef.Get()) a->Skip();
         });
@@ -109,7 +115,7 @@ GameObject& LastChanceOffer(Scene& scene, GameObject& panel, GameOverAds& ads) {
 
 // The game-over panel: a dimmed screen with the last-chance offer, then a new-game
 // button under a box advertisement.
-GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameHost& host) {
+GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameSelector& selector) {
     // The panel's component reads its authored parts when it wakes.
     std::optional<Scene::BuildScope> scope;
     scope.emplace(scene);
@@ -119,50 +125,63 @@ GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameHost& host) {
     dim.color = {0, 0, 0, 0.6f};  // takes the taps meant for the board below
     GameOverAds& ads = panel.AddComponent<GameOverAds>();
 
-    SceneParts::PanelText(SceneParts::Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 430}, {600, 90}), "Game over", 72);
+    SceneParts::PanelText(
+        SceneParts::Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 430}, {600, 90}), "Game over",
+        72);
     ads.lastChanceObject = LastChanceOffer(scene, panel, ads);
 
     // Below the centred box advertisement that the restart controls bring up.
-    Button& restart = SceneParts::PanelButton(scene, panel, "Restart", {0, -380}, {360, 110}, "New game",
-                                  {0.95f, 0.62f, 0.22f, 1.0f});
+    Button& restart = SceneParts::PanelButton(scene, panel, "Restart", {0, -380}, {360, 110},
+                                              "New game", {0.95f, 0.62f, 0.22f, 1.0f});
     restart.gameObject().AddComponent<RestartButton>();
     restart.gameObject().AddComponent<NativeAds>();
     ads.restartObject = restart.gameObject();
 
-    host.SetGameOver(panel, ads);
+    selector.gameOverPanel = panel;
+    selector.gameOver = ads;
     scope.reset();  // wakes while shown, so the new panel is the one rewards reach at once
     panel.SetActive(false);
     return panel;
 }
 
-// The bar under the game: flip to the previous or next game, with the shown game's title.
-void NavigationBar(Scene& scene, GameObject& canvas, GameHost& host) {
-    GameObject& bar = SceneParts::Rect(scene, "Navigation", canvas, {0.5f, 0.0f}, {0, kBottomBarHeight / 2}, {720, kBottomBarHeight});
-    host.navigation = bar;
-    Ref<GameHost> hostRef(host);
-    auto arrow = [&](const char* name, const char* sprite, float x, int direction) {
+// The bar under the game: flip to the previous or next game, with a mark per game
+// between the arrows (the banner advertisement shows over the marks' band).
+void NavigationBar(Scene& scene, GameObject& canvas, GameSelector& selector) {
+    GameObject& bar = SceneParts::Rect(scene, "Navigation", canvas, {0.5f, 0.0f},
+                                       {0, kBottomBarHeight / 2}, {720, kBottomBarHeight});
+    selector.navigation = bar;
+    auto arrow = [&](const char* name, const char* sprite, float x) -> Button& {
         GameObject& button = SceneParts::Rect(scene, name, bar, {0.5f, 0.5f}, {x, 0}, {88, 88});
         Image& icon = button.AddComponent<Image>();
         icon.sprite = sprite;
         button.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
-        button.AddComponent<Button>().onClick.Subscribe([hostRef, direction] {
-            if (GameHost* h = hostRef.Get()) h->Flip(direction);
-        });
+        return button.AddComponent<Button>();
     };
-    arrow("Previous", "ArrowLeft", -280, -1);
-    arrow("Next", "ArrowRight", 280, +1);
-    host.title = SceneParts::Label(SceneParts::Rect(scene, "Title", bar, {0.5f, 0.5f}, {0, 0}, {420, 60}), "", 40);
-    host.title->bold = true;
+    selector.previous = arrow("Previous", "ArrowLeft", -280);
+    selector.next = arrow("Next", "ArrowRight", 280);
+    selector.togglesParent =
+        SceneParts::Rect(scene, "Toggles", bar, {0.5f, 0.5f}, {0, 0}, {420, 40});
+    selector.togglePrefab = ScreenWidgets::kPageMark;
+}
+
+// The shown game's title, in the header under the score, clear of the bottom band.
+void GameTitle(Scene& scene, GameObject& canvas, GameSelector& selector) {
+    GameObject* header = canvas.Find("Header");
+    GameObject& title = SceneParts::Rect(scene, "Title", header ? *header : canvas, {0.5f, 1.0f},
+                                         {0, -158}, {420, 40});
+    selector.title = SceneParts::Label(title, "", 30);
+    selector.title->bold = true;
 }
 
 // A line over the top of the game area while the progress cannot be saved.
 void SaveFailedLine(Scene& scene, GameObject& canvas) {
-    GameObject& line =
-        SceneParts::Rect(scene, "SaveFailed", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight - 30}, {720, 50});
+    GameObject& line = SceneParts::Rect(scene, "SaveFailed", canvas, {0.5f, 1.0f},
+                                        {0, -kHeaderHeight - 30}, {720, 50});
     Image& band = line.AddComponent<Image>();
     band.color = {0.75f, 0.16f, 0.16f, 0.9f};
     band.raycastTarget = false;
-    Text& text = SceneParts::Rect(scene, "Label", line, {0.5f, 0.5f}, {0, 0}, {700, 50}).AddComponent<Text>();
+    Text& text = SceneParts::Rect(scene, "Label", line, {0.5f, 0.5f}, {0, 0}, {700, 50})
+                     .AddComponent<Text>();
     text.text = SaveFailedNotice::kText;
     text.fontSize = 30;
     text.color = {1, 1, 1, 1};
@@ -182,7 +201,8 @@ void MainScene::Register(const std::string& game, const std::filesystem::path& s
     });
 }
 
-void MainScene::Build(Scene& scene, const std::string& game, const std::filesystem::path& services) {
+void MainScene::Build(Scene& scene, const std::string& game,
+                      const std::filesystem::path& services) {
     GameCatalog::RegisterTemplates();
     ScreenWidgets::RegisterTemplates();
     AdServicesScene::Build(scene, services);
@@ -208,16 +228,18 @@ void MainScene::Build(Scene& scene, const std::string& game, const std::filesyst
     areaRect.sizeDelta = {0, -(kHeaderHeight + below)};
     areaRect.anchoredPosition = {0, (below - kHeaderHeight) / 2};
 
-    GameHost& host = scene.CreateGameObject("GameHost").AddComponent<GameHost>();
-    host.gameArea = areaRect;
-    ScreenWidgets::BoosterRow(scene, canvas, host, kBottomBarHeight, kBoosterRowHeight);
-    NavigationBar(scene, canvas, host);
-    ScreenWidgets::BoostersBlocker(scene, canvas, host);
-    GameOverPanel(scene, canvas, host);
-    ScreenWidgets::BoostersPanel(scene, canvas, host);
-    ScreenWidgets::Options(scene, canvas, host);
+    GameSelector& selector = scene.CreateGameObject("GameSelector").AddComponent<GameSelector>();
+    selector.gameArea = areaRect;
+    GameTitle(scene, canvas, selector);
+    ScreenWidgets::BoosterRow(scene, canvas, selector, kBottomBarHeight, kBoosterRowHeight);
+    ScreenWidgets::Locked(scene, canvas, selector, kHeaderHeight, kBottomBarHeight);
+    NavigationBar(scene, canvas, selector);
+    ScreenWidgets::BoostersBlocker(scene, canvas, selector);
+    GameOverPanel(scene, canvas, selector);
+    ScreenWidgets::BoostersPanel(scene, canvas, selector);
+    ScreenWidgets::Options(scene, canvas, selector);
     SaveFailedLine(scene, canvas);
-    host.Show(game);
+    selector.Show(game);
 }
 
 }  // namespace brickyard

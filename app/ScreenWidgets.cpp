@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameHost.h"
 #include "app/SceneParts.h"
 #include "framework/GamePresetsList.h"
 #include "framework/SetThemeColor.h"
@@ -19,6 +18,7 @@
 #include "platform/Toggle.h"
 #include "shell/BoosterButton.h"
 #include "shell/BoostersPanel.h"
+#include "shell/GameSelector.h"
 #include "shell/HelpManager.h"
 #include "shell/MonetizeButton.h"
 #include "shell/OpenUrlButton.h"
@@ -92,6 +92,17 @@ void BoosterButtonTemplate(GameObject& root) {
     booster.counter = booster.countText->gameObject().parent();
     booster.emptyText = Badge(scene, root, "CounterEmpty", "+", {0.30f, 0.70f, 0.35f, 1.0f});
     booster.counterEmpty = booster.emptyText->gameObject().parent();
+}
+
+// One page mark: a dot, filled for the shown game; it takes no taps.
+void PageMarkTemplate(GameObject& root) {
+    root.rectTransform().sizeDelta = {16, 16};
+    Image& dot = Fill(root, {1, 1, 1, 0.35f}, 0.5f);
+    root.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
+    Toggle& toggle = root.AddComponent<Toggle>();
+    toggle.targetGraphic = dot;
+    GameObject& on = SceneParts::Rect(root.scene(), "On", root, {0.5f, 0.5f}, {0, 0}, {16, 16});
+    toggle.graphic = Fill(on, {1, 1, 1, 1}, 0.5f);
 }
 
 // The purchase button's controls, one shown at a time.
@@ -239,30 +250,58 @@ HelpManager& Help(Scene& scene, GameObject& canvas) {
 
 void ScreenWidgets::RegisterTemplates() {
     Resources::RegisterTemplate(kBoosterButton, BoosterButtonTemplate);
+    Resources::RegisterTemplate(kPageMark, PageMarkTemplate);
 }
 
-void ScreenWidgets::BoosterRow(Scene& scene, GameObject& canvas, GameHost& host, float bottom,
-                               float height) {
+void ScreenWidgets::BoosterRow(Scene& scene, GameObject& canvas, GameSelector& selector,
+                               float bottom, float height) {
     GameObject& row = SceneParts::Rect(scene, "Boosters", canvas, {0.5f, 0.0f},
                                        {0, bottom + height / 2}, {720, height});
     // Buttons side by side, centred, whatever their number.
     row.rectTransform().pivot = {0.5f, 0.5f};
-    host.boostersParent = row.rectTransform();
-    host.boosterPrefab = kBoosterButton;
+    selector.boostersParent = row.rectTransform();
+    selector.boosterPrefab = kBoosterButton;
 }
 
-void ScreenWidgets::BoostersBlocker(Scene& scene, GameObject& canvas, GameHost& host) {
+void ScreenWidgets::Locked(Scene& scene, GameObject& canvas, GameSelector& selector, float top,
+                           float bottom) {
+    GameObject& blocker = SceneParts::Rect(scene, "FieldBlocker", canvas, {0.5f, 0.5f},
+                                           {0, (bottom - top) / 2}, {720, 1280 - top - bottom});
+    Fill(blocker, {0, 0, 0, 0.35f}, 0.0f, true);
+    blocker.SetActive(false);
+    selector.fieldBlocker = blocker;
+
+    // Each owner has a purchase button of its own, so a game's purchase completes here only.
+    std::optional<Scene::BuildScope> scope;
+    scope.emplace(scene);
+    GameObject& locked = SceneParts::Rect(scene, "Locked", canvas, {0.5f, 0.5f},
+                                          {0, (bottom - top) / 2}, {720, 1280 - top - bottom});
+    GameObject& card = SceneParts::Rect(scene, "Card", locked, {0.5f, 0.5f}, {0, -120}, {520, 330});
+    Fill(card, kCard, 0.08f, true);
+    SceneParts::PanelText(
+        SceneParts::Rect(scene, "Prompt", card, {0.5f, 0.5f}, {0, 110}, {480, 60}),
+        "Unlock this game", 40);
+    selector.priceLabel = PriceTag(scene, card);
+    selector.priceLabel->transform().anchoredPosition = {0, 30};
+    selector.monetizeButton = Monetize(scene, locked);
+    selector.monetizeButton->transform().anchoredPosition = {0, -200};
+    selector.lockedPanel = locked;
+    scope.reset();  // the button wakes with its parts in place
+    locked.SetActive(false);
+}
+
+void ScreenWidgets::BoostersBlocker(Scene& scene, GameObject& canvas, GameSelector& selector) {
     GameObject& blocker = Stretched(scene, "BoostersBlocker", canvas);
     Canvas& layer = blocker.AddComponent<Canvas>();
     layer.overrideSorting = true;
     layer.sortingOrder = kBlockerSortingOrder;
     blocker.AddComponent<GraphicRaycaster>();
     Fill(blocker, {0, 0, 0, 0.55f}, 0.0f, true);
-    host.boostersBlocker = blocker.AddComponent<Button>();
+    selector.boostersBlocker = blocker.AddComponent<Button>();
     blocker.SetActive(false);
 }
 
-void ScreenWidgets::BoostersPanel(Scene& scene, GameObject& canvas, GameHost& host) {
+void ScreenWidgets::BoostersPanel(Scene& scene, GameObject& canvas, GameSelector& selector) {
     Scene::BuildScope scope(scene);
     GameObject& root = Stretched(scene, "BoostersPanel", canvas);
     brickyard::BoostersPanel& panel = root.AddComponent<brickyard::BoostersPanel>();
@@ -283,16 +322,16 @@ void ScreenWidgets::BoostersPanel(Scene& scene, GameObject& canvas, GameHost& ho
         SceneParts::PanelButton(scene, content, "Close", {0, -400}, {260, 90}, "Close", kLight);
     panel.hideButtons.emplace_back(close);
     // Closed without buying: the board grows back and time runs again.
-    Ref<GameHost> hostRef(host);
-    close.onClick.Subscribe([hostRef] {
-        if (GameHost* h = hostRef.Get()) h->MaximizeCurrentGame();
+    Ref<GameSelector> selectorRef(selector);
+    close.onClick.Subscribe([selectorRef] {
+        if (GameSelector* s = selectorRef.Get()) s->MaximizeCurrentGame();
     });
     panel.monetizeButton->gameObject().SetActive(false);
     content.SetActive(false);
-    host.boostersPanel = panel;
+    selector.boostersPanel = panel;
 }
 
-void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameHost& host) {
+void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameSelector& selector) {
     HelpManager* help = nullptr;
     {
         Scene::BuildScope scope(scene);
@@ -338,15 +377,15 @@ void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameHost& host) {
 
         help = &Help(scene, canvas);
         Ref<HelpManager> helpRef(*help);
-        Ref<GameHost> hostRef(host);
-        helpButton.onClick.Subscribe([helpRef, hostRef] {
+        Ref<GameSelector> selectorRef(selector);
+        helpButton.onClick.Subscribe([helpRef, selectorRef] {
             HelpManager* m = helpRef.Get();
             if (!m) return;
             m->gameObject().SetActive(true);
             // Opens on the shown game's page.
-            if (GameHost* h = hostRef.Get()) {
+            if (GameSelector* s = selectorRef.Get()) {
                 for (std::size_t i = 0; i < kHelpPages.size(); ++i) {
-                    if (h->ShownGame() == kHelpPages[i].game) m->ShowVideo(static_cast<int>(i));
+                    if (s->ShownGame() == kHelpPages[i].game) m->ShowVideo(static_cast<int>(i));
                 }
             }
         });

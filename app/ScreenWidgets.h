@@ -2,7 +2,7 @@
 
 namespace brickyard {
 
-class GameHost;
+class GameSelector;
 class GameObject;
 class Scene;
 
@@ -12,17 +12,22 @@ class Scene;
 class ScreenWidgets {
 public:
     static constexpr const char* kBoosterButton = "Screen/BoosterButton";
+    static constexpr const char* kPageMark = "Screen/PageMark";
     // The blocker sits above the board and below lifted targets and buttons.
     static constexpr int kBlockerSortingOrder = 50;
 
     static void RegisterTemplates();
     // The row of booster buttons in its band above the navigation bar.
-    static void BoosterRow(Scene& scene, GameObject& canvas, GameHost& host, float bottom,
+    static void BoosterRow(Scene& scene, GameObject& canvas, GameSelector& selector, float bottom,
                            float height);
-    static void BoostersBlocker(Scene& scene, GameObject& canvas, GameHost& host);
-    static void BoostersPanel(Scene& scene, GameObject& canvas, GameHost& host);
+    // The cover of a game not owned yet (over the board and the booster row, between
+    // the header and the navigation bar) with its price and purchase button.
+    static void Locked(Scene& scene, GameObject& canvas, GameSelector& selector, float top,
+                       float bottom);
+    static void BoostersBlocker(Scene& scene, GameObject& canvas, GameSelector& selector);
+    static void BoostersPanel(Scene& scene, GameObject& canvas, GameSelector& selector);
     // The options toggle in the header, its panel and the help screen it opens.
-    static void Options(Scene& scene, GameObject& canvas, GameHost& host);
+    static void Options(Scene& scene, GameObject& canvas, GameSelector& selector);
 };
 
 }  // namespace brickyard

@@ -21,9 +21,9 @@ namespace brickyard {
 namespace {
 
 // The panels the driver names when they are shown.
-constexpr const char* kPanels[] = {"GameOver", "SaveFailed"};
+constexpr const char* kPanels[] = {"GameOver", "Locked", "SaveFailed"};
 // Panels that open and close their content.
-constexpr const char* kContentPanels[] = {"Options", "Help", "BoostersPanel"};
+constexpr const char* kContentPanels[] = {"Options", "Help", "BoostersPanel", "Themes"};
 
 const char* BoosterName(BoosterType type) {
     switch (type) {

@@ -120,7 +120,10 @@ bool BaseGameController<void>::TryGetCoords(const std::vector<Brick*>& bricks, s
 
 void BaseGameController<void>::OnGameOver() { GameOver.Raise(); }
 
-void BaseGameController<void>::SetStartBoosters() { BoostersController::Instance().SetBoosters(); }
+void BaseGameController<void>::SetStartBoosters() {
+    // The start boosters come with a game the player owns, once.
+    if (!locked_) BoostersController::Instance().SetBoosters();
+}
 
 void BaseGameController<void>::SetSortingOrder(GameObject& object, bool active) {
     auto* applier = object.GetComponent<SortingOrderApplier>();

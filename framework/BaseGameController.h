@@ -58,6 +58,14 @@ public:
     int HighlightSortingOrder() const { return highlightSortingOrder_; }
     void SetHighlightSortingOrder(int order) { highlightSortingOrder_ = order; }
 
+    // A game shown under its purchase offer is held: it takes no input, stores nothing
+    // and (for a game that runs by itself) does not move, whatever the time scale.
+    bool IsLocked() const { return locked_; }
+    void SetLocked(bool locked) {
+        locked_ = locked;
+        OnLockChanged();
+    }
+
     // ---- the virtual slots, in order ----
     virtual void StartGame() = 0;
     virtual void SaveGame() = 0;
@@ -81,6 +89,8 @@ public:
     virtual void OnBoostersComplete();
     virtual void OnFigureRemoved(FigureController& figure);
     virtual void OnClearGame();
+    // Called by SetLocked; a game that runs by itself holds or releases its run here.
+    virtual void OnLockChanged() {}
 
     // ---- the rest ----
     void OnGameOver();
@@ -144,6 +154,7 @@ private:
     Coords TargetCell(const Brick& brick) const;
 
     int highlightSortingOrder_ = 100;
+    bool locked_ = false;
     // Bumped whenever the board is thrown away; steps wrapped before it are void.
     std::uint64_t generation_ = 0;
     bool boosterEffectPending_ = false;
@@ -165,7 +176,11 @@ protected:
     void TakeGameState() {
         UserProgress& progress = UserProgress::Current();
         gameState = progress.GetGameState<T>(name());
-        if (!gameState) {
+        if (!gameState && IsLocked()) {
+            // Shown but not registered, so nothing is stored and the owned game starts
+            // afresh, start boosters and all.
+            gameState = std::make_shared<T>();
+        } else if (!gameState) {
             gameState = std::make_shared<T>();
             progress.SetGameState(name(), gameState);
         }

@@ -163,6 +163,10 @@ void UserProgress::Write(const std::string& key, std::string text) {
     Flush();
 }
 
+void UserProgress::FlushWaitingProgress() {
+    if (coinsWaitForGameSave_) Flush();
+}
+
 void UserProgress::Flush() {
     coinsWaitForGameSave_ = false;
     std::vector<std::pair<std::string, std::string>> writes;

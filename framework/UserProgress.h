@@ -55,6 +55,8 @@ public:
     // record, in one transaction: a coin won by a move is never stored without the board
     // the move left, which its game saves next.
     void SetCoinsWithNextGameSave(std::int32_t value);
+    // Stores what waits for a game save that will not come: the game was left mid-turn.
+    void FlushWaitingProgress();
 
     const std::string& CurrentGameId() const { return currentGameId; }
     // Stores, then raises ProgressUpdate.

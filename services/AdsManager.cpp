@@ -192,8 +192,14 @@ void AdsManager::InitializeRewardedAds() {
     AdUnit& ad = service->Rewarded(id);
     rewarded_ = Ref<AdUnit>(&ad);
     ad.Loaded.Subscribe([] { Note("rewarded loaded"); }, *this);
-    ad.LoadFailed.Subscribe([](const std::string& e) { Failure("rewarded failed to load", e); },
-                            *this);
+    // Every purchase button waits for a loaded rewarded advertisement, so a failed load
+    // is tried again rather than leaving them all loading for the rest of the run.
+    ad.LoadFailed.Subscribe(
+        [this](const std::string& e) {
+            Failure("rewarded failed to load", e);
+            StartCoroutine(RetryRewardedLoad());
+        },
+        *this);
     ad.Opened.Subscribe([] { Note("rewarded opened"); }, *this);
     ad.OpenFailed.Subscribe(
         [this](const std::string& e) {
@@ -210,6 +216,11 @@ void AdsManager::InitializeRewardedAds() {
         },
         *this);
     ad.RewardEarned.Subscribe([this] { OnRewardEarned(); }, *this);
+    LoadRewardedAd();
+}
+
+Routine AdsManager::RetryRewardedLoad() {
+    co_await WaitForSecondsRealtime{kRewardedRetrySeconds};
     LoadRewardedAd();
 }
 

@@ -90,6 +90,8 @@ private:
     void OnRewardEarned();
     void Reward();
     Routine Interstitial();
+    Routine RetryRewardedLoad();
+    static constexpr float kRewardedRetrySeconds = 5.0f;
     // The unit identifier of a mediation format, or empty (logged) when it is malformed.
     std::string UnitId(AdFormat format) const;
     AdMediationService* Mediation() const;

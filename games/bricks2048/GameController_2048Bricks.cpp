@@ -213,7 +213,13 @@ std::vector<std::int32_t> GameController_2048Bricks::StoredField() const {
     return stored;
 }
 
+void GameController_2048Bricks::OnLockChanged() {
+    holds.Set(Hold::Locked, IsLocked());
+}
+
 void GameController_2048Bricks::SaveGame() {
+    // A game not owned yet keeps its stored record as it was.
+    if (IsLocked()) return;
     gameState->SetField(StoredField());
     gameState->SetCurrentBrickCoords(currentBrickCoords);
     // Between a landing and the next brick there is no falling brick: the stored number

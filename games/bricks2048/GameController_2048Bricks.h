@@ -43,6 +43,7 @@ public:
         Blast,      // an explosion whose neighbours have not gone yet
         ArmedUndo,  // the Undo booster waits for its Down
         GameOver,   // the game is lost
+        Locked,     // shown under its purchase offer
     };
 
     // One merging brick on its way: the cells still to step through, the target last.
@@ -84,6 +85,7 @@ public:
     void HighlightBricks(bool active) override;
     void OnClearGame() override;
     void OnBoostersComplete() override;
+    void OnLockChanged() override;
     // Resumes the stored game; false when there is none (logged when one was stored but
     // cannot be resumed).
     virtual bool LoadGame();

@@ -6,7 +6,7 @@
 
 #include "app/DataDirectory.h"
 #include "app/GameApp.h"
-#include "app/GameHost.h"
+#include "shell/GameSelector.h"
 #include "app/StateReport.h"
 #include "app/support/DriverSession.h"
 #include "framework/BaseGameController.h"
@@ -60,7 +60,7 @@ protected:
         for (int i = 0; i < n; ++i) app->Frame(1.0 / 60.0);
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    GameHost& Host() { return *app->scene().Find("GameHost")->GetComponent<GameHost>(); }
+    GameSelector& Host() { return *app->scene().Find("GameSelector")->GetComponent<GameSelector>(); }
     BaseGameController<>& Controller() {
         return *Host().Controller()->GetComponent<BaseGameController<>>();
     }

@@ -32,6 +32,7 @@ protected:
 TEST_F(DriverBricks2048Test, KeysSteerTheBrickAndALandingMergesIsStoredAndResumed) {
     // 2 4 8 along the bottom, from column 1: the 4 that lands on the 4 makes an 8, which
     // meets the 8 beside it.
+    Own({"Bricks2048"});
     Store("Bricks2048", Record(Field(5, 7, {{1, 0, 2}, {2, 0, 4}, {3, 0, 8}}), 4, 2, 3));
     const auto answers =
         Drive("Bricks2048",
@@ -72,6 +73,7 @@ TEST_F(DriverBricks2048Test, KeysSteerTheBrickAndALandingMergesIsStoredAndResume
 TEST_F(DriverBricks2048Test, AColumnTapSendsTheBrickThereAndTheReleaseDropsIt) {
     // Column 3 is taken at the falling brick's row: a tap on column 4 behind it leaves
     // the brick in its column, a tap on column 0 sends it there.
+    Own({"Bricks2048"});
     Store(
         "Bricks2048",
         Record(Field(5, 7,
@@ -95,6 +97,7 @@ TEST_F(DriverBricks2048Test, AColumnTapSendsTheBrickThereAndTheReleaseDropsIt) {
 TEST_F(DriverBricks2048Test, ADragAcrossTheColumnsFollowsTheFingerAndALostGameIsStored) {
     // Column 2 is full to one below the spawn cell: a drag from column 2 to column 4 takes
     // the brick along, and the release drops it there.
+    Own({"Bricks2048"});
     Store("Bricks2048",
           Record(Field(5, 7, {{2, 0, 2}, {2, 1, 4}, {2, 2, 2}, {2, 3, 4}, {2, 4, 2}, {2, 5, 4}}),
                  16, 8, 0));

@@ -27,6 +27,7 @@ TEST_F(DriverMake10Test, ColumnMergeLetsTheRowOfElevenMergeInTheSameChain) {
         {"figureRotations", {0.0, 0.0, 0.0}},
         {"figures", {0, 1, 2}},
         {"figureStates", {{{"State", {4}}}, {{"State", {1, 2}}}, {{"State", {1, 1, 1}}}}}};
+    Own({"Make10"});
     Store("Make10", record);
     const auto answers = Drive("Make10", {{{"cmd", "state"}},
                                           {{"cmd", "dragToCell"},

@@ -157,10 +157,12 @@ TEST_F(DriverSaveFailureTest, AStoreLockedAtStartShowsTheStoredGameWithItsOwnBoo
     EXPECT_EQ(state.at("score"), 30);
     EXPECT_EQ(state.at("coins"), 4);
     EXPECT_EQ(state.at("boosters").at("Undo"), 2) << "the shown game's count, not the last game's";
-    EXPECT_TRUE(Shows(state, "SaveFailed"));
+    // The shown game became the current one as the screen was built, before the lock,
+    // and resuming it changed nothing: no write was refused, so none is reported.
+    EXPECT_FALSE(Shows(state, "SaveFailed"));
     int code = 0;
     Run({{{"cmd", "frames"}, {"n", 1}}}, &code);
-    EXPECT_EQ(code, 1) << "the start could not store the shown game";
+    EXPECT_EQ(code, 0);
 }
 
 }  // namespace

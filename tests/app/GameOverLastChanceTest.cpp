@@ -4,7 +4,7 @@
 
 #include "app/DataDirectory.h"
 #include "app/GameApp.h"
-#include "app/GameHost.h"
+#include "shell/GameSelector.h"
 #include "app/StateReport.h"
 #include "app/support/DriverSession.h"
 #include "framework/BaseGameController.h"
@@ -59,7 +59,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app->Frame(1.0 / 60.0);
     }
-    GameHost& Host() { return *app->scene().Find("GameHost")->GetComponent<GameHost>(); }
+    GameSelector& Host() { return *app->scene().Find("GameSelector")->GetComponent<GameSelector>(); }
     BaseGameController<>& Controller() {
         return *Host().Controller()->GetComponent<BaseGameController<>>();
     }

@@ -133,7 +133,8 @@ protected:
             return std::find(panels.begin(), panels.end(), Json(panel)) != panels.end();
         };
         if (state["timeScale"] == 0) {
-            ASSERT_TRUE(shown("BoostersPanel") || shown("Help"))
+            // A locked game shown by a restart waits with time stopped under its offer.
+            ASSERT_TRUE(shown("BoostersPanel") || shown("Help") || shown("Locked"))
                 << "time stopped at step " << step << ": " << state.value("armed", Json())
                 << state.value("game", "") << state.value("isGameOver", false) << state["panels"]
                 << " after "

@@ -63,6 +63,15 @@ protected:
     void Store(const std::string& key, const Json& record) {
         ASSERT_EQ(RunBinary(DataDir() + " prefs set " + key + " " + Quote(record.dump())).code, 0);
     }
+    // Stores a progress record that owns the given games (and nothing else).
+    void Own(std::initializer_list<const char*> games, int coins = 0) {
+        Json items = Json::array();
+        for (const char* game : games) items.push_back(game);
+        Store("UserProgress", Json{{"coins", coins},
+                                   {"purchasedItems", items},
+                                   {"purchaseInProgress", Json::array()},
+                                   {"currentGameId", ""}});
+    }
     std::vector<Json> Drive(const std::string& game, std::initializer_list<Json> commands) {
         std::string script;
         for (const Json& command : commands) script += command.dump() + "\n";

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/GamePresetsList.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace brickyard {
+
+template <class T>
+class BaseGameController;
+class BoosterButton;
+class BoostersPanel;
+class Button;
+class GameObject;
+class GameOverAds;
+class MonetizeButton;
+class PriceLabel;
+struct BoosterPreset;
+class RectTransform;
+class Text;
+class Toggle;
+
+// The centre of the screen: shows one game of the presets at a time and flips to the
+// next or previous one. For the shown game it makes the board controller from the
+// preset's template (named after the game), builds its booster row, offers the game for
+// sale while it is not owned, arms a held booster or opens the purchase panel for an
+// empty one, shows the game-over panel when the game is lost and applies the last chance
+// the player earned there. It sizes the board (big while playing, middle behind an
+// offer, small behind the booster purchase panel) and stops game time while the player
+// is not playing.
+class GameSelector : public Component {
+public:
+    // Authored.
+    Ref<BoostersPanel> boostersPanel;
+    std::string boosterPrefab;
+    Ref<RectTransform> boostersParent;
+    Ref<Button> boostersBlocker;
+    Ref<GameObject> navigation;
+    Ref<GameObject> fieldBlocker;
+    Ref<Button> next;
+    Ref<Button> previous;
+    std::string togglePrefab;
+    Ref<GameObject> togglesParent;
+    Ref<PriceLabel> priceLabel;
+    Ref<MonetizeButton> monetizeButton;
+    // What is shown while a locked game's offer is up (the price and purchase button).
+    Ref<GameObject> lockedPanel;
+    Ref<GameObject> gameOverPanel;
+    Ref<GameOverAds> gameOver;
+    // Where the board controllers are placed.
+    Ref<RectTransform> gameArea;
+    // Shows the shown game's title, when set.
+    Ref<Text> title;
+    std::int32_t highlightSortingOrder = 100;
+
+    // Creation: the requested game (launch only), else the stored current one, else the
+    // first. False with an error line when no preset can be shown.
+    bool Show(const std::string& requested);
+    // Shows the game with that identifier; false when no usable preset has it.
+    bool ShowGame(const std::string& gameId);
+    // Builds the shown game afresh (a lost record is marked over, so a new game starts).
+    void NewGame();
+    void OnNextClick();
+    void OnPreviousClick();
+    // +1 next, -1 previous.
+    void Flip(int direction);
+
+    void MinimizeCurrentGame(bool minimize);
+    void MaximizeCurrentGame();
+    void OnBoosterSelected(const std::shared_ptr<const BoosterPreset>& preset, bool purchased);
+    void OnBoosterDeselected(const BoosterPreset& preset);
+    void OnGamePurchased();
+
+    int CurrentGameIndex() const { return currentGameIndex_; }
+    const std::string& ShownGame() const;
+    const std::vector<Ref<BoosterButton>>& Boosters() const { return boosters_; }
+    GameObject* Controller() const { return currentGame_.Get(); }
+    // The usable preset of a game, or null.
+    GamePreset* Preset(const std::string& gameId);
+    bool IsOwned() const;
+    const std::vector<Ref<Toggle>>& Toggles() const { return toggles_; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void UpdateCurrentGame();
+    void UpdateBoosters();
+    void UpdateToggles();
+    void ShowLocked(bool locked);
+    void OnBoosterPurchased(const BoosterPreset& preset);
+    void OnGameOver();
+    void OnLastChance();
+    void SetBoostersRaycast(bool on);
+    BaseGameController<void>* CurrentController() const;
+    const GamePreset* CurrentPreset() const;
+    // Resets the three board triggers and fires one ("Big", "Middle" or "Small").
+    void SetFieldTrigger(const char* trigger);
+    void ResetTriggers();
+
+    // The presets whose templates are registered, in flipping order.
+    std::vector<GamePreset> presets_;
+    int currentGameIndex_ = 0;
+    Ref<GameObject> currentGame_;
+    std::vector<Ref<BoosterButton>> boosters_;
+    std::vector<Ref<Toggle>> toggles_;
+    // From the game-over signal until a last chance is applied or another game is shown.
+    bool lost_ = false;
+};
+
+}  // namespace brickyard

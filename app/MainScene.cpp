@@ -237,6 +237,7 @@ void MainScene::Build(Scene& scene, const std::string& game,
     ScreenWidgets::BoostersBlocker(scene, canvas, selector);
     GameOverPanel(scene, canvas, selector);
     ScreenWidgets::BoostersPanel(scene, canvas, selector);
+    ScreenWidgets::Themes(scene, canvas, selector);
     ScreenWidgets::Options(scene, canvas, selector);
     SaveFailedLine(scene, canvas);
     selector.Show(game);

@@ -27,6 +27,8 @@
 #include "shell/PriceLabel.h"
 #include "shell/QuitButton.h"
 #include "shell/RestartButton.h"
+#include "shell/ThemePanel.h"
+#include "shell/ThemePreview.h"
 
 namespace brickyard {
 namespace {
@@ -103,6 +105,28 @@ void PageMarkTemplate(GameObject& root) {
     toggle.targetGraphic = dot;
     GameObject& on = SceneParts::Rect(root.scene(), "On", root, {0.5f, 0.5f}, {0, 0}, {16, 16});
     toggle.graphic = Fill(on, {1, 1, 1, 1}, 0.5f);
+}
+
+// One theme's tile: its board colour behind four bricks in its button colours, the price
+// left to pay under them and a check mark on the current theme.
+void ThemePreviewTemplate(GameObject& root) {
+    Scene& scene = root.scene();
+    root.rectTransform().sizeDelta = {130, 190};
+    ThemePreview& preview = root.AddComponent<ThemePreview>();
+    preview.background.emplace_back(Fill(root, {1, 1, 1, 1}, 0.12f, true));
+    preview.button = root.AddComponent<Button>();
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 at{i % 2 == 0 ? -28.0f : 28.0f, i < 2 ? 50.0f : -6.0f};
+        preview.bricks.emplace_back(Fill(
+            SceneParts::Rect(scene, "Brick" + std::to_string(i), root, {0.5f, 0.5f}, at, {48, 48}),
+            {1, 1, 1, 1}, 0.2f));
+    }
+    preview.price = SceneParts::PanelText(
+        SceneParts::Rect(scene, "Price", root, {0.5f, 0.5f}, {14, -62}, {80, 40}), "", 30);
+    preview.ads = Icon(scene, root, "Ads", {-34, -62}, {34, 34}, "Ad", {1, 1, 1, 1});
+    GameObject& check = SceneParts::Rect(scene, "Check", root, {1, 1}, {-12, -12}, {36, 36});
+    Fill(check, kGold, 0.5f);
+    preview.checkMarks.emplace_back(check);
 }
 
 // The purchase button's controls, one shown at a time.
@@ -251,6 +275,7 @@ HelpManager& Help(Scene& scene, GameObject& canvas) {
 void ScreenWidgets::RegisterTemplates() {
     Resources::RegisterTemplate(kBoosterButton, BoosterButtonTemplate);
     Resources::RegisterTemplate(kPageMark, PageMarkTemplate);
+    Resources::RegisterTemplate(kThemePreview, ThemePreviewTemplate);
 }
 
 void ScreenWidgets::BoosterRow(Scene& scene, GameObject& canvas, GameSelector& selector,
@@ -329,6 +354,43 @@ void ScreenWidgets::BoostersPanel(Scene& scene, GameObject& canvas, GameSelector
     panel.monetizeButton->gameObject().SetActive(false);
     content.SetActive(false);
     selector.boostersPanel = panel;
+}
+
+void ScreenWidgets::Themes(Scene& scene, GameObject& canvas, GameSelector& selector) {
+    Scene::BuildScope scope(scene);
+    GameObject& root = Stretched(scene, "Themes", canvas);
+    ThemePanel& panel = root.AddComponent<ThemePanel>();
+    // Covers the screen and stops the game, so nothing changes under the previews.
+    GameObject& content = Dim(scene, root);
+    content.AddComponent<Pause>();
+    panel.content = content;
+    Fill(SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 60}, {660, 760}), kCard, 0.08f,
+         true);
+    SceneParts::PanelText(
+        SceneParts::Rect(scene, "Title", content, {0.5f, 0.5f}, {0, 380}, {600, 70}), "Themes", 56);
+    GameObject& previews =
+        SceneParts::Rect(scene, "Previews", content, {0.5f, 0.5f}, {0, 130}, {640, 440});
+    panel.themePreviewParent = previews;
+    panel.themePreviewPrefab = kThemePreview;
+    Button& play =
+        SceneParts::PanelButton(scene, content, "Play", {0, -180}, {420, 110}, "Play", kGold);
+    panel.playButton = play.gameObject();
+    panel.monetizeButton = Monetize(scene, content);
+    panel.monetizeButton->transform().anchoredPosition = {0, -180};
+    Button& close =
+        SceneParts::PanelButton(scene, content, "Close", {0, -400}, {260, 90}, "Close", kLight);
+    panel.hideButtons.emplace_back(play);
+    panel.hideButtons.emplace_back(close);
+    panel.monetizeButton->gameObject().SetActive(false);
+    content.SetActive(false);
+
+    GameObject& toggleObject =
+        SceneParts::Rect(scene, "ThemesToggle", canvas, {1, 1}, {-130, -135}, {60, 60});
+    Image& brush = Fill(toggleObject, {1, 1, 1, 1}, 0.3f, true);
+    brush.sprite = "Palette";
+    toggleObject.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
+    panel.showToggle = toggleObject.AddComponent<Toggle>();
+    selector.themesToggle = toggleObject;
 }
 
 void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameSelector& selector) {

@@ -13,6 +13,7 @@ class ScreenWidgets {
 public:
     static constexpr const char* kBoosterButton = "Screen/BoosterButton";
     static constexpr const char* kPageMark = "Screen/PageMark";
+    static constexpr const char* kThemePreview = "Screen/ThemePreview";
     // The blocker sits above the board and below lifted targets and buttons.
     static constexpr int kBlockerSortingOrder = 50;
 
@@ -26,6 +27,8 @@ public:
                        float bottom);
     static void BoostersBlocker(Scene& scene, GameObject& canvas, GameSelector& selector);
     static void BoostersPanel(Scene& scene, GameObject& canvas, GameSelector& selector);
+    // The themes toggle in the header and the theme panel it opens.
+    static void Themes(Scene& scene, GameObject& canvas, GameSelector& selector);
     // The options toggle in the header, its panel and the help screen it opens.
     static void Options(Scene& scene, GameObject& canvas, GameSelector& selector);
 };

@@ -205,6 +205,7 @@ void GameSelector::ShowLocked(bool locked) {
     if (PriceLabel* label = priceLabel.Get()) label->gameObject().SetActive(locked);
     if (MonetizeButton* monetize = monetizeButton.Get()) monetize->gameObject().SetActive(locked);
     if (GameObject* blocker = fieldBlocker.Get()) blocker->SetActive(locked);
+    if (GameObject* toggle = themesToggle.Get()) toggle->SetActive(!locked);
 }
 
 void GameSelector::UpdateBoosters() {

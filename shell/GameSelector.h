@@ -51,6 +51,8 @@ public:
     Ref<MonetizeButton> monetizeButton;
     // What is shown while a locked game's offer is up (the price and purchase button).
     Ref<GameObject> lockedPanel;
+    // The theme panel's toggle: a game not owned yet keeps no theme, so it is hidden then.
+    Ref<GameObject> themesToggle;
     Ref<GameObject> gameOverPanel;
     Ref<GameOverAds> gameOver;
     // Where the board controllers are placed.

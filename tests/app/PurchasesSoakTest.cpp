@@ -133,8 +133,9 @@ protected:
             return std::find(panels.begin(), panels.end(), Json(panel)) != panels.end();
         };
         if (state["timeScale"] == 0) {
-            // A locked game shown by a restart waits with time stopped under its offer.
-            ASSERT_TRUE(shown("BoostersPanel") || shown("Help") || shown("Locked"))
+            // The theme panel stops the game like help; a locked game shown by a restart
+            // waits with time stopped under its offer.
+            ASSERT_TRUE(shown("BoostersPanel") || shown("Help") || shown("Themes") || shown("Locked"))
                 << "time stopped at step " << step << ": " << state.value("armed", Json())
                 << state.value("game", "") << state.value("isGameOver", false) << state["panels"]
                 << " after "

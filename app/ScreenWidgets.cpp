@@ -99,12 +99,12 @@ void BoosterButtonTemplate(GameObject& root) {
 // One page mark: a dot, filled for the shown game; it takes no taps.
 void PageMarkTemplate(GameObject& root) {
     root.rectTransform().sizeDelta = {16, 16};
-    Image& dot = Fill(root, {1, 1, 1, 0.35f}, 0.5f);
-    root.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
+    Image& dot = Fill(root, {0.5f, 0.5f, 0.5f, 0.35f}, 0.5f);
     Toggle& toggle = root.AddComponent<Toggle>();
     toggle.targetGraphic = dot;
     GameObject& on = SceneParts::Rect(root.scene(), "On", root, {0.5f, 0.5f}, {0, 0}, {16, 16});
     toggle.graphic = Fill(on, {1, 1, 1, 1}, 0.5f);
+    on.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
 }
 
 // One theme's tile: its board colour behind four bricks in its button colours, the price
@@ -301,15 +301,15 @@ void ScreenWidgets::Locked(Scene& scene, GameObject& canvas, GameSelector& selec
     scope.emplace(scene);
     GameObject& locked = SceneParts::Rect(scene, "Locked", canvas, {0.5f, 0.5f},
                                           {0, (bottom - top) / 2}, {720, 1280 - top - bottom});
-    GameObject& card = SceneParts::Rect(scene, "Card", locked, {0.5f, 0.5f}, {0, -120}, {520, 330});
+    // Low on the area, over the booster row, so the set-back board stays in view.
+    GameObject& card = SceneParts::Rect(scene, "Card", locked, {0.5f, 0.5f}, {0, -355}, {680, 230});
     Fill(card, kCard, 0.08f, true);
     SceneParts::PanelText(
-        SceneParts::Rect(scene, "Prompt", card, {0.5f, 0.5f}, {0, 110}, {480, 60}),
-        "Unlock this game", 40);
+        SceneParts::Rect(scene, "Prompt", card, {0.5f, 0.5f}, {-225, 45}, {200, 60}), "Unlock", 40);
     selector.priceLabel = PriceTag(scene, card);
-    selector.priceLabel->transform().anchoredPosition = {0, 30};
+    selector.priceLabel->transform().anchoredPosition = {-205, -40};
     selector.monetizeButton = Monetize(scene, locked);
-    selector.monetizeButton->transform().anchoredPosition = {0, -200};
+    selector.monetizeButton->transform().anchoredPosition = {105, -355};
     selector.lockedPanel = locked;
     scope.reset();  // the button wakes with its parts in place
     locked.SetActive(false);

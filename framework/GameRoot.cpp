@@ -14,8 +14,13 @@ GameObject& GameRoot::Compose(GameObject& root) {
     root.AddComponent<GraphicRaycaster>();
     GameObject& board = root.scene().CreateGameObject("Board", &root);
     board.rectTransform().Stretch();
-    board.AddComponent<Animator>().SetClips(AnimationClipTable{
-        {"Big", AnimationClips::Big()}, {"Middle", AnimationClips::Middle()}, {"Small", AnimationClips::Small()}});
+    Animator& sizes = board.AddComponent<Animator>();
+    sizes.SetClips(AnimationClipTable{{"Big", AnimationClips::Big()},
+                                      {"Middle", AnimationClips::Middle()},
+                                      {"Small", AnimationClips::Small()}});
+    // The board shrinks while game time is stopped (a locked game, the booster purchase
+    // panel), so its size runs on real time.
+    sizes.updateMode = Animator::UpdateMode::UnscaledTime;
     return board;
 }
 

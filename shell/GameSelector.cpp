@@ -53,7 +53,14 @@ void GameSelector::Awake() {
 }
 
 void GameSelector::Start() {
-    // The controls are authored after the selector is made.
+    Wire();
+}
+
+void GameSelector::Wire() {
+    // The controls are authored after the selector is made; the purchase button is heard
+    // before the first game is shown, since a price already covered completes at once.
+    if (wired_) return;
+    wired_ = true;
     const bool several = presets_.size() >= 2;
     if (Button* button = next.Get()) {
         button->gameObject().SetActive(several);
@@ -78,6 +85,7 @@ void GameSelector::Start() {
 }
 
 bool GameSelector::Show(const std::string& requested) {
+    Wire();
     if (presets_.empty()) {
         Log::Error("GameSelector: no game can be shown");
         return false;

@@ -93,6 +93,7 @@ protected:
     void Start() override;
 
 private:
+    void Wire();
     void UpdateCurrentGame();
     void UpdateBoosters();
     void UpdateToggles();
@@ -115,6 +116,7 @@ private:
     std::vector<Ref<Toggle>> toggles_;
     // From the game-over signal until a last chance is applied or another game is shown.
     bool lost_ = false;
+    bool wired_ = false;
 };
 
 }  // namespace brickyard

@@ -43,8 +43,9 @@ public:
     // Compact JSON of one point; only points of this run (index >= Unchanged()) while
     // the stored ones are deferred.
     virtual std::string PointText(std::size_t index) const = 0;
-    // Reads the stored points (each one's text) into a list set aside; false, with the
-    // reason, when one cannot be read or they are not as many as the store counted.
+    // Reads the stored points (each one's text, in order; the store's items after them
+    // are this run's points, written since) into a list set aside; false, with the
+    // reason, when one cannot be read or fewer are stored than the launch counted.
     virtual bool Stage(const std::vector<std::string>& texts, std::string& why) = 0;
     // Puts the staged points in front of those of this run.
     virtual void Unstage() = 0;
@@ -115,13 +116,13 @@ public:
 
     bool Stage(const std::vector<std::string>& texts, std::string& why) override {
         staged_.clear();
-        if (texts.size() != deferred_) {
+        if (texts.size() < deferred_) {
             why = "the undo history holds " + std::to_string(texts.size()) + " of its " +
                   std::to_string(deferred_) + " points";
             return false;
         }
-        staged_.reserve(texts.size() + tail_.size());
-        for (std::size_t i = 0; i < texts.size(); ++i) {
+        staged_.reserve(deferred_ + tail_.size());
+        for (std::size_t i = 0; i < deferred_; ++i) {
             T point{};
             if (!TryFromJsonText(texts[i], point, why)) {
                 why = "undo point " + std::to_string(i) + ": " + why;

@@ -24,8 +24,9 @@ class UndoHistoryBase {
 public:
     virtual ~UndoHistoryBase() = default;
 
+    // Counted without reading the stored points; named as a vector's, for the games.
     std::size_t Size() const { return deferred_ + TailSize(); }
-    bool Empty() const { return Size() == 0; }
+    bool empty() const { return Size() == 0; }
 
     // Points at the front that the store holds as they are.
     std::size_t Unchanged() const { return unchanged_; }

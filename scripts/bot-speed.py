@@ -12,15 +12,24 @@ the wall time of the whole run, process start included. Keep --data-dir to play 
 an existing history (the undo history grows by one point a move); --history N first
 plays N moves there without counting them.
 """
-import argparse, json, random, subprocess, sys, tempfile, time
+import argparse, json, os, random, subprocess, sys, tempfile, time
+
+# No launch cover and no full-screen advertisement over the board: the bot taps from its
+# first frame, and every tap reaches the game.
+QUIET_SERVICES = {"loadingPanelSeconds": 0,
+                  "simulation": {"formats": {name: {"fill": 0} for name in ("appOpen", "interstitial")}}}
 
 
 def play(binary, data_dir, moves, seed):
     """Plays `moves` moves; returns (frames, new games, wall seconds, exit code)."""
     rng = random.Random(seed)
+    services = os.path.join(data_dir, "bot-services.json")
+    with open(services, "w") as out:
+        json.dump(QUIET_SERVICES, out)
     started = time.monotonic()
     driver = subprocess.Popen(
-        [binary, "--data-dir", data_dir, "--seed", str(seed), "--game", "NumberLines", "--headless"],
+        [binary, "--data-dir", data_dir, "--services", services, "--seed", str(seed), "--game", "NumberLines",
+         "--headless"],
         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
 
     def ask(*commands):
@@ -33,7 +42,7 @@ def play(binary, data_dir, moves, seed):
     state = ask({"cmd": "state"})[0]
     for _ in range(moves):
         if state.get("isGameOver"):
-            _, settled, state = ask({"cmd": "tapObject", "path": "Canvas/GameOver/NewGame"},
+            _, settled, state = ask({"cmd": "tapObject", "path": "Canvas/GameOver/Restart"},
                                     {"cmd": "settle"}, {"cmd": "state"})
             frames += settled.get("frames", 0)
             games += 1

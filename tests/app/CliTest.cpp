@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/support/BinaryRunner.h"
+#include "app/support/DriverSession.h"
 #include "frontend/sdl/PngFile.h"
 #include "platform/Json.h"
 #include "support/TempDir.h"
@@ -67,7 +68,11 @@ TEST(CliTest, ALongRecordIsPlantedFromStandardInputAndReadsTheSameAfterPlay) {
                               "\n"
                               R"({"cmd":"prefs"})"
                               "\n";
-    const Result played = test::RunBinary(data + " --seed 1 --game NumberLines --headless", moves);
+    const auto services = dir / "services.json";
+    std::ofstream(services) << test::QuietServices().dump();
+    const Result played = test::RunBinary(data + " --services " + Quote(services.string()) +
+                                              " --seed 1 --game NumberLines --headless",
+                                          moves);
     ASSERT_EQ(played.code, 0) << played.out;
     const Result got = RunBinary(data + " prefs get NumberLines");
     const std::string stored = got.out.substr(0, got.out.size() - 1);

@@ -11,8 +11,8 @@ namespace brickyard {
 
 // Writes a record straight to compact JSON text, giving exactly what
 // ToJson(record).dump() gives without building the document first. Game records are
-// written whole after every turn and their undo history only grows, so this is the
-// stored-record path (see the GameState benchmark).
+// written after every turn, as a head and the undo points that changed (WriteHead), so
+// this is the stored-record path (see the GameState benchmark).
 class JsonTextWriter {
 public:
     template <JsonRecord T>

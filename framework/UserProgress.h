@@ -88,7 +88,10 @@ public:
     // A cached record of that type (or one derived from it) is returned as it is, so a
     // game and the cache share one object; otherwise the stored text, if any, is read
     // once into a record of the asked type, which replaces the cached one. Damaged text
-    // gives a fresh record (the text is kept under the key followed by ".damaged").
+    // gives a fresh record (the text is kept under the key followed by ".damaged"). A
+    // record stored in parts reads its head only; its undo points stay in the store until
+    // a step back or a look at the whole list needs them (damaged ones are then kept
+    // aside in the same way, and the undo lists start empty: the board read fine).
     template <class T = GameState>
     std::shared_ptr<T> GetGameState(const std::string& identifier);
     // Registers a record under the identifier, replacing any cached one; stores nothing.

@@ -10,7 +10,7 @@ not wait for an answer it does not use); a lost game is started afresh from the
 game-over panel. The ratio is the game time the driver advanced (frames at 1/60 s) over
 the wall time of the whole run, process start included. Keep --data-dir to play on from
 an existing history (the undo history grows by one point a move); --history N first
-plays N moves there without counting them.
+stores a game with N undo points there and plays one move on it without counting it.
 """
 import argparse, json, os, random, subprocess, sys, tempfile, time
 
@@ -64,6 +64,18 @@ def play(binary, data_dir, moves, seed):
     return frames, games, time.monotonic() - started, code
 
 
+def plant_history(binary, data_dir, points):
+    """Stores a number-lines game with `points` undo points (a lost game's restart would
+    clear a history that the bot played itself), through standard input as it is long."""
+    field = [(2 << ((x * 3 + y) % 10)) if (x + y) % 2 == 0 else 0 for x in range(9) for y in range(9)]
+    saves = [{"score": i, "field": field[i % 81:] + field[:i % 81], "nextBricks": [2, 4, 8]} for i in range(points)]
+    record = {"score": points, "topScore": points, "field": field, "nextBricks": [2, 4, 8], "fieldSaves": saves,
+              "isGameOver": False, "themeId": ""}
+    subprocess.run([binary, "--data-dir", data_dir, "prefs", "set", "NumberLines", "-"],
+                   input=json.dumps(record, separators=(",", ":")), text=True, check=True,
+                   stderr=subprocess.DEVNULL)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--moves", type=int, default=2000)
@@ -74,7 +86,8 @@ def main():
     args = parser.parse_args()
     data_dir = args.data_dir or tempfile.mkdtemp(prefix="brickyard-bot-")
     if args.history:
-        play(args.binary, data_dir, args.history, args.seed + 1)
+        plant_history(args.binary, data_dir, args.history)
+        play(args.binary, data_dir, 1, args.seed + 1)
     frames, games, wall, code = play(args.binary, data_dir, args.moves, args.seed)
     game_seconds = frames / 60.0
     print(f"{args.moves} moves, {games} new games, {game_seconds:.0f} s of game time in {wall:.2f} s: "

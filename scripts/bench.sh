@@ -9,6 +9,9 @@ scripts/setup.sh
 build=${BRICKYARD_BENCH_BUILD:-build/bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRICKYARD_TESTS=OFF -DBRICKYARD_BENCH=ON > /dev/null
 cmake --build "$build" -j "$(nproc)"
+# The save benchmarks sync every write: flush what the build left unwritten first, so
+# that the first of them does not wait for it.
+sync
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 repetitions=${BRICKYARD_BENCH_REPETITIONS:-1}

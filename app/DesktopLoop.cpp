@@ -22,6 +22,9 @@ constexpr int kIdleFrames = 30;
 constexpr int kIdleWakeMs = 250;
 // A long sleep must not become one huge step of game time.
 constexpr double kMaxFrameTime = 0.25;
+// The pace of a frame in which something moves, whether or not presenting waits for the
+// display (a software renderer does not): faster would only burn the processor.
+constexpr std::chrono::microseconds kFramePeriod{16667};
 
 }  // namespace
 
@@ -32,6 +35,7 @@ int DesktopLoop::Run(GameApp& app) {
     std::vector<InputEvent> input;
     int idleFrames = 0;
     while (!Application::IsQuitRequested()) {
+        const auto frameStart = std::chrono::steady_clock::now();
         input.clear();
         if (!window.PollEvents(input)) break;
         for (const auto& event : input) app.Feed(event);
@@ -41,9 +45,8 @@ int DesktopLoop::Run(GameApp& app) {
         idleFrames = busy ? 0 : idleFrames + 1;
         if (idleFrames > kIdleFrames) {
             window.WaitForEvent(kIdleWakeMs);
-        } else if (!drew) {
-            // Nothing was presented, so vsync did not pace this frame.
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        } else {
+            std::this_thread::sleep_until(frameStart + kFramePeriod);
         }
     }
     AudioBackend::SetInstance(nullptr);

@@ -3,6 +3,8 @@
 #include "framework/BrickTemplates.h"
 #include "framework/EffectTemplates.h"
 #include "games/block1010/Block1010Entry.h"
+#include "games/get11/Get11Entry.h"
+#include "games/merged/MergedEntry.h"
 #include "games/number_lines/NumberLinesEntry.h"
 
 namespace brickyard {
@@ -10,7 +12,9 @@ namespace brickyard {
 const std::vector<GameEntry>& GameCatalog::Entries() {
     static const std::vector<GameEntry> entries = {
         NumberLinesEntry(),
+        Get11Entry(),
         Block1010Entry(),
+        MergedEntry(),
     };
     return entries;
 }

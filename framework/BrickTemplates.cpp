@@ -46,7 +46,11 @@ AnimationClipTable BrickClips() {
 }  // namespace
 
 Template::Builder BrickTemplates::NumberedBrick(Style style) {
-    return [style](GameObject& root) {
+    return NumberedBrick(style, {});
+}
+
+Template::Builder BrickTemplates::NumberedBrick(Style style, BrickComponent component) {
+    return [style, component](GameObject& root) {
         LayOutCell(root, style);
         Image& body = Tile(root, style);
 
@@ -65,7 +69,7 @@ Template::Builder BrickTemplates::NumberedBrick(Style style) {
         picture.raycastTarget = false;
         picture.SetEnabled(false);
 
-        Assemble(root, body, label, picture, style.moveDuration);
+        Assemble(root, body, label, picture, style.moveDuration, component);
     };
 }
 
@@ -77,10 +81,10 @@ Template::Builder BrickTemplates::EmptyBrick(Style style) {
 }
 
 NumberedBrick& BrickTemplates::Assemble(GameObject& root, Image& body, Ref<Text> label, Image& picture,
-                                        float moveDuration) {
+                                        float moveDuration, const BrickComponent& component) {
     Animator& animator = root.AddComponent<Animator>();
     animator.SetClips(BrickClips());
-    auto& brick = root.AddComponent<brickyard::NumberedBrick>();
+    auto& brick = component ? component(root) : root.AddComponent<brickyard::NumberedBrick>();
     brick.sprite = body;
     brick.label = label;
     brick.labelImage = picture;

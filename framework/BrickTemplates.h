@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/Template.h"
 #include "platform/Vec2.h"
 
@@ -32,9 +34,15 @@ public:
         bool numberLabel = true;
     };
 
+    // Adds the brick component to a template's root: a NumberedBrick, or a game's own
+    // kind derived from it.
+    using BrickComponent = std::function<brickyard::NumberedBrick&(GameObject&)>;
+
     // A rounded tile with a number label and a picture label over it, an animator with
     // the five brick clips, pivot at the centre.
     static Template::Builder NumberedBrick(Style style);
+    // The same tile carrying a brick of the game's own kind.
+    static Template::Builder NumberedBrick(Style style, BrickComponent component);
     // The empty-cell marker: a rounded tile in the theme's empty-cell colour that takes
     // taps.
     static Template::Builder EmptyBrick(Style style);
@@ -45,7 +53,7 @@ public:
     // The part every numbered-brick template shares, whatever the tile's shape: the
     // animator with the five brick clips and the brick wired to its parts.
     static brickyard::NumberedBrick& Assemble(GameObject& root, Image& body, Ref<Text> label, Image& picture,
-                                              float moveDuration);
+                                              float moveDuration, const BrickComponent& component = {});
     // The part every empty-cell template shares: the tile takes the theme's empty colour.
     static Brick& AssembleEmpty(GameObject& root, Image& body);
 };

@@ -9,7 +9,7 @@ namespace brickyard {
 // these procedurally, in white, and the draw command's colour tints it.
 class SpriteCatalog {
 public:
-    static constexpr std::array<std::string_view, 43> kNames = {
+    static constexpr std::array<std::string_view, 44> kNames = {
         // booster kinds
         "Booster/Undo", "Booster/ClearBrick", "Booster/ClearNumber", "Booster/Explosion",
         "Booster/RemoveFigure", "Booster/ClearHorizontalLine", "Booster/ClearVerticalLine",
@@ -24,6 +24,8 @@ public:
         "Picture/0", "Picture/1", "Picture/2", "Picture/3", "Picture/4", "Picture/5",
         "Picture/6", "Picture/7", "Picture/8", "Picture/9", "Picture/10", "Picture/11",
         "Picture/12",
+        // the merged game's top number
+        "XBrick",
     };
 
     static bool Contains(std::string_view name) {

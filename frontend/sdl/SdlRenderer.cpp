@@ -39,7 +39,7 @@ SDL_FRect ToSdl(const PixelRect& r) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+    : renderer_(renderer), sprites_(renderer), texts_(renderer), corners_(renderer) {}
 
 Letterbox SdlRenderer::CurrentLetterbox(float pixelsPerPoint) const {
     int width = 0, height = 0;
@@ -50,6 +50,7 @@ Letterbox SdlRenderer::CurrentLetterbox(float pixelsPerPoint) const {
 void SdlRenderer::DropTextures() {
     sprites_.Clear();
     texts_.Clear();
+    corners_.Clear();
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
@@ -98,11 +99,58 @@ void SdlRenderer::DrawRoundedRect(const DrawCommand& command, const Letterbox& b
                                   float radius) {
     const Vec2 centre = box.ToPixel(command.center);
     const float scale = box.Scale();
+    const Vec2 size{std::abs(command.size.x) * scale, std::abs(command.size.y) * scale};
+    if (command.rotation == 0.0f && size.x >= 1.0f && size.y >= 1.0f) {
+        // Whole pixels, so the pieces meet without a seam or an overlap.
+        const PixelRect area{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+        const SDL_Rect rect = Snap(area);
+        const float r = std::isfinite(radius) ? radius * scale : 0.0f;
+        const int whole = static_cast<int>(
+            std::lround(std::clamp(r, 0.0f, static_cast<float>(std::min(rect.w, rect.h)) * 0.5f)));
+        DrawUprightRoundedRect(rect, whole, ToSdl(color));
+        return;
+    }
     mesh_.Build(centre, command.size * scale, std::isfinite(radius) ? radius * scale : 0.0f,
                 command.rotation, ToSdl(color));
     SDL_RenderGeometry(renderer_, nullptr, mesh_.vertices.data(),
                        static_cast<int>(mesh_.vertices.size()), mesh_.indices.data(),
                        static_cast<int>(mesh_.indices.size()));
+}
+
+void SdlRenderer::DrawUprightRoundedRect(SDL_Rect rect, int radius, SDL_Color color) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    // An opaque fill replaces what is beneath, which renderers do without blending each
+    // pixel (the software one many times faster); the result is the same.
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_Texture* corner = radius > 0 ? corners_.Get(radius) : nullptr;
+    const int r = corner ? radius : 0;
+    const SDL_Rect fills[] = {{rect.x + r, rect.y, rect.w - 2 * r, rect.h},
+                              {rect.x, rect.y + r, r, rect.h - 2 * r},
+                              {rect.x + rect.w - r, rect.y + r, r, rect.h - 2 * r}};
+    for (const SDL_Rect& fill : fills) {
+        if (fill.w > 0 && fill.h > 0) SDL_RenderFillRect(renderer_, &fill);
+    }
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!corner) return;
+    SDL_SetTextureColorMod(corner, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(corner, color.a);
+    const struct {
+        int x, y;
+        int flip;
+    } quarters[] = {{rect.x, rect.y, SDL_FLIP_NONE},
+                    {rect.x + rect.w - r, rect.y, SDL_FLIP_HORIZONTAL},
+                    {rect.x, rect.y + rect.h - r, SDL_FLIP_VERTICAL},
+                    {rect.x + rect.w - r, rect.y + rect.h - r, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL}};
+    for (const auto& q : quarters) {
+        const SDL_Rect target{q.x, q.y, r, r};
+        if (q.flip == SDL_FLIP_NONE) {
+            SDL_RenderCopy(renderer_, corner, nullptr, &target);
+        } else {
+            SDL_RenderCopyEx(renderer_, corner, nullptr, &target, 0.0, nullptr,
+                             static_cast<SDL_RendererFlip>(q.flip));
+        }
+    }
 }
 
 void SdlRenderer::DrawSprite(const DrawCommand& command, const Letterbox& box) {

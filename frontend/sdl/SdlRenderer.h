@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/sdl/CornerTextures.h"
 #include "frontend/sdl/Letterbox.h"
 #include "frontend/sdl/RoundedRectMesh.h"
 #include "frontend/sdl/SpriteTextures.h"
@@ -11,7 +12,8 @@ struct SDL_Renderer;
 namespace brickyard {
 
 // Draws a DrawList onto an SDL renderer: the logical screen letterboxed into the output,
-// rounded rectangles as soft-edged triangles, sprites and texts as tinted textures.
+// upright rounded rectangles as filled rectangles with cached corner textures (turned ones
+// as soft-edged triangles), sprites and texts as tinted textures.
 class SdlRenderer {
 public:
     // The renderer is borrowed and must outlive this object. Throws std::runtime_error
@@ -33,6 +35,8 @@ private:
     void DrawPrimitive(const DrawCommand& command, const Letterbox& box);
     void DrawRoundedRect(const DrawCommand& command, const Letterbox& box, Color color,
                          float radius);
+    // An upright rectangle in whole pixels: three fills and four corners.
+    void DrawUprightRoundedRect(SDL_Rect rect, int radius, SDL_Color color);
     void DrawSprite(const DrawCommand& command, const Letterbox& box);
     void DrawText(const DrawCommand& command, const Letterbox& box);
     void DrawTexture(SDL_Texture* texture, const DrawCommand& command, float x, float y,
@@ -42,7 +46,8 @@ private:
     SDL_Renderer* renderer_;
     SpriteTextures sprites_;
     TextTextures texts_;
-    RoundedRectMesh mesh_;  // refilled for every rectangle
+    CornerTextures corners_;
+    RoundedRectMesh mesh_;  // refilled for every turned rectangle
 };
 
 }  // namespace brickyard

@@ -2,13 +2,18 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "frontend/sdl/GlProbe.h"
 #include "frontend/sdl/SdlRenderer.h"
 #include "platform/Log.h"
 
 namespace brickyard {
 
-SdlWindow::VideoSession::VideoSession() {
+SdlWindow::VideoSession::VideoSession()
+    // Asked before this process talks to the display at all; a renderer the player
+    // chose is kept.
+    : softwareGl(!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && GlProbe::DriverIsSoftware()) {
     // Window coordinates in points and the renderer in real pixels on Windows as well.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
@@ -27,19 +32,28 @@ SdlWindow::SdlWindow(const Options& options) {
     // Touch and mouse each arrive once: no mouse events made up from touches are used
     // (they are skipped below) and no touches made up from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A GL driver that rasterises on the processor costs more memory and time than SDL's
+    // own software renderer, which draws the same frame; nor may the window's surface go
+    // through GL then.
+    const bool softwareGl = video_.softwareGl;
+    if (softwareGl) {
+        Log::Info("the GL driver draws in software; using the software renderer instead");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                    SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
     if (!window_)
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer_) {
-        Log::Info(std::string("no accelerated renderer (") + SDL_GetError() +
-                  "), drawing in software");
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-        software_ = true;
+    if (!softwareGl) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer_) {
+            Log::Info(std::string("no accelerated renderer (") + SDL_GetError() +
+                      "), drawing in software");
+        }
     }
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_)
         throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_RendererInfo info;

@@ -63,6 +63,9 @@ private:
         ~VideoSession();
         VideoSession(const VideoSession&) = delete;
         VideoSession& operator=(const VideoSession&) = delete;
+
+        // The GL driver rasterises in software: draw with SDL's software renderer.
+        const bool softwareGl;
     };
 
     VideoSession video_;  // first in, last out

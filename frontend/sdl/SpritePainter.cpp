@@ -372,9 +372,18 @@ void PictureFlower(SpriteMask& m) {
     m.Circle({0, 0}, 0.18f);
 }
 
+// --- the merged game's top number ---------------------------------------------------
+
+// A bold cross inside a ring: the brick that cannot go higher.
+void XBrick(SpriteMask& m) {
+    m.Ring({0, 0}, 0.84f, 0.14f);
+    m.Line({-0.36f, -0.36f}, {0.36f, 0.36f}, 0.2f);
+    m.Line({-0.36f, 0.36f}, {0.36f, -0.36f}, 0.2f);
+}
+
 using Painter = void (*)(SpriteMask&);
 
-constexpr std::array<std::pair<std::string_view, Painter>, 43> kPainters = {{
+constexpr std::array<std::pair<std::string_view, Painter>, 44> kPainters = {{
     {"Booster/Undo", Undo},
     {"Booster/ClearBrick", ClearBrick},
     {"Booster/ClearNumber", ClearNumber},
@@ -418,6 +427,7 @@ constexpr std::array<std::pair<std::string_view, Painter>, 43> kPainters = {{
     {"Picture/10", PictureBolt},
     {"Picture/11", PictureLeaf},
     {"Picture/12", PictureFlower},
+    {"XBrick", XBrick},
 }};
 
 }  // namespace

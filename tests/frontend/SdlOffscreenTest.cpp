@@ -146,16 +146,41 @@ TEST_F(SdlOffscreenTest, TurnsCounterClockwiseAboutTheCentre) {
     EXPECT_TRUE(IsColor(At(image, {440, 820}), kBlack));
 }
 
-TEST_F(SdlOffscreenTest, SoftensEdgesOverAboutOnePixel) {
-    list.commands.push_back(Rect({360.5f, 640}, {100, 100}, Color::White()));
+TEST_F(SdlOffscreenTest, UprightEdgesAreWholePixelsAndTurnedOnesSoftenOverAboutOne) {
+    // Upright: the edge at x = 310.5 goes to a pixel boundary, so a rectangle drawn as
+    // pieces shows neither a seam nor a doubled line.
+    list.commands.push_back(Rect({360.5f, 640}, {100, 100}, Color::White(), 12));
+    // Turned a quarter: the same shape, drawn as soft-edged triangles.
+    DrawCommand turned = Rect({360.5f, 240}, {100, 100}, Color::White());
+    turned.rotation = 90.0f;
+    list.commands.push_back(turned);
     const auto image = Render();
-    // The left edge falls at x = 310.5, across the middle of pixel 310.
     const int row = 640;
     EXPECT_TRUE(IsColor(image.At(309, row), kBlack, 8));
-    EXPECT_TRUE(IsColor(image.At(311, row), kWhite, 8));
-    const int edge = image.At(310, row)[0];
+    const int upright = image.At(310, row)[0];
+    EXPECT_TRUE(upright < 8 || upright > 247) << upright;
+    for (int x = 312; x < 410; ++x) ASSERT_TRUE(IsColor(image.At(x, row), kWhite, 8)) << x;
+    // The corner is rounded: its outermost pixel is left empty, its inside filled.
+    EXPECT_TRUE(IsColor(image.At(311, 640 - 49), kBlack, 40));
+    EXPECT_TRUE(IsColor(image.At(318, 640 - 42), kWhite, 8));
+
+    const int turnedRow = 1280 - 240;
+    EXPECT_TRUE(IsColor(image.At(309, turnedRow), kBlack, 8));
+    EXPECT_TRUE(IsColor(image.At(311, turnedRow), kWhite, 8));
+    const int edge = image.At(310, turnedRow)[0];
     EXPECT_GT(edge, 60);
     EXPECT_LT(edge, 195);
+}
+
+TEST_F(SdlOffscreenTest, TranslucentRoundedRectanglesBlendEveryPixelOnce) {
+    // The pieces of a rounded rectangle must not overlap: a doubled strip would be darker.
+    list.commands.push_back(Rect({360, 640}, {200, 120}, {1, 1, 1, 0.5f}, 30));
+    const auto image = Render();
+    const int centre = image.At(360, 640)[0];
+    EXPECT_NEAR(centre, 128, 3);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{265, 640}, {454, 640}, {360, 585}, {360, 694}, {300, 600}}) {
+        EXPECT_EQ(image.At(x, y)[0], centre) << x << ", " << y;
+    }
 }
 
 TEST_F(SdlOffscreenTest, TintsSpritesAndMarksUnknownOnesInMagenta) {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "framework/GameEntry.h"
+
+namespace brickyard {
+
+// The Get-11 folder's entry: the game and its templates; its report is the common one.
+GameEntry Get11Entry();
+
+}  // namespace brickyard

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/Grid.h"
+#include "platform/Coords.h"
+
+namespace brickyard {
+
+// The merged game's rule decisions over a board of numbers (0 for an empty cell), apart
+// from any scene: which group merges, the routes its bricks slide along, whether a group
+// still fits, and what the waiting group holds. The controller plays their results.
+class MergedRules {
+public:
+    using Board = Grid<std::int32_t>;
+    using Neighbours = std::function<std::vector<Coords>(Coords)>;
+
+    // Numbers a dealt brick may carry: 1 up to and including this.
+    static constexpr std::int32_t kHighestDealt = 6;
+    // Above this a merged brick blows up.
+    static constexpr std::int32_t kMaxNumber = 7;
+
+    // The connected cells holding the number at `cell`, start first in breadth-first
+    // order; empty when the cell is empty or the group is smaller than bricksToMerge.
+    static std::vector<Coords> MergeArea(const Board& board, Coords cell,
+                                         std::int32_t bricksToMerge, const Neighbours& neighbours);
+    // For every cell of a merge area but the first (the merge cell): the cells its brick
+    // steps through to reach the merge cell, the merge cell last, all within the group.
+    static std::vector<std::vector<Coords>> MergePaths(const Board& board,
+                                                       const std::vector<Coords>& area,
+                                                       const Neighbours& neighbours);
+    // What a merge turns the number into, and whether that brick blows up.
+    static std::int32_t Raised(std::int32_t number) { return number + 1; }
+    static bool BlowsUp(std::int32_t number) { return number > kMaxNumber; }
+
+    // Whether a group of `count` bricks (one, or a pair in some orientation) fits with a
+    // brick on the cell.
+    static bool IsCanPlaceBricks(const Board& board, Coords cell, std::int32_t count,
+                                 const Neighbours& neighbours);
+    // Whether it fits anywhere.
+    static bool IsCanPlaceBricks(const Board& board, std::int32_t count,
+                                 const Neighbours& neighbours);
+    // How many bricks a group asked to hold `count` is dealt: a pair that fits nowhere
+    // is cut to its first brick.
+    static std::int32_t DealtCount(const Board& board, std::int32_t count,
+                                   const Neighbours& neighbours);
+    // `count` numbers from 1 to kHighestDealt, no two alike.
+    static std::vector<std::int32_t> DrawNumbers(std::int32_t count);
+
+    // The waiting group a stored record asks for, made playable: at most maxCount
+    // numbers, each a dealt number (1 or more); a number below 1 is drawn afresh, unlike
+    // the others. What had to change is described in `problems`, empty when nothing did.
+    static std::vector<std::int32_t> RestoredNumbers(const std::vector<std::int32_t>& stored,
+                                                     std::int32_t maxCount, std::string& problems);
+};
+
+}  // namespace brickyard

@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "app/StateReport.h"
 #include "platform/Camera.h"
+#include "platform/EventExecutor.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 
@@ -126,7 +127,12 @@ Json HeadlessDriver::Execute(const Json& command) {
     throw CommandError("unknown command '" + cmd + "'");
 }
 
-void HeadlessDriver::Step() { app_.Frame(kStep); }
+void HeadlessDriver::Step() {
+    // Answers of outside services come in the frame after they were asked for, however
+    // long the network takes, so a script replays exactly.
+    EventExecutor::WaitForWorkInFlight();
+    app_.Frame(kStep);
+}
 
 Json HeadlessDriver::Frames(int count) {
     if (count < 0) throw CommandError("n must not be negative");

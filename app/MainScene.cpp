@@ -6,6 +6,7 @@
 #include "app/GameCatalog.h"
 #include "app/AdServicesScene.h"
 #include "app/GameHost.h"
+#include "app/OnlineServicesScene.h"
 #include "framework/SetCameraColor.h"
 #include "framework/SfxButton.h"
 #include "framework/SetThemeBackground.h"
@@ -199,13 +200,18 @@ void NavigationBar(Scene& scene, GameObject& canvas, GameHost& host) {
 
 }  // namespace
 
-void MainScene::Register(const std::string& game, const std::filesystem::path& services) {
-    Scene::RegisterBuilder(GameApp::kMainScene, [game, services](Scene& scene) { Build(scene, game, services); });
+void MainScene::Register(const std::string& game, const std::filesystem::path& services,
+                         const std::filesystem::path& dataDir) {
+    Scene::RegisterBuilder(GameApp::kMainScene, [game, services, dataDir](Scene& scene) {
+        Build(scene, game, services, dataDir);
+    });
 }
 
-void MainScene::Build(Scene& scene, const std::string& game, const std::filesystem::path& services) {
+void MainScene::Build(Scene& scene, const std::string& game, const std::filesystem::path& services,
+                      const std::filesystem::path& dataDir) {
     GameCatalog::RegisterTemplates();
     AdServicesScene::Build(scene, services);
+    OnlineServicesScene::Build(scene, services, dataDir);
     scene.CreateGameObject("Camera").AddComponent<SetCameraColor>();
 
     GameObject& canvas = scene.CreateGameObject("Canvas");

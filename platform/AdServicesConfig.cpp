@@ -37,8 +37,9 @@ void ReadNumber(const Json& object, const char* name, const std::string& where, 
     if (member->is_number() && member->get<double>() >= min && member->get<double>() <= max) {
         value = member->get<float>();
     } else {
-        Complain(where + name,
-                 ("a number from " + std::to_string(min) + " to " + std::to_string(max)).c_str());
+        std::ostringstream range;
+        range << "a number from " << min << " to " << max;
+        Complain(where + name, range.str().c_str());
     }
 }
 

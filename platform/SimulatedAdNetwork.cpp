@@ -286,7 +286,7 @@ GameObject& SimulatedAdNetwork::BuildOverlay(AdFormat format, const AdPlacement&
                 Child(overlay, "Pitch", {0.5f, 0.5f}, {0, 0}, {placement.size.x - 20, h * 0.6f}),
                 "Ad  ·  a sample banner", h * 0.42f, kInk);
         } else {
-            Caption(Child(overlay, "Badge", {0, 1}, {70, -40}, {110, 40}), "Sponsored", 26, kInk,
+            Caption(Child(overlay, "Badge", {0, 1}, {110, -40}, {180, 40}), "Sponsored", 26, kInk,
                     true);
             Caption(Child(overlay, "Headline", {0.5f, 0.5f}, {0, 40}, {placement.size.x - 40, 64}),
                     Headline(format), 52, kInk, true);

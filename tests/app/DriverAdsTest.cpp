@@ -127,5 +127,17 @@ TEST_F(DriverAdsTest, WithBothServicesDownTheGamePlaysOnWithoutAds) {
     EXPECT_NE(log.find("no rewarded advertisement is loaded"), std::string::npos);
 }
 
+TEST_F(DriverAdsTest, TheBannerLeavesTheNavigationArrowsTappable) {
+    const auto answers =
+        Drive("NumberLines", {Wait(2),
+                              {{"cmd", "state"}},
+                              {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Next"}},
+                              {{"cmd", "frames"}, {"n", 2}},
+                              {{"cmd", "state"}}});
+    ASSERT_EQ(answers.size(), 5u);
+    EXPECT_TRUE(Has(answers[1], "Banner"));
+    EXPECT_NE(answers[4]["game"], "NumberLines");
+}
+
 }  // namespace
 }  // namespace brickyard

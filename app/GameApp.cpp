@@ -4,6 +4,7 @@
 
 #include "app/DataDirectory.h"
 #include "app/MainScene.h"
+#include "framework/ProcessState.h"
 #include "platform/DrawListBuilder.h"
 #include "platform/EventSystem.h"
 #include "platform/PreferenceStore.h"
@@ -13,7 +14,8 @@
 namespace brickyard {
 
 GameApp::GameApp(const Options& options) {
-    PreferenceStore::SetInstance(std::make_unique<PreferenceStore>(DataDirectory::PreferenceFile(options.dataDir)));
+    records_ = std::make_unique<ProcessState>(
+        std::make_unique<PreferenceStore>(DataDirectory::PreferenceFile(options.dataDir)));
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     scene_ = std::make_unique<Scene>();
     events_ = std::make_unique<EventSystem>(*scene_);
@@ -25,7 +27,7 @@ GameApp::GameApp(const Options& options) {
 GameApp::~GameApp() {
     scene_.reset();
     events_.reset();
-    PreferenceStore::SetInstance(nullptr);
+    records_.reset();
 }
 
 void GameApp::Feed(const InputEvent& input) { events_->Feed(input); }

@@ -14,10 +14,11 @@ namespace brickyard {
 
 class Scene;
 class EventSystem;
+class ProcessState;
 
-// The running game without its window: the preference store of the data directory,
-// the authored scene and its input routing. The window loop and the headless driver
-// both drive one of these.
+// The running game without its window: the preference store of the data directory with
+// the process-wide records read from it, the authored scene and its input routing. The window loop
+// and the headless driver both drive one of these.
 class GameApp {
 public:
     struct Options {
@@ -48,6 +49,9 @@ public:
     static constexpr const char* kMainScene = "Main";
 
 private:
+    // The store and the records built on it; they outlive the scene, whose components
+    // reach them until they are destroyed.
+    std::unique_ptr<ProcessState> records_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<EventSystem> events_;
     ScreenshotWriter screenshotWriter_;

@@ -3,7 +3,9 @@
 #include "framework/BrickTemplates.h"
 #include "framework/EffectTemplates.h"
 #include "games/block1010/Block1010Entry.h"
+#include "games/bricks2048/Bricks2048Entry.h"
 #include "games/get11/Get11Entry.h"
+#include "games/make10/Make10Entry.h"
 #include "games/merged/MergedEntry.h"
 #include "games/number_lines/NumberLinesEntry.h"
 
@@ -14,7 +16,9 @@ const std::vector<GameEntry>& GameCatalog::Entries() {
         NumberLinesEntry(),
         Get11Entry(),
         Block1010Entry(),
+        Make10Entry(),
         MergedEntry(),
+        Bricks2048Entry(),
     };
     return entries;
 }

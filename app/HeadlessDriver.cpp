@@ -1,13 +1,16 @@
 #include "app/HeadlessDriver.h"
 
+#include <cmath>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
 #include "app/GameApp.h"
 #include "app/StateReport.h"
 #include "platform/Camera.h"
 #include "platform/EventExecutor.h"
 #include "platform/PreferenceStore.h"
+#include "platform/RectTransform.h"
 #include "platform/Scene.h"
 
 namespace brickyard {
@@ -20,14 +23,55 @@ struct CommandError : std::runtime_error {
 
 Json Ok() { return Json{{"ok", true}}; }
 
-double Number(const Json& command, const char* member, std::optional<double> fallback = std::nullopt) {
+std::uint64_t StoreFailures() {
+    return PreferenceStore::HasInstance() ? PreferenceStore::Instance().Failures() : 0;
+}
+
+// Bounds of the driver's counts and times: a script asking for more is a mistake, and
+// answering at once beats running for hours.
+constexpr double kMaxFrames = 1e6;
+constexpr double kMaxSeconds = 1e4;
+constexpr double kMaxSteps = 1e4;
+// Cell coordinates only need to fit an int; the board says whether the cell is on it.
+constexpr double kMaxCell = 1e6;
+
+std::string Format(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+std::string Range(double low, double high) {
+    return Format(low) + " to " + Format(high);
+}
+
+// A finite number member within [low, high]; integral when asked.
+double Number(const Json& command, const char* member, double low, double high, bool integral,
+              std::optional<double> fallback = std::nullopt) {
     const auto it = command.find(member);
     if (it == command.end()) {
         if (fallback) return *fallback;
         throw CommandError(std::string("missing member '") + member + "'");
     }
-    if (!it->is_number()) throw CommandError(std::string("member '") + member + "' must be a number");
-    return it->get<double>();
+    const std::string kind = integral ? "an integer" : "a number";
+    const auto fail = [&] {
+        throw CommandError(std::string("member '") + member + "' must be " + kind + " from " +
+                           Range(low, high));
+    };
+    if (!it->is_number()) fail();
+    const double value = it->get<double>();
+    if (!std::isfinite(value) || value < low || value > high) fail();
+    if (integral && value != std::floor(value)) fail();
+    return value;
+}
+
+int Integer(const Json& command, const char* member, double low, double high,
+            std::optional<double> fallback = std::nullopt) {
+    return static_cast<int>(Number(command, member, low, high, true, fallback));
+}
+
+Coords Cell(const Json& command) {
+    return {Integer(command, "x", -kMaxCell, kMaxCell), Integer(command, "y", -kMaxCell, kMaxCell)};
 }
 
 std::string Text(const Json& command, const char* member) {
@@ -38,13 +82,24 @@ std::string Text(const Json& command, const char* member) {
     return it->get<std::string>();
 }
 
+// A point of the logical screen, edges included.
+Vec2 ScreenPoint(float x, float y) {
+    if (!(x >= 0 && x <= RectTransform::kScreenWidth && y >= 0 &&
+          y <= RectTransform::kScreenHeight)) {
+        throw CommandError("the point (" + Format(x) + ", " + Format(y) + ") is off the " +
+                           Format(RectTransform::kScreenWidth) + " x " +
+                           Format(RectTransform::kScreenHeight) + " screen");
+    }
+    return {x, y};
+}
+
 Vec2 Point(const Json& command, const char* member) {
     const auto it = command.find(member);
     if (it == command.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
         !(*it)[1].is_number()) {
         throw CommandError(std::string("member '") + member + "' must be [x, y]");
     }
-    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    return ScreenPoint((*it)[0].get<float>(), (*it)[1].get<float>());
 }
 
 Json Describe(const GameObject& object) {
@@ -74,23 +129,35 @@ HeadlessDriver::HeadlessDriver(GameApp& app, std::ostream& out) : app_(app), out
     log_.SetForward(true);
     // The first frame starts the scene's components (the board builds itself), as the
     // window's first frame does, so the first command already finds the board.
+    const std::uint64_t failures = StoreFailures();
     Step();
+    if (StoreFailures() != failures) failed_ = true;
 }
 
 int HeadlessDriver::Run(std::istream& in) {
     std::string line;
     while (std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out_ << HandleLine(line).dump() << '\n' << std::flush;
+        // A line or a stored value that is not UTF-8 is answered with its bad bytes
+        // replaced, rather than ending the session.
+        out_ << HandleLine(line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n'
+             << std::flush;
     }
     return failed_ ? 1 : 0;
 }
 
 Json HeadlessDriver::HandleLine(const std::string& line) {
     try {
-        const Json command = Json::parse(line);
+        const Json command = ParseJson(line);
         if (!command.is_object()) throw CommandError("a command must be a JSON object");
-        return Execute(command);
+        // The game goes on when a write fails, but the command did not do all it should.
+        const std::uint64_t failures = StoreFailures();
+        Json answer = Execute(command);
+        if (StoreFailures() != failures) throw CommandError("the progress could not be saved");
+        return answer;
+    } catch (const JsonReadError& e) {
+        failed_ = true;
+        return Json{{"error", std::string("malformed line: ") + e.what()}};
     } catch (const Json::exception& e) {
         failed_ = true;
         return Json{{"error", std::string("malformed line: ") + e.what()}};
@@ -102,22 +169,21 @@ Json HeadlessDriver::HandleLine(const std::string& line) {
 
 Json HeadlessDriver::Execute(const Json& command) {
     const std::string cmd = Text(command, "cmd");
-    if (cmd == "frames") return Frames(static_cast<int>(Number(command, "n")));
-    if (cmd == "advance") return Advance(Number(command, "seconds"));
-    if (cmd == "settle") return Settle(Number(command, "max", 30.0));
-    if (cmd == "tap") return Tap({static_cast<float>(Number(command, "x")), static_cast<float>(Number(command, "y"))});
-    if (cmd == "tapCell") {
-        const Coords cell{static_cast<int>(Number(command, "x")), static_cast<int>(Number(command, "y"))};
-        return Tap(StateReport::CellCentre(app_.scene(), cell));
+    if (cmd == "frames") return Frames(Integer(command, "n", 0, kMaxFrames));
+    if (cmd == "advance") return Advance(Number(command, "seconds", 0, kMaxSeconds, false));
+    if (cmd == "settle") return Settle(Number(command, "max", 0, kMaxSeconds, false, 30.0));
+    if (cmd == "tap") {
+        const auto x = Number(command, "x", 0, RectTransform::kScreenWidth, false);
+        const auto y = Number(command, "y", 0, RectTransform::kScreenHeight, false);
+        return Tap(ScreenPoint(static_cast<float>(x), static_cast<float>(y)));
     }
+    if (cmd == "tapCell") return Tap(StateReport::CellCentre(app_.scene(), Cell(command)));
     if (cmd == "tapObject") return TapObject(Text(command, "path"));
     if (cmd == "drag") {
-        return Drag(Point(command, "from"), Point(command, "to"), static_cast<int>(Number(command, "steps", 10.0)));
+        return Drag(Point(command, "from"), Point(command, "to"),
+                    Integer(command, "steps", 1, kMaxSteps, 10.0));
     }
-    if (cmd == "dragToCell") {
-        const Coords cell{static_cast<int>(Number(command, "x")), static_cast<int>(Number(command, "y"))};
-        return DragToCell(Text(command, "object"), cell);
-    }
+    if (cmd == "dragToCell") return DragToCell(Text(command, "object"), Cell(command));
     if (cmd == "key") return Key(Text(command, "key"));
     if (cmd == "state") return StateReport::Build(app_.scene());
     if (cmd == "scene") return SceneTree();
@@ -135,13 +201,11 @@ void HeadlessDriver::Step() {
 }
 
 Json HeadlessDriver::Frames(int count) {
-    if (count < 0) throw CommandError("n must not be negative");
     for (int i = 0; i < count; ++i) Step();
     return Ok();
 }
 
 Json HeadlessDriver::Advance(double seconds) {
-    if (seconds < 0) throw CommandError("seconds must not be negative");
     return Frames(static_cast<int>(seconds / kStep + 0.5));
 }
 
@@ -174,7 +238,6 @@ Json HeadlessDriver::TapObject(const std::string& path) {
 }
 
 Json HeadlessDriver::Drag(Vec2 from, Vec2 to, int steps) {
-    if (steps < 1) throw CommandError("steps must be at least 1");
     app_.Feed(PointerInput{PointerInput::Phase::Down, from});
     Step();
     for (int i = 1; i <= steps; ++i) {

@@ -8,9 +8,9 @@
 #include "app/GameHost.h"
 #include "app/OnlineServicesScene.h"
 #include "framework/SetCameraColor.h"
-#include "framework/SfxButton.h"
 #include "framework/SetThemeBackground.h"
 #include "framework/SetThemeColor.h"
+#include "framework/SfxButton.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/GraphicRaycaster.h"
@@ -20,6 +20,7 @@
 #include "services/NativeAds.h"
 #include "shell/CoinsCounter.h"
 #include "shell/GameOverAds.h"
+#include "shell/SaveFailedNotice.h"
 #include "shell/ScoreCounter.h"
 #include "shell/TopScoreCounter.h"
 
@@ -198,6 +199,22 @@ void NavigationBar(Scene& scene, GameObject& canvas, GameHost& host) {
     host.title->bold = true;
 }
 
+// A line over the top of the game area while the progress cannot be saved.
+void SaveFailedLine(Scene& scene, GameObject& canvas) {
+    GameObject& line =
+        Rect(scene, "SaveFailed", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight - 30}, {720, 50});
+    Image& band = line.AddComponent<Image>();
+    band.color = {0.75f, 0.16f, 0.16f, 0.9f};
+    band.raycastTarget = false;
+    Text& text = Rect(scene, "Label", line, {0.5f, 0.5f}, {0, 0}, {700, 50}).AddComponent<Text>();
+    text.text = SaveFailedNotice::kText;
+    text.fontSize = 30;
+    text.color = {1, 1, 1, 1};
+    text.raycastTarget = false;
+    line.SetActive(false);
+    canvas.AddComponent<SaveFailedNotice>().line = line;
+}
+
 }  // namespace
 
 void MainScene::Register(const std::string& game, const std::filesystem::path& services,
@@ -237,6 +254,7 @@ void MainScene::Build(Scene& scene, const std::string& game, const std::filesyst
     host.gameArea = areaRect;
     NavigationBar(scene, canvas, host);
     GameOverPanel(scene, canvas, host);
+    SaveFailedLine(scene, canvas);
     host.Show(game);
 }
 

@@ -21,7 +21,7 @@ namespace brickyard {
 namespace {
 
 // The panels the driver names when they are shown.
-constexpr const char* kPanels[] = {"GameOver"};
+constexpr const char* kPanels[] = {"GameOver", "SaveFailed"};
 
 const char* BoosterName(BoosterType type) {
     switch (type) {

@@ -77,6 +77,7 @@ int RunScreenshot(const Cli& cli) {
 int main(int argc, char** argv) {
     Cli cli;
     CLI::App parser{"brickyard: a carousel of number and block puzzle games"};
+    parser.set_version_flag("--version", std::string("brickyard ") + BRICKYARD_VERSION);
     parser.add_option("--data-dir", cli.dataDir, "Where progress is stored (default: $XDG_DATA_HOME/brickyard)");
     parser.add_option("--seed", cli.seed, "Seed of the random generator, for a replayable run")
         ->each([&](const std::string&) { cli.seedGiven = true; });

@@ -77,7 +77,12 @@ void BM_SaveGameState(benchmark::State& state) {
     auto& progress = UserProgress::Current();
     const auto record = Record(static_cast<int>(state.range(0)));
     progress.SetGameState(kGame, record);
-    for (auto _ : state) progress.SaveGameState(kGame);
+    // A turn always changes the record; an unchanged one would not be written again.
+    std::int32_t score = 0;
+    for (auto _ : state) {
+        record->SetScore(++score);
+        progress.SaveGameState(kGame);
+    }
     const auto bytes = static_cast<std::int64_t>(record->ToStoredText().size());
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["text_bytes"] = static_cast<double>(bytes);

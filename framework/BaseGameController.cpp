@@ -11,6 +11,7 @@
 #include "framework/MoveHelper.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/Saturating.h"
 #include "framework/SortingOrderApplier.h"
 #include "framework/SoundCollection.h"
 #include "framework/boosters/BoostersHelper.h"
@@ -176,6 +177,9 @@ void BaseGameController<void>::OnFigureRemoved(FigureController&) {}
 void BaseGameController<void>::OnClearGame() {}
 
 void BaseGameController<void>::ExecuteBooster(Component* target, GameState& gameState) {
+    // A booster that would find nothing to act on is not spent: it stays armed for the
+    // next tap, and no undo point is left behind.
+    if (!HasBoosterTarget(target, gameState)) return;
     const bool undo = boosterType == BoosterType::Undo;
     if (!undo) SaveGameState();
     bool success = true;
@@ -184,6 +188,71 @@ void BaseGameController<void>::ExecuteBooster(Component* target, GameState& game
     BoostersController::Instance().OnBoosterProceeded(success);
 }
 
+std::optional<Coords> BaseGameController<void>::BoundCell(const NumberedBrick& brick) const {
+    for (std::int32_t x = 0; x < field.Width(); ++x) {
+        for (std::int32_t y = 0; y < field.Height(); ++y) {
+            if (field.at(x, y) == &brick) return Coords{x, y};
+        }
+    }
+    return std::nullopt;
+}
+
+Coords BaseGameController<void>::TargetCell(const Brick& brick) const {
+    // A brick on its way somewhere is already bound for its cell: its position on screen
+    // may be over a cell of its route.
+    if (const auto* numbered = dynamic_cast<const NumberedBrick*>(&brick)) {
+        if (const auto cell = BoundCell(*numbered)) return *cell;
+    }
+    return GetCoords(brick);
+}
+
+bool BaseGameController<void>::HasBoosterTarget(Component* target,
+                                                const GameState& gameState) const {
+    const auto* brick = dynamic_cast<const Brick*>(target);
+    const auto* numbered = dynamic_cast<const NumberedBrick*>(target);
+    const auto holdsBrick = [this](Coords c) { return field.InBounds(c) && !field.at(c).IsNull(); };
+    const auto anyBrick = [&](Coords from, Coords step, std::int32_t length) {
+        for (std::int32_t i = 0; i < length; ++i) {
+            if (holdsBrick({from.x + step.x * i, from.y + step.y * i})) return true;
+        }
+        return false;
+    };
+    switch (boosterType) {
+        case BoosterType::Undo:
+            return !gameState.FieldSaves().empty();
+        case BoosterType::ClearBrick:
+            return numbered && BoundCell(*numbered);
+        case BoosterType::ClearNumber:
+            if (!numbered) return false;
+            for (std::int32_t x = 0; x < field.Width(); ++x) {
+                for (std::int32_t y = 0; y < field.Height(); ++y) {
+                    const NumberedBrick* inCell = field.at(x, y).Get();
+                    if (inCell && inCell->Number() == numbered->Number()) return true;
+                }
+            }
+            return false;
+        case BoosterType::Explosion: {
+            if (!brick) return false;
+            const Coords cell = TargetCell(*brick);
+            if (!field.InBounds(cell)) return false;
+            const std::vector<Coords> area = GetAdjacentAreaCoords(cell);
+            return holdsBrick(cell) || std::any_of(area.begin(), area.end(), holdsBrick);
+        }
+        case BoosterType::RemoveFigure: {
+            const auto* figure = dynamic_cast<const FigureController*>(target);
+            return figure && !figure->bricks.empty();
+        }
+        case BoosterType::ClearHorizontalLine:
+            return brick && field.InBounds(TargetCell(*brick)) &&
+                   anyBrick({0, TargetCell(*brick).y}, {1, 0}, field.Width());
+        case BoosterType::ClearVerticalLine:
+            return brick && field.InBounds(TargetCell(*brick)) &&
+                   anyBrick({TargetCell(*brick).x, 0}, {0, 1}, field.Height());
+    }
+    return false;
+}
+
+// Runs only on a target that HasBoosterTarget accepted.
 void BaseGameController<void>::RunBoosterAction(Component* target, GameState& gameState, bool& success) {
     auto* brick = dynamic_cast<Brick*>(target);
     auto* numbered = dynamic_cast<NumberedBrick*>(target);
@@ -196,48 +265,45 @@ void BaseGameController<void>::RunBoosterAction(Component* target, GameState& ga
             success = Undo::Execute(gameState, [this] { StartGame(); });
             break;
         case BoosterType::ClearBrick:
-            if (numbered) ClearBrick::Execute(field, GetCoords(*numbered));
+            ClearBrick::Execute(field, *BoundCell(*numbered));
             break;
         case BoosterType::ClearNumber:
-            if (numbered) {
-                if (const NumberedBrick* inCell = field.at(GetCoords(*numbered)).Get()) {
-                    ClearNumber::Execute(field, inCell->Number());
-                }
-            }
+            ClearNumber::Execute(field, numbered->Number());
             break;
         case BoosterType::Explosion:
-            if (brick) {
-                boosterEffectPending_ = true;
-                AnimateDestroy(GetCoords(*brick), [this] {
-                    boosterEffectPending_ = false;
-                    OnBoostersComplete();
-                });
-            }
+            boosterEffectPending_ = true;
+            AnimateDestroy(TargetCell(*brick), [this] {
+                boosterEffectPending_ = false;
+                OnBoostersComplete();
+            });
             break;
-        case BoosterType::RemoveFigure:
-            if (auto* figure = dynamic_cast<FigureController*>(target)) {
-                RemoveFigure::Execute(*figure);
-                OnFigureRemoved(*figure);
-            }
+        case BoosterType::RemoveFigure: {
+            auto& figure = dynamic_cast<FigureController&>(*target);
+            RemoveFigure::Execute(figure);
+            OnFigureRemoved(figure);
             break;
+        }
         case BoosterType::ClearHorizontalLine:
-            if (brick) ClearHorizontalLines::Execute(field, GetCoords(*brick).y, 1);
+            ClearHorizontalLines::Execute(field, TargetCell(*brick).y, 1);
             break;
         case BoosterType::ClearVerticalLine:
-            if (brick) ClearVerticalLines::Execute(field, GetCoords(*brick).x, 1);
+            ClearVerticalLines::Execute(field, TargetCell(*brick).x, 1);
             break;
     }
 }
 
-void BaseGameController<void>::LastChance(const brickyard::LastChance& lastChance) {
+std::int32_t BaseGameController<void>::LinesCount(const brickyard::LastChance& lastChance,
+                                                  std::int32_t size) {
     // An authored line count larger than the board would index off it and leave a lost
     // game that the player paid an advertisement for; clear the whole board instead.
-    const auto lines = [&](std::int32_t size) {
-        if (lastChance.LinesCount > size) {
-            Log::Error("LastChance: LinesCount " + std::to_string(lastChance.LinesCount) + " exceeds the board");
-        }
-        return std::clamp(lastChance.LinesCount, 0, size);
-    };
+    if (lastChance.LinesCount > size) {
+        Log::Error("LastChance: LinesCount " + std::to_string(lastChance.LinesCount) + " exceeds the board");
+    }
+    return std::clamp(lastChance.LinesCount, 0, size);
+}
+
+void BaseGameController<void>::LastChance(const brickyard::LastChance& lastChance) {
+    const auto lines = [&](std::int32_t size) { return LinesCount(lastChance, size); };
     switch (lastChance.LastChanceType) {
         case LastChanceType::Numbers:
             ClearNumbers::Execute(field, lastChance.MaxNumber);
@@ -295,21 +361,30 @@ Callback BaseGameController<void>::Later(Callback step) {
         };
 }
 
-bool BaseGameController<void>::TryWinCoin(const RectTransform* effectAt) {
+bool BaseGameController<void>::DrawsCoin(float probability) {
     const float draw = Random::Value();
     // The draw may land on 1 itself, which a certain coin must not miss.
-    if (!(draw < coinProbability || coinProbability >= 1.0f)) return false;
+    return draw < probability || probability >= 1.0f;
+}
+
+bool BaseGameController<void>::TryWinCoin(const RectTransform* effectAt) {
+    if (!DrawsCoin(coinProbability)) return false;
     UserProgress& progress = UserProgress::Current();
-    progress.SetCoins(progress.Coins() + 1);
-    if (!effectAt) return true;
+    // Stored with the board the move leaves, which the game saves next.
+    progress.SetCoinsWithNextGameSave(Saturating::Add(progress.Coins(), 1));
+    ShowCoinEffect(effectAt);
+    return true;
+}
+
+void BaseGameController<void>::ShowCoinEffect(const RectTransform* at) {
+    if (!at) return;
     // A missing effect is logged by Resources; the coin is won all the same.
     const Template* coin = Resources::LoadTemplate(EffectTemplates::kCoinVfx);
     RectTransform* boardParent = fieldTransform->parent();
-    if (!coin || !boardParent) return true;
+    if (!coin || !boardParent) return;
     GameObject& effect = Instantiate(*coin, &boardParent->gameObject());
-    effect.rectTransform().SetPosition(effectAt->position());
+    effect.rectTransform().SetPosition(at->position());
     Destroy(effect, kCoinVfxLifetime);
-    return true;
 }
 
 }  // namespace brickyard

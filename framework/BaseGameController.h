@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class Animator;
 class Brick;
 class FigureController;
 class GameState;
+class NumberedBrick;
 class RectTransform;
 class SoundCollection;
 
@@ -103,6 +105,10 @@ public:
     // One draw against coinProbability. A win adds a coin (stored and announced) and,
     // given a place, shows the coin effect there beside the board for 1.5 s.
     bool TryWinCoin(const RectTransform* effectAt);
+    // One draw against a coin probability; a probability of 1 always wins.
+    static bool DrawsCoin(float probability);
+    // The coin effect beside the board over a place, for 1.5 s; nothing without a place.
+    void ShowCoinEffect(const RectTransform* at);
 
     // The pivot of the brick template, which the position formula uses.
     Vec2 BrickPivot() const;
@@ -115,6 +121,9 @@ protected:
     const Template& Required(const Template* prefab, const char* what) const;
     // The default booster execution, shared by every record type.
     void ExecuteBooster(Component* target, GameState& gameState);
+    // The rows or columns a line last chance clears on a side of `size` cells: its
+    // LinesCount, kept on the board (an authored count beyond it is logged).
+    static std::int32_t LinesCount(const brickyard::LastChance& lastChance, std::int32_t size);
     // Wraps a step that a timed routine calls later: it is dropped when the board has
     // been thrown away since (an undo rebuilds it), as it belongs to a board that no
     // longer exists.
@@ -126,7 +135,13 @@ protected:
     }
 
 private:
+    // Whether the armed booster would act on anything with this target.
+    bool HasBoosterTarget(Component* target, const GameState& gameState) const;
     void RunBoosterAction(Component* target, GameState& gameState, bool& success);
+    // The cell that holds the brick on the board (the one it is bound for while it walks).
+    std::optional<Coords> BoundCell(const NumberedBrick& brick) const;
+    // A tapped brick's cell: the one it is bound for, else the one under it.
+    Coords TargetCell(const Brick& brick) const;
 
     int highlightSortingOrder_ = 100;
     // Bumped whenever the board is thrown away; steps wrapped before it are void.

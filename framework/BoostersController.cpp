@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
+#include "framework/ProcessState.h"
 #include "framework/UserProgress.h"
 
 namespace brickyard {
 
 std::unique_ptr<BoostersController>& BoostersController::Slot() {
-    static std::unique_ptr<BoostersController> instance;
-    return instance;
+    return ProcessState::Current().boosters_;
 }
 
 BoostersController& BoostersController::Instance() {

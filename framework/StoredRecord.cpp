@@ -22,10 +22,16 @@ void StoredRecord::KeepDamaged(PreferenceStore& store, const std::string& key,
                "', starting from a fresh record");
 }
 
-void StoredRecord::KeepUnresumable(PreferenceStore& store, const std::string& key, const std::string& why) {
+void StoredRecord::KeepUnresumable(PreferenceStore& store, const std::string& key,
+                                   const std::string& why) {
     const std::string backup = DamagedKey(key);
-    if (const auto text = store.Get(key); text && std::holds_alternative<std::string>(*text)) {
-        store.SetString(backup, std::get<std::string>(*text));
+    try {
+        if (const auto text = store.Get(key); text && std::holds_alternative<std::string>(*text)) {
+            store.SetString(backup, std::get<std::string>(*text));
+        }
+    } catch (const PreferenceStoreError& error) {
+        Log::Error("Stored game '" + key + "' cannot be kept as '" + backup + "' (" + error.what() +
+                   ")");
     }
     Log::Error("Stored game '" + key + "' cannot be resumed (" + why + "); kept as '" + backup +
                "', starting a new game");

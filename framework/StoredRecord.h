@@ -61,10 +61,10 @@ public:
         return FromStored<T>(store, key, store.Get(key));
     }
 
-    // A record that reads but cannot be resumed (a board of the wrong size, figures that
-    // do not fit the slots): its stored text is kept under DamagedKey(key) before the new
-    // game overwrites it, and the reason is logged.
-    static void KeepUnresumable(PreferenceStore& store, const std::string& key, const std::string& why);
+    // Keeps the text stored under a key, which its game cannot resume and is about to
+    // write a new game over, under DamagedKey(key), and logs why.
+    static void KeepUnresumable(PreferenceStore& store, const std::string& key,
+                                const std::string& why);
 
 private:
     static void KeepDamaged(PreferenceStore& store, const std::string& key,

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "framework/ProcessState.h"
 #include "framework/ThemesCollection.h"
 #include "framework/UserProgress.h"
 
 namespace brickyard {
 
 std::unique_ptr<ThemeController>& ThemeController::Slot() {
-    static std::unique_ptr<ThemeController> instance;
-    return instance;
+    return ProcessState::Current().themes_;
 }
 
 ThemeController& ThemeController::Instance() {

@@ -4,27 +4,34 @@
 #include <stdexcept>
 
 #include "framework/GameIdentifier.h"
+#include "framework/ProcessState.h"
 
 namespace brickyard {
 
 std::unique_ptr<UserProgress>& UserProgress::Slot() {
-    static std::unique_ptr<UserProgress> current;
-    return current;
+    return ProcessState::Current().progress_;
 }
 
 UserProgress& UserProgress::Current() {
     auto& current = Slot();
     if (!current) {
-        auto& store = PreferenceStore::Instance();
-        const auto stored = store.Get(kKey);
-        Log::Info(std::string(kKey) + " : " + StoredRecord::TextOf(stored));
-        current = StoredRecord::FromStored<UserProgress>(store, kKey, stored);
+        auto fresh = std::make_unique<UserProgress>();
+        const auto stored = fresh->ReadStored(kKey);
+        if (stored) {
+            Log::Info(std::string(kKey) + " : " + StoredRecord::TextOf(*stored));
+            current =
+                StoredRecord::FromStored<UserProgress>(PreferenceStore::Instance(), kKey, *stored);
+            current->lastStored_ = std::move(fresh->lastStored_);
+        } else {
+            current = std::move(fresh);
+        }
     }
     return *current;
 }
 
 bool UserProgress::HasCurrent() {
-    return Slot() != nullptr;
+    const ProcessState* owner = ProcessState::Installed();
+    return owner && owner->progress_;
 }
 
 void UserProgress::Changed() {
@@ -34,6 +41,12 @@ void UserProgress::Changed() {
 
 void UserProgress::SetCoins(std::int32_t value) {
     coins = value;
+    Changed();
+}
+
+void UserProgress::SetCoinsWithNextGameSave(std::int32_t value) {
+    coins = value;
+    coinsWaitForGameSave_ = true;
     Changed();
 }
 
@@ -115,11 +128,63 @@ void UserProgress::SetGameState(const std::string& identifier, std::shared_ptr<G
 void UserProgress::SaveGameState(const std::string& identifier) {
     const auto cached = gameStates.find(identifier);
     if (cached == gameStates.end()) return;
-    PreferenceStore::Instance().SetString(identifier, cached->second->ToStoredText());
+    Write(identifier, cached->second->ToStoredText());
 }
 
 void UserProgress::Save() {
-    PreferenceStore::Instance().SetString(kKey, StoredRecord::Text(*this));
+    Write(kKey, StoredRecord::Text(*this));
+}
+
+std::optional<StoredRecord::Stored> UserProgress::ReadStored(const std::string& key) {
+    try {
+        StoredRecord::Stored stored = PreferenceStore::Instance().Get(key);
+        if (stored && std::holds_alternative<std::string>(*stored)) {
+            lastStored_[key] = std::get<std::string>(*stored);
+        }
+        return stored;
+    } catch (const PreferenceStoreError& error) {
+        unreadable_.insert(key);
+        Log::Error("Stored record '" + key + "' cannot be read (" + error.what() +
+                   "); playing on from a fresh record, which is not saved in this run");
+        return std::nullopt;
+    }
+}
+
+void UserProgress::Write(const std::string& key, std::string text) {
+    const auto queued = std::find_if(pending_.begin(), pending_.end(),
+                                     [&](const auto& entry) { return entry.first == key; });
+    if (queued != pending_.end()) {
+        queued->second = std::move(text);
+    } else {
+        pending_.emplace_back(key, std::move(text));
+    }
+    // The coins won by a move wait for the board that move left.
+    if (key == kKey && coinsWaitForGameSave_) return;
+    Flush();
+}
+
+void UserProgress::Flush() {
+    coinsWaitForGameSave_ = false;
+    std::vector<std::pair<std::string, std::string>> writes;
+    for (auto& [key, text] : pending_) {
+        if (unreadable_.contains(key)) continue;
+        if (const auto last = lastStored_.find(key);
+            last != lastStored_.end() && last->second == text)
+            continue;
+        writes.emplace_back(key, std::move(text));
+    }
+    pending_.clear();
+    try {
+        PreferenceStore::Instance().SetStrings(writes);
+    } catch (const PreferenceStoreError& error) {
+        saveFailing_ = true;
+        Log::Error(std::string("Progress cannot be saved (") + error.what() +
+                   "); it is kept in memory and the next write tries again");
+        pending_ = std::move(writes);
+        return;
+    }
+    saveFailing_ = false;
+    for (auto& [key, text] : writes) lastStored_[key] = std::move(text);
 }
 
 }  // namespace brickyard

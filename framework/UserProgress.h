@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "framework/GameState.h"
@@ -20,6 +23,11 @@ namespace brickyard {
 // the game last shown) and the one gateway to the preference store for game records.
 // One process-wide instance, read lazily from the store on first use. Every change of
 // its own members is stored first and then announced through ProgressUpdate.
+//
+// A write the store refuses (locked by another process, a full disk) never stops the
+// game: the values stay in memory, IsSaveFailing() tells the screen, and the next write
+// tries again with everything still unwritten. A record that cannot even be read is
+// played from its on-creation values and never written over in this run.
 //
 // Item names: a game's identifier; a theme's asset name; for a booster, the current game
 // identifier immediately followed by the booster preset's asset name. Compared exactly.
@@ -43,6 +51,10 @@ public:
     std::int32_t Coins() const { return coins; }
     // Stores, then raises ProgressUpdate. No bounds: callers add and subtract.
     void SetCoins(std::int32_t value);
+    // Sets the balance as SetCoins does, but stores it with the next write of a game's
+    // record, in one transaction: a coin won by a move is never stored without the board
+    // the move left, which its game saves next.
+    void SetCoinsWithNextGameSave(std::int32_t value);
 
     const std::string& CurrentGameId() const { return currentGameId; }
     // Stores, then raises ProgressUpdate.
@@ -87,6 +99,10 @@ public:
     // Writes the whole progress record under "UserProgress".
     void Save();
 
+    // True while a write has failed and no later one has made it good, or while a record
+    // that could not be read is kept from being written over.
+    bool IsSaveFailing() const { return saveFailing_ || !unreadable_.empty(); }
+
     // Whether a game identifier may key a record: valid, and not a key that other
     // records own.
     static bool IsGameKey(const std::string& identifier);
@@ -103,8 +119,23 @@ private:
     friend class ProcessState;
     static std::unique_ptr<UserProgress>& Slot();
     void Changed();
+    // What is stored under a key; nullopt when the store refused the read (logged; the
+    // key is then never written in this run, so the stored text outlives the failure).
+    std::optional<StoredRecord::Stored> ReadStored(const std::string& key);
+    // Queues a text for its key and writes every queued text in one transaction, unless
+    // the progress waits for a game's record; texts equal to the stored ones are skipped.
+    void Write(const std::string& key, std::string text);
+    void Flush();
 
     std::map<std::string, std::shared_ptr<GameState>> gameStates;
+    // Texts not yet in the store, in the order of their first write.
+    std::vector<std::pair<std::string, std::string>> pending_;
+    // The text each key holds as far as this run knows.
+    std::map<std::string, std::string> lastStored_;
+    // Set by SetCoinsWithNextGameSave until the next write of a game record.
+    bool coinsWaitForGameSave_ = false;
+    std::set<std::string> unreadable_;
+    bool saveFailing_ = false;
     std::int32_t coins = 0;
     std::vector<std::string> purchasedItems;
     std::vector<PurchaseProgress> purchaseInProgress;
@@ -122,11 +153,11 @@ std::shared_ptr<T> UserProgress::GetGameState(const std::string& identifier) {
     if (const auto cached = gameStates.find(identifier); cached != gameStates.end()) {
         if (auto typed = std::dynamic_pointer_cast<T>(cached->second)) return typed;
     }
-    auto& store = PreferenceStore::Instance();
-    const auto stored = store.Get(identifier);
-    if (!stored) return nullptr;
+    const auto stored = ReadStored(identifier);
+    if (!stored || !*stored) return nullptr;
     gameStates.erase(identifier);
-    std::shared_ptr<T> record = StoredRecord::FromStored<T>(store, identifier, stored);
+    std::shared_ptr<T> record =
+        StoredRecord::FromStored<T>(PreferenceStore::Instance(), identifier, *stored);
     gameStates[identifier] = record;
     return record;
 }

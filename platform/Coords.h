@@ -18,6 +18,13 @@ struct Coords {
     constexpr Coords operator-(Coords o) const { return {x - o.x, y - o.y}; }
     constexpr bool operator==(const Coords&) const = default;
     constexpr auto operator<=>(const Coords&) const = default;
+
+    // Stored as {"x": ..., "y": ...}.
+    template <class V>
+    void Visit(V& v) {
+        v("x", x);
+        v("y", y);
+    }
 };
 
 inline std::ostream& operator<<(std::ostream& os, Coords c) {

@@ -15,6 +15,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -28,6 +29,15 @@ class JsonReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The deepest nesting of arrays and objects that ParseJson takes. Records and driver
+// lines are a few levels deep; deeper text is refused before parsing, since building
+// and tearing down such a document recurses once per level and would exhaust the stack.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Json::parse behind a check of the nesting depth: malformed text, or text nested deeper
+// than kMaxJsonDepth, throws JsonReadError.
+Json ParseJson(std::string_view text);
 
 class JsonWriter;
 class JsonReader;
@@ -117,16 +127,11 @@ std::string ToJsonText(const T& record) {
     return ToJson(record).dump();
 }
 
-// Parses and reads; malformed text or a member of the wrong type throws JsonReadError.
+// Parses and reads; malformed or too deeply nested text or a member of the wrong type
+// throws JsonReadError.
 template <JsonRecord T>
 void FromJsonText(const std::string& text, T& record) {
-    Json parsed;
-    try {
-        parsed = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw JsonReadError(std::string("malformed JSON: ") + e.what());
-    }
-    FromJson(parsed, record);
+    FromJson(ParseJson(text), record);
 }
 
 namespace json_detail {

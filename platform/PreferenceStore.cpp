@@ -80,6 +80,9 @@ struct PreferenceStore::Statements {
     Statement remove;
     Statement removeAll;
     Statement all;
+    Statement begin;
+    Statement commit;
+    Statement rollback;
 };
 
 void PreferenceStore::Closer::operator()(sqlite3* db) const {
@@ -115,6 +118,9 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
     prepare(statements_->remove, "DELETE FROM prefs WHERE key = ?1");
     prepare(statements_->removeAll, "DELETE FROM prefs");
     prepare(statements_->all, "SELECT key, value FROM prefs ORDER BY key");
+    prepare(statements_->begin, "BEGIN IMMEDIATE");
+    prepare(statements_->commit, "COMMIT");
+    prepare(statements_->rollback, "ROLLBACK");
 }
 
 PreferenceStore::~PreferenceStore() = default;
@@ -134,7 +140,12 @@ void PreferenceStore::Configure() {
     }
 }
 
+void PreferenceStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
+    sqlite3_busy_timeout(db_.get(), static_cast<int>(timeout.count()));
+}
+
 void PreferenceStore::Fail(const std::string& what) const {
+    ++failures_;
     const char* reason = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
     throw PreferenceStoreError("preference store " + Quoted(file_.string()) + ": " + what + ": " +
                                reason);
@@ -180,8 +191,8 @@ void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
     Write(key, value);
 }
 
-// Each write is one statement in autocommit mode, hence one transaction: when it returns
-// the value is in the file, and when it fails nothing of it is.
+// Outside SetStrings each write is one statement in autocommit mode, hence one
+// transaction: when it returns the value is in the file, and when it fails nothing of it is.
 void PreferenceStore::Write(const std::string& key, ValueView value) {
     StatementUse use(statements_->upsert);
     sqlite3_stmt* statement = use.get();
@@ -191,6 +202,27 @@ void PreferenceStore::Write(const std::string& key, ValueView value) {
     if (BindText(statement, 1, key) != SQLITE_OK || boundValue != SQLITE_OK ||
         sqlite3_step(statement) != SQLITE_DONE) {
         Fail("cannot write " + Quoted(key));
+    }
+}
+
+void PreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& values) {
+    if (values.empty()) return;
+    if (values.size() == 1) {
+        Write(values.front().first, std::string_view(values.front().second));
+        return;
+    }
+    const auto run = [](const Statement& statement) {
+        StatementUse use(statement);
+        return sqlite3_step(use.get()) == SQLITE_DONE;
+    };
+    // The write lock is taken at the start, so the commit itself does not wait for it.
+    if (!run(statements_->begin)) Fail("cannot begin writing " + Quoted(values.front().first));
+    try {
+        for (const auto& [key, value] : values) Write(key, std::string_view(value));
+        if (!run(statements_->commit)) Fail("cannot commit " + Quoted(values.front().first));
+    } catch (const PreferenceStoreError&) {
+        if (!sqlite3_get_autocommit(db_.get())) run(statements_->rollback);
+        throw;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -40,12 +41,20 @@ public:
     std::optional<Value> Get(const std::string& key) const;
     void SetString(const std::string& key, const std::string& value);
     void SetInt(const std::string& key, std::int32_t value);
+    // Writes every pair in one transaction: all of them are committed, or none.
+    void SetStrings(const std::vector<std::pair<std::string, std::string>>& values);
     void DeleteKey(const std::string& key);
     void DeleteAll();
     // Every key with its value, ordered by key.
     std::vector<std::pair<std::string, Value>> All() const;
 
     const std::filesystem::path& File() const { return file_; }
+
+    // How long a write waits for another process's lock before it fails (5 s at open).
+    void SetBusyTimeout(std::chrono::milliseconds timeout);
+    // Reads and writes refused since the store was opened, so that a caller can tell
+    // whether anything failed while it worked (the failures themselves are thrown).
+    std::uint64_t Failures() const { return failures_; }
 
     // The process-wide store that the game's classes use, as they would the engine's.
     static PreferenceStore& Instance();
@@ -73,6 +82,7 @@ private:
     // Declared before the statements so that they are finalised before the handle closes.
     std::unique_ptr<sqlite3, Closer> db_;
     std::unique_ptr<Statements> statements_;
+    mutable std::uint64_t failures_ = 0;
 };
 
 }  // namespace brickyard

@@ -81,9 +81,9 @@ std::optional<Json> Resources::LoadJson(const std::string& name) {
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        LogLoadError(name, std::string("malformed JSON: ") + e.what());
+        return ParseJson(text.str());
+    } catch (const JsonReadError& e) {
+        LogLoadError(name, e.what());
         return std::nullopt;
     }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays number lines headless with a bot and prints how much faster than real time it runs.
 
-    scripts/bot-speed.py [--moves 2000] [--binary build/release/app/brickyard] [--data-dir DIR]
+    scripts/bot-speed.py [--moves 2000] [--binary build/release/brickyard] [--data-dir DIR]
 
 Each move reads `state`, taps a random brick and then a random empty cell, and settles;
 a lost game is started afresh from the game-over panel. The ratio is the game time the
@@ -14,7 +14,7 @@ import argparse, json, random, subprocess, sys, tempfile, time
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--moves", type=int, default=2000)
-    parser.add_argument("--binary", default="build/release/app/brickyard")
+    parser.add_argument("--binary", default="build/release/brickyard")
     parser.add_argument("--data-dir")
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()

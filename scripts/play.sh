@@ -6,4 +6,4 @@ scripts/setup.sh
 build=${BRICKYARD_PLAY_BUILD:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRICKYARD_TESTS=OFF -DBRICKYARD_BENCH=OFF > /dev/null
 cmake --build "$build" -j "$(nproc)" --target brickyard
-exec "$build/app/brickyard" "$@"
+exec "$build/brickyard" "$@"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds the sanitizer build (AddressSanitizer + UBSan) and runs every test.
+# Sets up, builds the sanitizer build (AddressSanitizer + UBSan) and runs every test,
+# then does the same in a Release build: the binary players run, where faults that the
+# sanitizers hide (an order of destruction, an optimised-away check) show.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,3 +12,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+
+release=${BRICKYARD_RELEASE_TEST_BUILD:-build/release-tests}
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRICKYARD_BENCH=OFF
+cmake --build "$release" -j "$(nproc)"
+ctest --test-dir "$release" --output-on-failure -j "$(nproc)" "$@"

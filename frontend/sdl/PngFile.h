@@ -7,13 +7,12 @@
 
 namespace brickyard {
 
-// Reads and writes PNG files without an image library (zlib does the compression).
+// Reads and writes PNG files (SDL_image does the encoding).
 class PngFile {
 public:
     // Writes 8-bit RGBA; false (with a logged error) when the file cannot be written.
     static bool Write(const std::filesystem::path& path, const RgbaImage& image);
-    // Reads non-interlaced 8-bit grey, grey + alpha, RGB or RGBA files as RGBA; nullopt
-    // for anything else or a damaged file.
+    // Reads a PNG file as RGBA; nullopt for a damaged or missing file.
     static std::optional<RgbaImage> Read(const std::filesystem::path& path);
 };
 

@@ -1,25 +1,23 @@
 #include "games/block1010/GameController1010.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <variant>
 
 #include "framework/Brick.h"
+#include "framework/FigurePlacement.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
 #include "framework/boosters/RemoveFigure.h"
 #include "games/block1010/Figures1010.h"
-#include "platform/Affine2.h"
 #include "platform/GameObject.h"
-#include "platform/Image.h"
 #include "platform/Log.h"
-#include "platform/Mathf.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
@@ -125,7 +123,8 @@ bool GameController1010::LoadGame() {
     if (stored.empty()) return false;
     if (stored.size() !=
         static_cast<std::size_t>(bricksCount.x) * static_cast<std::size_t>(bricksCount.y)) {
-        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), GameId(), "its board has " + std::to_string(stored.size()) + " cells");
+        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), GameId(),
+                                      "its board has " + std::to_string(stored.size()) + " cells");
         return false;
     }
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
@@ -138,13 +137,21 @@ bool GameController1010::LoadGame() {
     figureRotations = gameState->GetFigureRotations();
     const std::vector<std::int32_t> indexes = gameState->GetFigureIndexes();
     if (!StoredFiguresFit(indexes)) {
-        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), GameId(), "its figures do not match the " + std::to_string(figureControllers.size()) +
-                        " slots");
+        StoredRecord::KeepUnresumable(
+            PreferenceStore::Instance(), GameId(),
+            "its figures do not match the " + std::to_string(figureControllers.size()) + " slots");
         return false;
     }
     for (std::size_t i = 0; i < figureControllers.size(); ++i) {
         if (figures[i] >= 0)
             SpawnFigure(*figureControllers[i], figures[i], figureRotations[i], indexes[i]);
+    }
+    // A turn cut short between its last placement and the new deal left every slot
+    // used; the deal is owed, as at the end of that turn.
+    if (AllSlotsUsed()) {
+        SpawnNewFigures();
+        SaveGame();
+        CheckGameOver();
     }
     return true;
 }
@@ -209,7 +216,7 @@ void GameController1010::SpawnFigure(FigureController& figure, std::int32_t figu
 
 void GameController1010::FigureOnPointerUp(FigureController& figure) {
     std::vector<Coords> cells;
-    if (!TryGetCoords(figure.BrickPointers(), cells)) return;
+    if (!FigurePlacement::TryGetDropCells(*this, figure, cells)) return;
     SaveGameState();
 
     GameObject& board = fieldTransform->gameObject();
@@ -222,7 +229,7 @@ void GameController1010::FigureOnPointerUp(FigureController& figure) {
         rect.anchoredPosition = GetBrickPosition(CellPoint(cells[i]));
         field.at(cells[i]) = brick;
         ListenToTaps(brick);
-        gameState->SetScore(gameState->Score() + 1);
+        gameState->SetScore(Saturating::Add(gameState->Score(), 1));
     }
     TryWinCoin(&figure.slotRect());
     soundCollection->GetSfx(SoundId::Landing)->Play();
@@ -269,59 +276,17 @@ void GameController1010::CheckLines() {
             if (NumberedBrick* b = doomed.Get()) b->Destroy();
         });
         field.at(c) = nullptr;
-        gameState->SetScore(gameState->Score() + 1);
+        gameState->SetScore(Saturating::Add(gameState->Score(), 1));
     }
-    SaveGame();
-}
-
-std::vector<Coords> GameController1010::FigureCells(const FigureController& figure) const {
-    const Affine2 turn = Affine2::RotateDegrees(figure.slotRect().localRotation);
-    std::vector<Vec2> turned;
-    turned.reserve(figure.bricks.size());
-    float minX = std::numeric_limits<float>::max();
-    float minY = std::numeric_limits<float>::max();
-    for (const auto& brick : figure.bricks) {
-        const Vec2 p = turn.ApplyVector(brick->rectTransform().localPosition());
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        turned.push_back(p);
-    }
-    std::vector<Coords> cells;
-    cells.reserve(turned.size());
-    for (std::size_t i = 0; i < turned.size(); ++i) {
-        const Vec2 size = figure.bricks[i]->rectTransform().Size();
-        cells.push_back({Mathf::RoundToInt((static_cast<double>(turned[i].x) - minX) / size.x),
-                         Mathf::RoundToInt((static_cast<double>(turned[i].y) - minY) / size.y)});
-    }
-    return cells;
-}
-
-bool GameController1010::FitsAt(std::int32_t x, std::int32_t y,
-                                const std::vector<Coords>& cells) const {
-    for (const Coords c : cells) {
-        const Coords cell{x + c.x, y + c.y};
-        if (!field.InBounds(cell) || !field.at(cell).IsNull()) return false;
-    }
-    return true;
 }
 
 bool GameController1010::IsCanPlaceFigure(std::int32_t x, std::int32_t y,
                                           const FigureController& figure) const {
-    return FitsAt(x, y, FigureCells(figure));
+    return FigurePlacement::IsCanPlaceFigure(field, x, y, figure);
 }
 
 void GameController1010::CheckGameOver() {
-    for (const auto& slot : figureControllers) {
-        if (slot->bricks.empty()) continue;
-        // The figure's cells are read once per slot; each cell is then tested as
-        // IsCanPlaceFigure would.
-        const std::vector<Coords> cells = FigureCells(*slot);
-        for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-            for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-                if (FitsAt(x, y, cells)) return;
-            }
-        }
-    }
+    if (FigurePlacement::AnyFigureFits(field, figureControllers)) return;
     gameState->SetIsGameOver(true);
     UserProgress::Current().SaveGameState(GameId());
     OnGameOver();
@@ -366,16 +331,7 @@ void GameController1010::OnLastChanceCompleted() {
 }
 
 void GameController1010::HighlightFigures(bool active) {
-    for (const auto& slot : figureControllers) {
-        slot->SetIsBlocked(active);
-        // The tap must reach the slot itself, not the brick over it.
-        for (const auto& brick : slot->bricks) {
-            if (Image* image = brick->gameObject().GetComponentInChildren<Image>(true)) {
-                image->raycastTarget = !active;
-            }
-        }
-        SetSortingOrder(slot->gameObject(), active);
-    }
+    FigurePlacement::HighlightFigures(*this, figureControllers, active);
 }
 
 void GameController1010::OnFigureRemoved(FigureController& figure) {

@@ -60,10 +60,6 @@ public:
     // bounding box on cell (x, y).
     bool IsCanPlaceFigure(std::int32_t x, std::int32_t y, const FigureController& figure) const;
 
-    // The cells the figure covers relative to its bounding box's lower-left corner, in
-    // brick order, read from the slot's actual layout and turn.
-    std::vector<Coords> FigureCells(const FigureController& figure) const;
-    bool FitsAt(std::int32_t x, std::int32_t y, const std::vector<Coords>& cells) const;
     // Whether every slot has been placed or removed, so a new set is due.
     bool AllSlotsUsed() const;
     // The slot's position in figureControllers, or -1.
@@ -82,7 +78,6 @@ private:
     void ClearField();
     void ListenToTaps(Brick& brick);
     bool StoredFiguresFit(const std::vector<std::int32_t>& indexes) const;
-    // Logs why the stored game cannot be resumed and keeps its text under the backup key.
 };
 
 }  // namespace brickyard

@@ -11,12 +11,15 @@
 #include "framework/Brick.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
+#include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
 #include "framework/WaveAlgorithm.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Mathf.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -27,38 +30,22 @@ namespace {
 
 constexpr std::int32_t kStartingBricks = 5;
 
-// Numbers only grow by merging, but a stored board may hold anything: stay in range
-// rather than overflow.
-std::int32_t Saturated(std::int64_t value) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::min(value, kMax));
-}
-
-bool IsEmpty(const Ref<NumberedBrick>& cell) {
-    return cell.IsNull();
-}
-
-auto HoldsNumber(std::int32_t number) {
-    return [number](const Ref<NumberedBrick>& cell) {
-        const NumberedBrick* brick = cell.Get();
-        return brick != nullptr && brick->Number() == number;
-    };
+std::vector<std::int32_t> Flattened(const Grid<std::int32_t>& board) {
+    std::vector<std::int32_t> stored;
+    stored.reserve(static_cast<std::size_t>(board.Width()) *
+                   static_cast<std::size_t>(board.Height()));
+    for (std::int32_t x = 0; x < board.Width(); ++x) {
+        for (std::int32_t y = 0; y < board.Height(); ++y) stored.push_back(board.at(x, y));
+    }
+    return stored;
 }
 
 }  // namespace
 
-// The state shared by the groups of one Merge call.
-struct GameController::MergeCall {
-    std::int32_t running = 0;
-    std::vector<Coords> merged;
-    bool chain = false;
-    Callback completion;
-};
-
 // ---- numbers ----
 
 std::int32_t GameController::GetRandomNumber() {
-    return 1 << Random::Range(0, 4);
+    return NumberLinesTurn::RandomNumber();
 }
 
 std::int32_t GameController::GetColorIndex(std::int32_t number) {
@@ -76,6 +63,7 @@ void GameController::Start() {
         bricksToMerge = 2;
     }
     field = BrickField(bricksCount);
+    emptyBricks_ = Grid<Ref<Brick>>(bricksCount);
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
     }
@@ -90,6 +78,7 @@ void GameController::SpawnEmptyBrick(Coords coords) {
     marker.rectTransform().anchoredPosition = CellPosition(coords);
     marker.PointerClick.Subscribe(
         [this, coords](Brick& tapped) { OnEmptyBrickClick(tapped, coords); }, *this);
+    emptyBricks_.at(coords) = marker;
 }
 
 NumberedBrick& GameController::SpawnBrick(Coords coords, std::int32_t number) {
@@ -124,6 +113,7 @@ void GameController::ResetBoard() {
     // merged) must not reach the new board, nor leave it deaf to taps.
     ForgetPendingSteps();
     isAnimating = false;
+    turnPlaying_ = false;
     ClearSelection();
     DestroyNextBricks();
     // Bricks walking to a merge are on screen but no longer on the board.
@@ -140,6 +130,14 @@ bool GameController::LoadGame() {
     const std::vector<std::int32_t> stored = gameState->GetField();
     if (stored.size() !=
         static_cast<std::size_t>(bricksCount.x) * static_cast<std::size_t>(bricksCount.y)) {
+        // A fresh record holds no board; any other is what the player had, and the new
+        // game about to be stored over it must not lose it.
+        if (!stored.empty()) {
+            StoredRecord::KeepUnresumable(PreferenceStore::Instance(), name(),
+                                          "its board has " + std::to_string(stored.size()) +
+                                              " cells, not " +
+                                              std::to_string(bricksCount.x * bricksCount.y));
+        }
         return false;
     }
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
@@ -149,7 +147,12 @@ bool GameController::LoadGame() {
         }
     }
     SpawnNextBricks(gameState->GetNextBricks());
-    if (IsFieldEmpty()) SpawnNewBricks([this] { SaveGame(); });
+    if (IsFieldEmpty()) {
+        SpawnNewBricks();
+    } else {
+        // A turn that filled the board may have been cut short before its end was shown.
+        CheckGameOver();
+    }
     return true;
 }
 
@@ -204,17 +207,19 @@ void GameController::DestroyNextBricks() {
     }
 }
 
-std::vector<std::int32_t> GameController::StoredField() const {
-    std::vector<std::int32_t> stored;
-    stored.reserve(static_cast<std::size_t>(bricksCount.x) *
-                   static_cast<std::size_t>(bricksCount.y));
+Grid<std::int32_t> GameController::Numbers() const {
+    Grid<std::int32_t> numbers(bricksCount);
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) {
             const NumberedBrick* brick = field.at(x, y).Get();
-            stored.push_back(brick ? brick->Number() : 0);
+            numbers.at(x, y) = brick ? brick->Number() : 0;
         }
     }
-    return stored;
+    return numbers;
+}
+
+std::vector<std::int32_t> GameController::StoredField() const {
+    return Flattened(Numbers());
 }
 
 std::vector<std::int32_t> GameController::NextNumbers() const {
@@ -278,35 +283,15 @@ void GameController::OnEmptyBrickClick(Brick& marker, Coords coords) {
     }
     SaveGameState();
     brick->DoStopBlinking();
-    const std::vector<Coords> route =
-        WaveAlgorithm::GetPath(field, currentBrickCoords, coords, Neighbours(), IsEmpty);
-    if (route.size() < 2) {
-        currentBrick = nullptr;
+    currentBrick = nullptr;
+    std::optional<NumberLinesTurn::Plan> plan =
+        NumberLinesTurn::Move(Numbers(), NextNumbers(), currentBrickCoords, coords, TurnRules());
+    if (!plan) {
         if (NoPath.HasSubscribers()) NoPath.Raise();
         return;
     }
-    field.at(currentBrickCoords) = nullptr;
-    field.at(coords) = brick;
-    std::vector<Vec2> positions;
-    positions.reserve(route.size());
-    for (const Coords c : route) positions.push_back(CellPosition(c));
-    currentBrick = nullptr;
-    const std::int32_t number = brick->Number();
-    brick->DoLocalPath(std::move(positions),
-                       Later([this, coords, number] { OnMoveEnd(coords, number); }));
-}
-
-void GameController::OnMoveEnd(Coords coords, std::int32_t number) {
-    const std::vector<Coords> group =
-        WaveAlgorithm::GetArea(field, coords, Neighbours(), HoldsNumber(number));
-    if (static_cast<std::int32_t>(group.size()) < bricksToMerge) {
-        SpawnNewBricks([this] {
-            SaveGame();
-            CheckGameOver();
-        });
-    } else {
-        Merge(coords, true, [this] { SaveGame(); });
-    }
+    Commit(*plan);
+    Play(std::make_shared<const NumberLinesTurn::Plan>(std::move(*plan)), brick);
 }
 
 void GameController::ClearSelection() {
@@ -327,84 +312,122 @@ void GameController::CheckGameOver() {
     OnGameOver();
 }
 
-// ---- dropping the previews ----
-
-void GameController::SpawnNewBricks(Callback completion) {
-    isAnimating = true;
-    std::vector<std::int32_t> numbers = NextNumbers();
-    DestroyNextBricks();
-    SpawnNextBricks();
-    SpawnNewBricks(std::move(numbers), [this, completion = std::move(completion)] {
-        isAnimating = false;
-        SaveGame();
-        if (completion) completion();
-    });
+void GameController::SpawnNewBricks() {
+    NumberLinesTurn::Plan plan =
+        NumberLinesTurn::DropPreviews(Numbers(), NextNumbers(), TurnRules());
+    Commit(plan);
+    Play(std::make_shared<const NumberLinesTurn::Plan>(std::move(plan)), nullptr);
 }
 
-void GameController::SpawnNewBricks(std::vector<std::int32_t> numbers, Callback completion) {
-    std::vector<Coords> empty;
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            if (field.at(x, y).IsNull()) empty.push_back({x, y});
-        }
+// ---- a decided turn: stored, then played ----
+
+void GameController::Commit(const NumberLinesTurn::Plan& plan) {
+    gameState->SetField(Flattened(plan.board));
+    gameState->SetNextBricks(plan.nextBricks);
+    // One assignment per merge, so that the best score and its listeners follow each.
+    for (const NumberLinesTurn::Merge* merge : plan.AllMerges()) {
+        gameState->SetScore(
+            Saturating::Clamp(std::int64_t{gameState->Score()} + merge->number));
     }
-    if (numbers.empty() || empty.empty()) {
-        if (completion) completion();
+    UserProgress& progress = UserProgress::Current();
+    if (const std::int32_t coins = plan.Coins(); coins > 0) {
+        progress.SetCoinsWithNextGameSave(progress.Coins() + coins);
+    }
+    progress.SaveGameState(name());
+}
+
+void GameController::Play(Turn turn, NumberedBrick* walker) {
+    isAnimating = true;
+    turnPlaying_ = true;
+    Callback afterWalk = [this, turn] {
+        Merge(turn, turn->merges, 0, [this, turn] {
+            if (turn->dropsPreviews) {
+                // The new previews are shown as the old ones start to land.
+                DestroyNextBricks();
+                SpawnNextBricks(turn->nextBricks);
+                SpawnNewBricks(turn, 0);
+            } else {
+                EndTurn(turn);
+            }
+        });
+    };
+    if (!walker || turn->route.empty()) {
+        afterWalk();
         return;
     }
-    const Coords cell =
-        empty[static_cast<std::size_t>(Random::Range(0, static_cast<std::int32_t>(empty.size())))];
-    const std::int32_t number = numbers.front();
-    numbers.erase(numbers.begin());
-    NumberedBrick& brick = SpawnBrick(cell, number);
-    soundCollection->GetSfx(SoundId::Landing)->Play();
-    brick.DoLandingAnimation(Later([this, cell, numbers = std::move(numbers),
-                                    completion = std::move(completion)]() mutable {
-        Merge(cell, true,
-              [this, numbers = std::move(numbers), completion = std::move(completion)]() mutable {
-                  SpawnNewBricks(std::move(numbers), std::move(completion));
-              });
+    field.at(turn->route.front()) = nullptr;
+    field.at(turn->route.back()) = *walker;
+    // The walk begins with one step that stays in place.
+    std::vector<Vec2> positions;
+    positions.reserve(turn->route.size());
+    for (const Coords c : turn->route) positions.push_back(CellPosition(c));
+    walker->DoLocalPath(std::move(positions), Later(std::move(afterWalk)));
+}
+
+void GameController::Merge(const Turn& turn, const Merges& chain, std::size_t index,
+                           Callback done) {
+    if (index == chain.size()) {
+        done();
+        return;
+    }
+    const NumberLinesTurn::Merge& merge = chain[index];
+    const Ref<NumberedBrick> target = field.at(merge.target);
+    std::vector<BrickPath> paths;
+    paths.reserve(merge.paths.size());
+    // The group leaves the board at once; its bricks stay on screen and walk to the target.
+    for (const NumberLinesTurn::Path& path : merge.paths) {
+        paths.push_back({field.at(path.from), path.cells});
+        field.at(path.from) = nullptr;
+    }
+    AnimateMerge(std::move(paths), Later([this, turn, &chain, index, target, done] {
+                     OnGroupArrived(turn, chain, index, target, done);
+                 }));
+}
+
+void GameController::OnGroupArrived(const Turn& turn, const Merges& chain, std::size_t index,
+                                    Ref<NumberedBrick> target, Callback done) {
+    const NumberLinesTurn::Merge& merge = chain[index];
+    NumberedBrick* brick = target.Get();
+    if (!brick) {
+        // A booster took the target while its group walked; nothing is left to upgrade.
+        Merge(turn, chain, index + 1, std::move(done));
+        return;
+    }
+    soundCollection->GetSfx(SoundId::Merging)->Play();
+    brick->SetNumber(merge.number);
+    brick->SetColorIndex(GetColorIndex(merge.number));
+    brick->transform().SetAsLastSibling();
+    brick->DoMergingAnimation(Later([this, turn, &chain, index, target, done] {
+        if (chain[index].coin) {
+            const NumberedBrick* merged = target.Get();
+            ShowCoinEffect(merged ? &merged->transform() : nullptr);
+        }
+        Merge(turn, chain, index + 1, done);
     }));
 }
 
-// ---- merging ----
-
-void GameController::Merge(Coords coords, bool chain, Callback completion) {
-    Merge(std::vector<Coords>{coords}, chain, std::move(completion));
+void GameController::SpawnNewBricks(const Turn& turn, std::size_t index) {
+    if (index == turn->drops.size()) {
+        EndTurn(turn);
+        return;
+    }
+    const NumberLinesTurn::Drop& drop = turn->drops[index];
+    NumberedBrick& brick = SpawnBrick(drop.cell, drop.number);
+    soundCollection->GetSfx(SoundId::Landing)->Play();
+    brick.DoLandingAnimation(Later([this, turn, index, &drop] {
+        Merge(turn, drop.merges, 0, [this, turn, index] { SpawnNewBricks(turn, index + 1); });
+    }));
 }
 
-void GameController::Merge(const std::vector<Coords>& cells, bool chain, Callback completion) {
-    isAnimating = true;
-    auto call = std::make_shared<MergeCall>();
-    call->chain = chain;
-    call->completion = std::move(completion);
-    for (const Coords target : cells) {
-        const Ref<NumberedBrick> targetBrick = field.at(target);
-        if (targetBrick.IsNull()) continue;
-        const auto same = HoldsNumber(targetBrick->Number());
-        const std::vector<Coords> group = WaveAlgorithm::GetArea(field, target, Neighbours(), same);
-        if (static_cast<std::int32_t>(group.size()) < bricksToMerge) continue;
-        call->merged.insert(call->merged.end(), group.begin(), group.end());
-        // Routes run through the group, so they are found while it is still whole.
-        std::vector<BrickPath> paths;
-        for (const Coords c : group) {
-            if (c == target) continue;
-            std::vector<Coords> route =
-                WaveAlgorithm::GetPath(field, c, target, Neighbours(), same);
-            if (!route.empty()) route.erase(route.begin());
-            paths.push_back({field.at(c), std::move(route)});
-        }
-        for (const Coords c : group) {
-            if (c != target) field.at(c) = nullptr;
-        }
-        ++call->running;
-        AnimateMerge(std::move(paths),
-                     Later([this, call, targetBrick] { OnGroupArrived(call, targetBrick); }));
+void GameController::EndTurn(const Turn& turn) {
+    isAnimating = false;
+    turnPlaying_ = false;
+    // Normally the record holds this board since the tap; a booster that struck while the
+    // turn played (an explosion's late blast) leaves one it does not.
+    if (StoredField() != gameState->GetField() || NextNumbers() != gameState->GetNextBricks()) {
+        SaveGame();
     }
-    if (call->merged.empty()) {
-        isAnimating = false;
-        if (call->completion) call->completion();
-    }
+    if (turn->dropsPreviews) CheckGameOver();
 }
 
 void GameController::AnimateMerge(std::vector<BrickPath> paths, Callback completion) {
@@ -445,54 +468,13 @@ void GameController::AnimateMerge(std::vector<BrickPath> paths, Callback complet
     }
 }
 
-void GameController::OnGroupArrived(const std::shared_ptr<MergeCall>& call,
-                                    Ref<NumberedBrick> target) {
-    const bool last = --call->running == 0;
-    NumberedBrick* brick = target.Get();
-    if (!brick) {
-        // A booster took the target while its group walked; nothing is left to upgrade.
-        if (last) FinishMerge(call);
-        return;
-    }
-    soundCollection->GetSfx(SoundId::Merging)->Play();
-    const std::int32_t number =
-        Saturated(std::int64_t{brick->Number()} * std::int64_t{bricksToMerge});
-    brick->SetNumber(number);
-    brick->SetColorIndex(GetColorIndex(number));
-    brick->transform().SetAsLastSibling();
-    brick->DoMergingAnimation(
-        Later([this, call, target, last] { OnGroupMerged(call, target, last); }));
-    gameState->SetScore(Saturated(std::int64_t{gameState->Score()} + number));
-}
-
-void GameController::OnGroupMerged(const std::shared_ptr<MergeCall>& call,
-                                   Ref<NumberedBrick> target, bool last) {
-    const NumberedBrick* brick = target.Get();
-    TryWinCoin(brick ? &brick->transform() : nullptr);
-    if (last) FinishMerge(call);
-}
-
-void GameController::FinishMerge(const std::shared_ptr<MergeCall>& call) {
-    Normalize([this, call](const std::vector<Coords>&) {
-        if (call->chain) {
-            Merge(call->merged, true, call->completion);
-        } else {
-            isAnimating = false;
-            if (call->completion) call->completion();
-        }
-    });
-}
-
-void GameController::Normalize(const std::function<void(std::vector<Coords>)>& continuation) {
-    continuation({});
-}
-
 // ---- boosters and last chance ----
 
 void GameController::OnBoostersComplete() {
     if (IsFieldEmpty()) {
         SaveGameState();
-        SpawnNewBricks([this] { SaveGame(); });
+        SpawnNewBricks();  // stores the refilled board
+        return;
     }
     SaveGame();
 }
@@ -507,14 +489,45 @@ void GameController::OnLastChanceCompleted() {
     gameState->ClearSave();
     // A last chance may clear every brick (all of them small enough); with nothing to
     // move the game could not go on, so the previews drop as on a stored empty board.
-    if (IsFieldEmpty()) SpawnNewBricks([this] { SaveGame(); });
+    if (IsFieldEmpty()) {
+        SpawnNewBricks();
+        return;
+    }
     SaveGame();
+}
+
+void GameController::BoosterExecute(Component* target) {
+    if (turnPlaying_ && boosterType != BoosterType::Undo) target = SettleTurn(target);
+    BaseGameController<GameState>::BoosterExecute(target);
+}
+
+Component* GameController::SettleTurn(Component* target) {
+    // The record holds the turn's end since the tap, so the booster acts on that board:
+    // what the turn still had to show is skipped. A tapped brick means its cell there.
+    std::optional<Coords> cell;
+    if (auto* tapped = dynamic_cast<Brick*>(target)) {
+        const auto* numbered = dynamic_cast<const NumberedBrick*>(tapped);
+        for (std::int32_t x = 0; x < bricksCount.x && numbered && !cell; ++x) {
+            for (std::int32_t y = 0; y < bricksCount.y && !cell; ++y) {
+                if (field.at(x, y) == numbered) cell = Coords{x, y};
+            }
+        }
+        if (!cell) cell = GetCoords(*tapped);
+    }
+    StartGame();
+    if (!cell || !field.InBounds(*cell)) return target;
+    if (NumberedBrick* brick = field.at(*cell).Get()) return brick;
+    return emptyBricks_.at(*cell).Get();
 }
 
 // ---- helpers ----
 
 std::function<std::vector<Coords>(Coords)> GameController::Neighbours() const {
     return [this](Coords c) { return GetAdjacentCoords(c); };
+}
+
+NumberLinesTurn::Rules GameController::TurnRules() const {
+    return {bricksToMerge, nextBricksCount, coinProbability, Neighbours()};
 }
 
 Vec2 GameController::CellPosition(Coords coords) const {

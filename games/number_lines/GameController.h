@@ -8,6 +8,8 @@
 #include "framework/BaseGameController.h"
 #include "framework/Callback.h"
 #include "framework/GameState.h"
+#include "framework/Grid.h"
+#include "games/number_lines/NumberLinesTurn.h"
 #include "platform/Coords.h"
 #include "platform/Event.h"
 #include "platform/Ref.h"
@@ -23,6 +25,10 @@ class NumberedBrick;
 // a free route. A connected group of at least bricksToMerge equal bricks merges into the
 // moved brick, multiplying its number by bricksToMerge, and may chain; a move that merges
 // nothing drops the previewed bricks onto random empty cells. A full board is lost.
+//
+// A turn is decided whole at the tap (NumberLinesTurn), its end stored at once with the
+// coins it won, and then played on screen; a game torn down or killed mid-turn resumes at
+// the turn's end. The board takes no taps while a turn plays.
 class GameController : public BaseGameController<GameState> {
 public:
     // One brick on its way to a merge target: the cells still to walk, the target last.
@@ -45,7 +51,8 @@ public:
     Ref<NumberedBrick> currentBrick;
     Coords currentBrickCoords;
     std::vector<Ref<NumberedBrick>> nextBricks;
-    // While true, taps on bricks and empty cells are ignored.
+    // While true (a turn plays, or the game is lost), taps on bricks and empty cells are
+    // ignored.
     bool isAnimating = false;
 
     // 1, 2, 4 or 8, equally likely.
@@ -62,6 +69,8 @@ public:
     void OnBoostersComplete() override;
     // Before an undo rebuilds the board: the previews go.
     void OnClearGame() override;
+    // A booster tapped while a turn plays acts on the turn's end, which is shown first.
+    void BoosterExecute(Component* target) override;
 
     // ---- own operations ----
     // Resumes the stored game; false (nothing spawned) when there is none that fits.
@@ -76,30 +85,29 @@ public:
     void OnEmptyBrickClick(Brick& marker, Coords coords);
     void CheckGameOver();
 
-    // Drops the previewed numbers and deals new previews.
-    void SpawnNewBricks(Callback completion);
-    // Puts the numbers one by one on random empty cells, each merging before the next
-    // lands; numbers that find no empty cell are dropped.
-    void SpawnNewBricks(std::vector<std::int32_t> numbers, Callback completion);
-    void Merge(Coords coords, bool chain, Callback completion);
-    void Merge(const std::vector<Coords>& cells, bool chain, Callback completion);
+    // Drops the previewed numbers onto an emptied board, as a turn of its own.
+    void SpawnNewBricks();
     // Walks the group's bricks to their target in lock-step, farthest first, so that all
     // arrive together; then they vanish.
     void AnimateMerge(std::vector<BrickPath> paths, Callback completion);
-    // This game leaves nothing to settle after a merge.
-    void Normalize(const std::function<void(std::vector<Coords>)>& continuation);
     bool IsFieldEmpty() const;
     // The preview numbers, in preview order.
     std::vector<std::int32_t> NextNumbers() const;
+    // The numbers on the board, 0 for an empty cell.
+    Grid<std::int32_t> Numbers() const;
+    // Whether a decided turn is still being played on screen.
+    bool IsTurnPlaying() const { return turnPlaying_; }
 
 protected:
     // The creation step: the board, the record, then the game.
     void Start() override;
 
 private:
-    struct MergeCall;
+    using Turn = std::shared_ptr<const NumberLinesTurn::Plan>;
+    using Merges = std::vector<NumberLinesTurn::Merge>;
 
     std::function<std::vector<Coords>(Coords)> Neighbours() const;
+    NumberLinesTurn::Rules TurnRules() const;
     Vec2 CellPosition(Coords coords) const;
 
     // Forgets everything a running turn left behind, so a rebuilt board takes taps.
@@ -107,12 +115,24 @@ private:
     void DestroyNextBricks();
     void LayOutNextBricks();
     void ClearSelection();
-    void OnMoveEnd(Coords coords, std::int32_t number);
-    void OnGroupArrived(const std::shared_ptr<MergeCall>& call, Ref<NumberedBrick> target);
-    void OnGroupMerged(const std::shared_ptr<MergeCall>& call, Ref<NumberedBrick> target,
-                       bool last);
-    void FinishMerge(const std::shared_ptr<MergeCall>& call);
+
+    // Stores the turn's end (board, previews, score, coins) in one write, then plays it.
+    void Commit(const NumberLinesTurn::Plan& plan);
+    void Play(Turn turn, NumberedBrick* walker);
+    // Plays merge `index` of a chain and those after it, then `done`.
+    void Merge(const Turn& turn, const Merges& chain, std::size_t index, Callback done);
+    void OnGroupArrived(const Turn& turn, const Merges& chain, std::size_t index,
+                        Ref<NumberedBrick> target, Callback done);
+    void SpawnNewBricks(const Turn& turn, std::size_t index);
+    void EndTurn(const Turn& turn);
+    // Shows the end of the playing turn at once; gives what the tap on `target` means on
+    // the rebuilt board.
+    Component* SettleTurn(Component* target);
     std::vector<std::int32_t> StoredField() const;
+
+    // The empty-cell markers by cell; they live as long as the controller.
+    Grid<Ref<Brick>> emptyBricks_;
+    bool turnPlaying_ = false;
 };
 
 }  // namespace brickyard

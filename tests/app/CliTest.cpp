@@ -56,5 +56,42 @@ TEST(CliTest, HeadlessScriptFailureGivesANonZeroExit) {
     EXPECT_EQ(result.out, "{\"ok\":true}\n{\"error\":\"unknown command 'nope'\"}\n");
 }
 
+// Every way the process ends must be a clean exit: a crash while tearing down the
+// process-wide records once turned each of them into SIGSEGV in the Release build.
+TEST(CliTest, EveryWayOfRunningEndsWithACleanExit) {
+    test::TempDir dir;
+    const std::string data = "--data-dir " + Quote(dir.Path().string()) + " --seed 2";
+    const std::string script =
+        "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tapCell\",\"x\":0,\"y\":0}\n"
+        "{\"cmd\":\"settle\"}\n{\"cmd\":\"state\"}\n{\"cmd\":\"prefs\"}\n";
+    EXPECT_EQ(test::RunBinary(data + " --headless", script).code, 0) << "driver session";
+    EXPECT_EQ(RunBinary(data + " --screenshot " + Quote((dir / "shot.png").string())).code, 0)
+        << "screenshot";
+    EXPECT_EQ(
+        RunBinary(data + " --game Block1010 --screenshot " + Quote((dir / "b.png").string())).code,
+        0)
+        << "screenshot of a second game on the same data";
+    EXPECT_EQ(test::RunWindowAndClose(data, 1.5), 0) << "window closed";
+}
+
+TEST(CliTest, VersionPrintsTheProjectVersion) {
+    const Result result = RunBinary("--version");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, std::string("brickyard ") + BRICKYARD_VERSION + "\n");
+}
+
+TEST(CliTest, PrefsPrintsStoredTextThatIsNotUtf8Exactly) {
+    test::TempDir dir;
+    const std::string data = "--data-dir " + Quote(dir.Path().string());
+    const std::string value = "bad \xff\xc3\x28 bytes";
+    ASSERT_EQ(RunBinary(data + " prefs set Note " + Quote(value)).code, 0);
+    const Result got = RunBinary(data + " prefs get Note");
+    EXPECT_EQ(got.code, 0);
+    EXPECT_EQ(got.out, value + "\n");
+    const Result listed = RunBinary(data + " prefs list");
+    EXPECT_EQ(listed.code, 0);
+    EXPECT_EQ(listed.out, "Note\t" + value + "\n");
+}
+
 }  // namespace
 }  // namespace brickyard

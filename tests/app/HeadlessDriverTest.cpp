@@ -121,7 +121,9 @@ TEST_F(HeadlessDriverTest, ScreenshotUsesTheWriterAndReportsFailure) {
         written = path.string();
         return !list.commands.empty();
     });
-    const auto answers = Run("{\"cmd\":\"screenshot\",\"path\":\"/tmp/x.png\"}\n{\"cmd\":\"screenshot\",\"path\":\"\"}\n");
+    const auto answers =
+        Run("{\"cmd\":\"screenshot\",\"path\":\"/tmp/"
+            "x.png\"}\n{\"cmd\":\"screenshot\",\"path\":\"\"}\n");
     EXPECT_EQ(answers[0], Json({{"ok", true}}));
     EXPECT_EQ(written, "/tmp/x.png");
     EXPECT_TRUE(answers[1].contains("error"));
@@ -133,6 +135,86 @@ TEST_F(HeadlessDriverTest, PrefsShowsStoredValues) {
     const auto answers = Run("{\"cmd\":\"prefs\"}\n");
     EXPECT_EQ(answers[0]["prefs"]["Sfx"], 0);
     EXPECT_EQ(answers[0]["prefs"]["Note"], "a \"quoted\" text");
+}
+
+TEST_F(HeadlessDriverTest, CountsTimesAndPointsOutOfBoundsAreRefusedAtOnce) {
+    const char* lines[] = {
+        R"({"cmd":"frames","n":-1})",
+        R"({"cmd":"frames","n":1000001})",
+        R"({"cmd":"frames","n":1.5})",
+        R"({"cmd":"frames","n":1e300})",
+        R"({"cmd":"frames","n":"5"})",
+        R"({"cmd":"advance","seconds":-0.5})",
+        R"({"cmd":"advance","seconds":10001})",
+        R"({"cmd":"advance","seconds":1e400})",
+        R"({"cmd":"settle","max":-1})",
+        R"({"cmd":"settle","max":1e9})",
+        R"({"cmd":"drag","from":[10,10],"to":[20,20],"steps":0})",
+        R"({"cmd":"drag","from":[10,10],"to":[20,20],"steps":10001})",
+        R"({"cmd":"drag","from":[10,10],"to":[20,20],"steps":2.5})",
+        R"({"cmd":"drag","from":[-1,10],"to":[20,20]})",
+        R"({"cmd":"drag","from":[10,10],"to":[20,1281]})",
+        R"({"cmd":"tap","x":-0.5,"y":10})",
+        R"({"cmd":"tap","x":721,"y":10})",
+        R"({"cmd":"tap","x":10,"y":1280.5})",
+        R"({"cmd":"tap","x":1e400,"y":10})",
+        R"({"cmd":"tapCell","x":100,"y":0})",
+        R"({"cmd":"tapCell","x":0,"y":-1})",
+        R"({"cmd":"tapCell","x":1e12,"y":0})",
+        R"({"cmd":"tapCell","x":0.5,"y":0})",
+        R"({"cmd":"dragToCell","object":"Canvas","x":3e10,"y":0})",
+    };
+    std::string script;
+    for (const char* line : lines) script += std::string(line) + "\n";
+    const int framesBefore = Time::frameCount();
+    int code = 0;
+    const auto answers = Run(script, &code);
+    ASSERT_EQ(answers.size(), std::size(lines));
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        EXPECT_TRUE(answers[i].contains("error")) << lines[i];
+    EXPECT_EQ(Time::frameCount(), framesBefore) << "nothing ran";
+    EXPECT_EQ(code, 1);
+}
+
+TEST_F(HeadlessDriverTest, ValuesAtTheBoundsAreTaken) {
+    const auto answers =
+        Run("{\"cmd\":\"frames\",\"n\":0}\n"
+            "{\"cmd\":\"frames\",\"n\":2.0}\n"
+            "{\"cmd\":\"advance\",\"seconds\":0}\n"
+            "{\"cmd\":\"tap\",\"x\":0,\"y\":0}\n"
+            "{\"cmd\":\"tap\",\"x\":720,\"y\":1280}\n"
+            "{\"cmd\":\"drag\",\"from\":[0,640],\"to\":[720,640],\"steps\":1}\n"
+            "{\"cmd\":\"tapCell\",\"x\":0,\"y\":0}\n");
+    ASSERT_EQ(answers.size(), 7u);
+    for (const auto& answer : answers) EXPECT_EQ(answer, Json({{"ok", true}}));
+}
+
+TEST_F(HeadlessDriverTest, TextThatIsNotUtf8IsAnsweredWithItsBytesReplaced) {
+    PreferenceStore::Instance().SetString("Note", "bad \xff byte");
+    int code = 0;
+    // Run() parses every answer line, so an answer that is not UTF-8 fails here too.
+    const auto answers =
+        Run("{\"cmd\":\"\xff\"}\n"
+            "{\"cmd\":\"state\",\"x\":\"\xc3\x28\"}\n"
+            "\xfe\xfe\n"
+            "{\"cmd\":\"prefs\"}\n"
+            "{\"cmd\":\"frames\",\"n\":1}\n",
+            &code);
+    ASSERT_EQ(answers.size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(answers[i].contains("error")) << answers[i];
+    EXPECT_EQ(answers[3]["prefs"]["Note"], "bad \xef\xbf\xbd byte");
+    EXPECT_EQ(answers[4], Json({{"ok", true}}));
+    EXPECT_EQ(code, 1);
+}
+
+TEST_F(HeadlessDriverTest, DeeplyNestedLinesAreAnErrorAndTheDriverGoesOn) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const auto answers = Run(deep + "\n{\"cmd\":\"frames\",\"n\":1,\"x\":" + deep +
+                             "}\n{\"cmd\":\"frames\",\"n\":1}\n");
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_TRUE(answers[0].contains("error"));
+    EXPECT_TRUE(answers[1].contains("error"));
+    EXPECT_EQ(answers[2], Json({{"ok", true}}));
 }
 
 }  // namespace

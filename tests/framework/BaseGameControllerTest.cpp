@@ -266,26 +266,82 @@ TEST_F(BaseGameControllerTest, ClearNumberOnATappedBrick) {
     EXPECT_EQ(Count(*preset), 1);
 }
 
-TEST_F(BaseGameControllerTest, AWrongTargetSkipsTheActionButUsesTheBooster) {
-    Draw(*game, test::BoardPicture({{2, 0}, {0, 0}}));
-    const auto preset = Arm(BoosterType::ClearBrick, 1);
-    game->OnHighlightedTargetClick(nullptr);
-    EXPECT_EQ(Numbers(*game).at(0, 1), 2);
-    EXPECT_EQ(Count(*preset), 0);
-    EXPECT_EQ(game->boostersComplete, 1);
+TEST_F(BaseGameControllerTest, ABoosterWithNothingToActOnIsNotSpentAndStaysArmed) {
+    const Grid<int> board = test::BoardPicture({
+        {0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 2},
+        {0, 0, 0, 0, 4},
+    });
+    Draw(*game, board);
+    game->SaveGame();
+    // A brick on screen over the empty top-left corner that is on no cell of the board,
+    // as one walking into a merge is.
+    NumberedBrick& gone = game->Spawn({0, 4}, 4);
+    game->field.at(0, 4) = nullptr;
+    const struct {
+        const char* name;
+        BoosterType type;
+        Component* target;
+    } cases[] = {
+        {"ClearBrick without a target", BoosterType::ClearBrick, nullptr},
+        {"ClearBrick on a brick off the board", BoosterType::ClearBrick, &gone},
+        {"ClearNumber without a target", BoosterType::ClearNumber, nullptr},
+        {"Explosion far from every brick", BoosterType::Explosion, &gone},
+        {"ClearHorizontalLine on an empty row", BoosterType::ClearHorizontalLine, &gone},
+        {"ClearVerticalLine on an empty column", BoosterType::ClearVerticalLine, &gone},
+        {"RemoveFigure without a figure", BoosterType::RemoveFigure, &gone},
+        {"Undo without history", BoosterType::Undo, nullptr},
+    };
+    int proceeded = 0;
+    BoostersController::Instance().BoosterProceeded.Subscribe(
+        [&](const BoosterPreset&, bool) { ++proceeded; });
+    for (const auto& c : cases) {
+        const auto preset = Arm(c.type, 1);
+        const int stock = Count(*preset);
+        InFrame([&] { game->OnHighlightedTargetClick(c.target); });
+        EXPECT_EQ(Numbers(*game), board) << c.name;
+        EXPECT_EQ(Count(*preset), stock) << c.name;
+        EXPECT_EQ(proceeded, 0) << c.name;
+        EXPECT_TRUE(game->isBoosterSelected) << c.name;
+        EXPECT_TRUE(game->gameState->FieldSaves().empty()) << c.name;
+        EXPECT_EQ(game->boostersComplete, 0) << c.name;
+        EXPECT_EQ(game->starts, 0) << c.name;
+        game->HighlightBoosterTarget(c.type, false);
+    }
 }
 
-TEST_F(BaseGameControllerTest, UndoWithoutHistoryRebuildsTheBoardAndKeepsTheBooster) {
-    Draw(*game, test::BoardPicture({{2, 0}, {0, 4}}));
-    game->SaveGame();
-    const auto preset = Arm(BoosterType::Undo, 1);
-    Ref<NumberedBrick> old = game->field.at(0, 1);
-    InFrame([&] { game->OnHighlightedTargetClick(nullptr); });
-    EXPECT_TRUE(old.IsNull());       // the old bricks are gone ...
-    EXPECT_EQ(game->starts, 1);      // ... the board was rebuilt from the record
-    EXPECT_EQ(Numbers(*game, {2, 2}), test::BoardPicture({{2, 0}, {0, 4}}));
-    EXPECT_EQ(Count(*preset), 1);    // a failed undo is not used up
-    EXPECT_EQ(game->boostersComplete, 0);
+TEST_F(BaseGameControllerTest, ABrickBoosterActsOnTheBrickWhereverItIsShown) {
+    // The brick in (3, 0) is shown over (1, 0), as one is while it walks there.
+    const struct {
+        const char* name;
+        BoosterType type;
+        Grid<int> after;
+    } cases[] = {
+        {"ClearBrick", BoosterType::ClearBrick,
+         test::BoardPicture({{0, 8, 0, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}})},
+        {"ClearNumber", BoosterType::ClearNumber,
+         test::BoardPicture({{0, 8, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}})},
+        {"ClearVerticalLine", BoosterType::ClearVerticalLine,
+         test::BoardPicture({{0, 8, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}})},
+    };
+    for (const auto& c : cases) {
+        for (std::int32_t x = 0; x < 5; ++x) {
+            for (std::int32_t y = 0; y < 5; ++y) {
+                if (NumberedBrick* brick = game->field.at(x, y).Get()) brick->Destroy();
+                game->field.at(x, y) = nullptr;
+            }
+        }
+        Draw(*game, test::BoardPicture({{0, 8, 0, 2}, {0, 0, 0, 0}, {0, 0, 0, 2}}));
+        NumberedBrick& walking = *game->field.at(3, 0);
+        walking.transform().anchoredPosition = game->GetBrickPosition({1, 0});
+        const auto preset = Arm(c.type, 1);
+        InFrame([&] { game->OnHighlightedTargetClick(&walking); });
+        EXPECT_EQ(Numbers(*game, {4, 3}), c.after) << c.name;
+        EXPECT_EQ(Count(*preset), 0) << c.name;
+        game->HighlightBoosterTarget(c.type, false);
+    }
 }
 
 TEST_F(BaseGameControllerTest, UndoStepsBackOneSavedState) {

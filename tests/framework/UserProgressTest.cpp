@@ -228,6 +228,13 @@ struct Damage {
     const char* name;
     std::string text;
 };
+
+// A record with an unknown member nested `depth` arrays deep: far past any stack when
+// read by recursion.
+std::string DeeplyNested(const std::string& before, int depth) {
+    return "{\"x\":" + std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']') + "," + before + "}";
+}
 const Damage kDamages[] = {
     {"truncated JSON", R"({"coins":12,"purchasedItems":["Get11")"},
     {"a string where a number belongs", R"({"coins":"12","purchasedItems":[]})"},
@@ -235,6 +242,7 @@ const Damage kDamages[] = {
     {"an array instead of the record", "[1,2,3]"},
     {"not JSON at all", "\x01\xff garbage"},
     {"empty text", ""},
+    {"nested 100,000 levels deep", DeeplyNested(R"("coins":1)", 100000)},
 };
 
 TEST_F(UserProgressTest, DamagedProgressIsKeptAsideAndTheGameGoesOn) {
@@ -272,6 +280,7 @@ TEST_F(UserProgressTest, DamagedGameRecordIsKeptAsideAndTheGameStartsAfresh) {
         {"a string where a number belongs", R"({"score":"8","topScore":40})"},
         {"an array where an object belongs", R"({"fieldSaves":[[8,[0,2],[]]]})"},
         {"a number where a list belongs", R"({"field":5})"},
+        {"nested 100,000 levels deep", DeeplyNested(R"("score":1)", 100000)},
     };
     for (const auto& damage : gameDamages) {
         Store().DeleteAll();

@@ -1,5 +1,5 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <fstream>
 
@@ -68,7 +68,7 @@ protected:
             file[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
         }
         file[24] = depth;
-        const auto crc = static_cast<std::uint32_t>(crc32(0L, file.data() + 12, 17));
+        const auto crc = static_cast<std::uint32_t>(SDL_crc32(0, file.data() + 12, 17));
         for (int i = 0; i < 4; ++i) file[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
         return file;
     }

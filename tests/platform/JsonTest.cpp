@@ -96,5 +96,45 @@ TEST(JsonTest, WrongTypesAndBrokenTextAreErrorsNamingTheMember) {
     }
 }
 
+std::string Nested(int depth, const std::string& inside = "") {
+    return std::string(static_cast<std::size_t>(depth), '[') + inside +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST(JsonTest, ParseRefusesNestingPastTheLimitBeforeParsing) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {"at the limit", Nested(kMaxJsonDepth), true},
+        {"objects and arrays at the limit", "{\"a\":" + Nested(kMaxJsonDepth - 1) + "}", true},
+        {"one past the limit", Nested(kMaxJsonDepth + 1), false},
+        {"one past the limit, unclosed", Nested(kMaxJsonDepth + 1).substr(0, kMaxJsonDepth + 1),
+         false},
+        {"100,000 deep", Nested(100000), false},
+        {"brackets inside a string do not count", Nested(2, "\"" + std::string(1000, '[') + "\""),
+         true},
+        {"an escaped quote does not end the string",
+         Nested(1, R"("\")" + std::string(100, '[') + "\""), true},
+        {"sibling arrays do not add up",
+         "[" + std::string(200, ' ') + Nested(40) + "," + Nested(40) + "]", true},
+        {"malformed", "[1,", false},
+    };
+    for (const auto& c : cases) {
+        if (c.parses) {
+            EXPECT_NO_THROW(ParseJson(c.text)) << c.name;
+        } else {
+            EXPECT_THROW(ParseJson(c.text), JsonReadError) << c.name;
+        }
+    }
+}
+
+TEST(JsonTest, ReadingDeeplyNestedTextIsAReadError) {
+    Derived d;
+    EXPECT_THROW(FromJsonText("{\"later\":" + Nested(100000) + ",\"score\":1}", d), JsonReadError);
+    EXPECT_EQ(d.score, 0);
+}
+
 }  // namespace
 }  // namespace brickyard

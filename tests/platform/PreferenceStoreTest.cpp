@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/PreferenceStore.h"
+#include "support/StoreLock.h"
 #include "support/TempDir.h"
 
 namespace brickyard {
@@ -246,6 +247,37 @@ TEST_F(PreferenceStoreTest, ARefusedWriteThrowsAndKeepsTheOldValue) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(PreferenceStore(file).GetString("kept"), "old");
+}
+
+TEST_F(PreferenceStoreTest, SeveralValuesAreWrittenTogetherOrNotAtAll) {
+    PreferenceStore(file).SetString("a", "old");
+    const std::string large = Pattern(2 * 1024 * 1024, 7);
+    // The disk fills up on the second value: the first must not stay written either.
+    const int status = RunInChild([&] {
+        PreferenceStore store(file);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{256 * 1024, 256 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (ErrorOf([&] { store.SetStrings({{"a", "new"}, {"big", large}}); }).empty()) return 1;
+        if (store.GetString("a") != "old" || store.HasKey("big")) return 2;
+        if (store.Failures() != 1) return 3;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+
+    PreferenceStore store(file);
+    store.SetBusyTimeout(std::chrono::milliseconds(10));
+    {
+        test::StoreLock lock(file);  // another process holds the write lock
+        EXPECT_NE(ErrorOf([&] { store.SetStrings({{"a", "new"}, {"b", "new"}}); }), "");
+        EXPECT_EQ(store.Failures(), 1u);
+    }
+    EXPECT_EQ(store.GetString("a"), "old");
+    EXPECT_FALSE(store.HasKey("b"));
+    store.SetStrings({{"a", "new"}, {"b", "new"}});
+    EXPECT_EQ(PreferenceStore(file).GetString("a"), "new");
+    EXPECT_EQ(PreferenceStore(file).GetString("b"), "new");
+    EXPECT_EQ(store.Failures(), 1u);
 }
 
 TEST_F(PreferenceStoreTest, EveryCommittedWriteSurvivesAKill) {

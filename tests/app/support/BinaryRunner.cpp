@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <string>
 
 namespace brickyard::test {
 
@@ -33,6 +34,27 @@ BinaryResult RunBinary(const std::string& arguments, const std::string& input) {
     }
     if (!inputFile.empty()) std::remove(inputFile.c_str());
     return result;
+}
+
+int RunWindowAndClose(const std::string& arguments, double seconds) {
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+        std::string(BRICKYARD_BINARY) + " " + arguments + " 2>/dev/null & pid=$!; sleep " +
+        std::to_string(seconds) + "; kill -TERM $pid; wait $pid; echo $?";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 64> buffer{};
+        while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+            out.append(buffer.data(), n);
+        ::pclose(pipe);
+    }
+    // The shell reports a death by signal as 128 + the signal.
+    try {
+        const int code = std::stoi(out);
+        return code < 128 ? code : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
 }
 
 }  // namespace brickyard::test

@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "framework/FigurePlacement.h"
 #include "games/block1010/Block1010Fixture.h"
 #include "platform/Random.h"
 
@@ -21,10 +22,11 @@ protected:
         std::vector<Move> moves;
         for (int i = 0; i < SlotCount(); ++i) {
             if (Slot(i).bricks.empty()) continue;
-            const std::vector<Coords> cells = game->FigureCells(Slot(i));
+            const std::vector<Coords> cells = FigurePlacement::FigureCells(Slot(i));
             for (std::int32_t x = 0; x < 10; ++x) {
                 for (std::int32_t y = 0; y < 10; ++y) {
-                    if (game->FitsAt(x, y, cells)) moves.push_back({i, {x, y}});
+                    if (FigurePlacement::FitsAt(game->field, x, y, cells))
+                        moves.push_back({i, {x, y}});
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -572,6 +573,83 @@ TEST_F(GameController1010Test, RecordsOfOtherColoursReadBackUnchanged) {
     EXPECT_EQ(State().GetFigures(), (std::vector<std::int32_t>{2, -1, 5}));
     game->SaveGame();
     EXPECT_EQ(State().GetField(), field) << "written back as it was read";
+}
+
+TEST_F(GameController1010Test, ResumedRecordWithEverySlotUsedDealsANewSet) {
+    // A turn cut short after its last placement, before the new deal was stored.
+    const auto stored = [](const std::string& cell) {
+        std::string field;
+        for (int i = 0; i < 100; ++i) field += (i ? "," : "") + cell;
+        return std::string(R"({"score":5,"field":[)") + field +
+               R"(],"isGameOver":false,"figures":[-1,-1,-1],"figureRotations":[0,0,0],)"
+               R"("figureIndexes":[0,0,0]})";
+    };
+    struct Case {
+        const char* what;
+        std::string cell;
+        int lost;
+    };
+    for (const Case& c : {Case{"room left", "0", 0}, Case{"board full", "3", 1}}) {
+        SCOPED_TRACE(c.what);
+        FreshProgress::Store().SetString(Block1010Scene::kGameId, stored(c.cell));
+        FreshProgress::Restart();
+        StartGame();
+        for (int i = 0; i < SlotCount(); ++i) EXPECT_FALSE(Slot(i).bricks.empty()) << i;
+        EXPECT_EQ(State().Score(), 5) << "the game was resumed, not restarted";
+        EXPECT_EQ(State().GetFigures(), game->figures) << "the deal is stored";
+        EXPECT_EQ(GameOverCount, c.lost) << "the game-over test follows the deal";
+        EXPECT_EQ(State().IsGameOver(), c.lost == 1);
+        CloseGame();
+    }
+}
+
+TEST_F(GameController1010Test, QuickDropFillsAsManyCellsAsItScores) {
+    struct Case {
+        std::int32_t shape;
+        int frames;
+    };
+    std::vector<Case> cases;
+    for (const std::int32_t shape : {kBar3, kBar4, test::kJ}) {
+        for (const int frames : {1, 2, 3}) cases.push_back({shape, frames});
+    }
+    StartGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shape " << c.shape << ", " << c.frames << " frames");
+        SetBoard(kEmpty);
+        Deal(0, c.shape);
+        Frames(1);
+        const int score = State().Score();
+        // Pressed and let go over the board before the figure has grown to full size.
+        FigureController& slot = Slot(0);
+        const Vec2 finger = slot.slotRect().position();
+        const Vec2 to = finger + (CellWorld({3, 4}) - FigureMin(slot));
+        Down(finger);
+        MoveTo(finger + Vec2{0, 300});
+        MoveTo(to);
+        Frames(c.frames);
+        Up(to);
+        Frames(1);
+        ASSERT_TRUE(slot.bricks.empty()) << "the figure was placed";
+        EXPECT_EQ(State().Score() - score, ShapeBricks(c.shape));
+        EXPECT_EQ(BrickCount(), ShapeBricks(c.shape));
+        EXPECT_EQ(BrickObjectsOnBoard(), ShapeBricks(c.shape));
+    }
+}
+
+TEST_F(GameController1010Test, ScoreAndCoinsAtTheirTopStayThere) {
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    StartGame();
+    SetBoard(kEmpty);
+    Deal(0, kSingle);
+    State().SetScore(kTop);
+    UserProgress::Current().SetCoins(kTop);
+    game->coinProbability = 1.0f;
+    DropOn(0, {4, 4});
+    EXPECT_EQ(State().Score(), kTop);
+    EXPECT_EQ(UserProgress::Current().Coins(), kTop);
+    CloseGame();
+    FreshProgress::Restart();
+    EXPECT_EQ(UserProgress::Current().Coins(), kTop) << "stored as it is shown";
 }
 
 struct DamagedFigures {

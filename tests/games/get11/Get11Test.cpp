@@ -142,8 +142,8 @@ TEST_F(Get11Test, ALoneTapChangesNothingTakesNoUndoPointButStoresAndTests) {
     for (const auto& c : cases) {
         test::FreshProgress process;
         OpenOn(c.board, 5);
-        // Stored text of an older board: the tap stores the board again.
-        PreferenceStore::Instance().SetString(kId, R"({"score":5,"field":[]})");
+        // The tap stores the record (text equal to what the key holds is not rewritten);
+        // a lost board is stored marked over.
         InFrame([&] { Tap({0, 1}); });
         Settle();
         EXPECT_EQ(Numbers(), c.board) << c.name;

@@ -23,12 +23,14 @@ TEST_F(NumberLinesBoostersTest, EachBoosterOnADrawnBoard) {
         BoosterType type;
         Coords target;  // a brick, or the marker of an empty cell
         Grid<int> after;
+        // A booster with nothing to act on is kept, and stays armed.
+        bool spent = true;
     } cases[] = {
         {"ClearBrick",
          BoosterType::ClearBrick,
          {0, 3},
          BoardPicture({{0, 4, 0, 0}, {8, 2, 0, 0}, {0, 0, 16, 0}, {2, 0, 0, 32}})},
-        {"ClearBrick on an empty cell", BoosterType::ClearBrick, {2, 2}, board},
+        {"ClearBrick on an empty cell", BoosterType::ClearBrick, {2, 2}, board, false},
         {"ClearNumber",
          BoosterType::ClearNumber,
          {1, 2},
@@ -53,22 +55,29 @@ TEST_F(NumberLinesBoostersTest, EachBoosterOnADrawnBoard) {
          BoosterType::ClearVerticalLine,
          {1, 3},
          BoardPicture({{2, 0, 0, 0}, {8, 0, 0, 0}, {0, 0, 16, 0}, {2, 0, 0, 32}})},
-        {"RemoveFigure", BoosterType::RemoveFigure, {0, 0}, board},
+        {"RemoveFigure", BoosterType::RemoveFigure, {0, 0}, board, false},
     };
     for (const auto& c : cases) {
         test::FreshProgress process;
         OpenOn(Shape::Square, board, {1, 2, 4});
         const auto preset = Arm(c.type);
+        int proceeded = 0;
+        BoostersController::Instance().BoosterProceeded.Subscribe(
+            [&](const BoosterPreset&, bool) { ++proceeded; });
         InFrame([&] { Tap(c.target); });
+        // An unspent booster is not reported, so the selector keeps it armed.
+        EXPECT_EQ(proceeded, c.spent ? 1 : 0) << c.name;
         Disarm();
         Settle();
         EXPECT_EQ(Numbers(), c.after) << c.name;
         EXPECT_EQ(StoredField(), Flatten(c.after)) << c.name;
         EXPECT_EQ(Previews(), (std::vector<int>{1, 2, 4})) << c.name;
-        // One undo point, the board before the booster; the booster is used up.
-        ASSERT_EQ(game->gameState->FieldSaves().size(), 1u) << c.name;
-        EXPECT_EQ(game->gameState->FieldSaves().back().field, Flatten(board)) << c.name;
-        EXPECT_EQ(Stock(*preset), 0) << c.name;
+        // A spent booster leaves one undo point, the board before it, and is used up.
+        ASSERT_EQ(game->gameState->FieldSaves().size(), c.spent ? 1u : 0u) << c.name;
+        if (c.spent) {
+            EXPECT_EQ(game->gameState->FieldSaves().back().field, Flatten(board)) << c.name;
+        }
+        EXPECT_EQ(Stock(*preset), c.spent ? 0 : 1) << c.name;
         EXPECT_EQ(audio->lastClip, "Destroying") << c.name;
         EXPECT_FALSE(game->isAnimating) << c.name;
         EXPECT_EQ(BricksOnScreen(), 16 - Count(c.after, 0)) << c.name;

@@ -1,0 +1,172 @@
+#include "games/make10/Make10Scene.h"
+
+#include <string>
+
+#include "framework/BrickTemplates.h"
+#include "framework/FigureController.h"
+#include "framework/GameRoot.h"
+#include "framework/GameSounds.h"
+#include "framework/NumberCounter.h"
+#include "framework/SetThemeColor.h"
+#include "framework/SoundCollection.h"
+#include "games/make10/GameController_Make10.h"
+#include "games/make10/Make10Rules.h"
+#include "platform/AnimationClips.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+
+namespace brickyard {
+
+namespace {
+
+GameObject& Child(GameObject& parent, const std::string& name) {
+    return parent.scene().CreateGameObject(name, &parent);
+}
+
+void Centre(RectTransform& rect, Vec2 at, float width, float height) {
+    rect.SetAnchors({0.5f, 0.5f});
+    rect.pivot = {0.5f, 0.5f};
+    rect.anchoredPosition = {at.x, at.y};
+    rect.sizeDelta = {width, height};
+}
+
+FigureController& AddSlot(GameObject& figures, int index, const Make10Layout& layout) {
+    GameObject& object = Child(figures, std::to_string(index));
+    RectTransform& rect = object.rectTransform();
+    Centre(rect, layout.slots[static_cast<std::size_t>(index)], layout.SlotSize(),
+           layout.SlotSize());
+    rect.localScale = {layout.homeScale, layout.homeScale, 1.0f};
+    // Takes the taps while a booster switches the bricks' own hit tests off.
+    object.AddComponent<Image>().color = Color{1.0f, 1.0f, 1.0f, 0.0f};
+    FigureController& slot = object.AddComponent<FigureController>();
+    slot.verticalOffset = layout.verticalOffset;
+    return slot;
+}
+
+Text& CounterText(GameObject& root, const char* name, float fontSize, bool bold) {
+    GameObject& object = Child(root, name);
+    object.rectTransform().Stretch();
+    Text& text = object.AddComponent<Text>();
+    text.fontSize = fontSize;
+    text.bold = bold;
+    text.raycastTarget = false;
+    return text;
+}
+
+// A sum over a line: plain in the theme's text colour; above the line's limit larger,
+// bold, in the theme's warning colour and underlined, so it reads apart without colour.
+Template::Builder Counter(const Make10Layout& layout) {
+    const float size = layout.cellSize * 0.5f;
+    const float fontSize = layout.counterFontSize;
+    return [size, fontSize](GameObject& root) {
+        root.rectTransform().sizeDelta = {size * 1.4f, size};
+        Text& label = CounterText(root, "Label", fontSize, false);
+        label.gameObject().AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
+
+        Text& highlighted = CounterText(root, "Highlighted", fontSize * 1.25f, true);
+        auto& warning = highlighted.gameObject().AddComponent<SetThemeColor>();
+        warning.colorType = SetThemeColor::ColorType::Button;
+        warning.index = 1;
+        GameObject& mark = Child(highlighted.gameObject(), "Underline");
+        RectTransform& bar = mark.rectTransform();
+        bar.anchorMin = {0.15f, 0.0f};
+        bar.anchorMax = {0.85f, 0.0f};
+        bar.pivot = {0.5f, 0.0f};
+        bar.sizeDelta = {0.0f, 4.0f};
+        bar.anchoredPosition = {0.0f, -2.0f};
+        mark.AddComponent<Image>().raycastTarget = false;
+        auto& markColour = mark.AddComponent<SetThemeColor>();
+        markColour.colorType = SetThemeColor::ColorType::Button;
+        markColour.index = 1;
+
+        Animator& animator = root.AddComponent<Animator>();
+        animator.SetClips(AnimationClipTable{{NumberCounter::kOnTrigger, AnimationClips::On()}});
+        auto& counter = root.AddComponent<NumberCounter>();
+        counter.label = label;
+        counter.highlightedLabel = highlighted;
+        counter.animator = animator;
+    };
+}
+
+}  // namespace
+
+Make10Layout Make10Scene::LoadLayout() {
+    Make10Layout layout;
+    if (!Resources::Load(kLayoutAsset, layout)) {
+        Log::Error(std::string(kLayoutAsset) + ": using the built-in layout");
+        return Make10Layout{};
+    }
+    if (layout.columns < 2 || layout.rows < 2 || layout.cellSize <= 0.0f || layout.slots.empty()) {
+        Log::Error(std::string(kLayoutAsset) +
+                   ": board or slots unusable; using the built-in layout");
+        return Make10Layout{};
+    }
+    if (!Make10Rules::BoundsHold({layout.minValue, layout.maxValue, layout.maxNumber})) {
+        Log::Error(std::string(kLayoutAsset) + ": minValue " + std::to_string(layout.minValue) +
+                   ", maxValue " + std::to_string(layout.maxValue) + " and maxNumber " +
+                   std::to_string(layout.maxNumber) +
+                   " leave a figure brick nothing to draw; using 1, 6 and 10");
+        const Make10Layout defaults;
+        layout.minValue = defaults.minValue;
+        layout.maxValue = defaults.maxValue;
+        layout.maxNumber = defaults.maxNumber;
+    }
+    return layout;
+}
+
+void Make10Scene::Register() {
+    Register(LoadLayout());
+}
+
+void Make10Scene::Register(const Make10Layout& layout) {
+    BrickTemplates::Style style;
+    style.size = {layout.cellSize, layout.cellSize};
+    style.fontSize = layout.cellSize * 0.45f;
+    Resources::RegisterTemplate(kBrickTemplate, BrickTemplates::NumberedBrick(style));
+    Resources::RegisterTemplate(kEmptyBrickTemplate, BrickTemplates::EmptyBrick(style));
+    Resources::RegisterTemplate(kCounterTemplate, Counter(layout));
+    Resources::RegisterTemplate(kTemplate, [layout](GameObject& root) { Build(root, layout); });
+}
+
+GameController_Make10& Make10Scene::Build(GameObject& root, const Make10Layout& layout) {
+    Scene::BuildScope build(root.scene());
+    GameObject& board = GameRoot::Compose(root);
+    Animator& animator = *board.GetComponent<Animator>();
+
+    const float width = layout.cellSize * static_cast<float>(layout.columns);
+    const float height = layout.cellSize * static_cast<float>(layout.rows);
+    // The field comes first so that figures are drawn over it while carried.
+    GameObject& field = Child(board, "Field");
+    Centre(field.rectTransform(), layout.fieldPosition, width, height);
+    // The counters are placed in the board's own units, from its lower-left corner.
+    GameObject& numbers = Child(board, "Numbers");
+    Centre(numbers.rectTransform(), layout.fieldPosition, width, height);
+    GameObject& figures = Child(board, "Figures");
+    figures.rectTransform().Stretch();
+
+    SoundCollection& sounds = GameSounds::Add(root, layout.minPitch, layout.maxPitch);
+
+    GameController_Make10& game = root.AddComponent<GameController_Make10>();
+    game.bricksCount = {layout.columns, layout.rows};
+    game.fieldTransform = field.rectTransform();
+    game.brickPrefab = Resources::LoadTemplate(kBrickTemplate);
+    game.emptyBrickPrefab = Resources::LoadTemplate(kEmptyBrickTemplate);
+    game.numberCounterPrefab = Resources::LoadTemplate(kCounterTemplate);
+    game.numbersParent = numbers.rectTransform();
+    game.soundCollection = sounds;
+    game.fieldAnimator = animator;
+    game.minValue = layout.minValue;
+    game.maxValue = layout.maxValue;
+    game.maxNumber = layout.maxNumber;
+    for (int i = 0; i < static_cast<int>(layout.slots.size()); ++i) {
+        game.figureControllers.emplace_back(AddSlot(figures, i, layout));
+    }
+    return game;
+}
+
+}  // namespace brickyard

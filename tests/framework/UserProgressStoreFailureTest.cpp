@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "framework/GameState.h"
+#include "framework/StoredRecord.h"
+#include "framework/UserProgress.h"
+#include "platform/Log.h"
+#include "support/ProgressFixture.h"
+#include "support/StoreLock.h"
+
+namespace brickyard {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The store as another process may leave it: locked for a while, and free again.
+class UserProgressStoreFailureTest : public test::ProgressFixture {
+protected:
+    UserProgressStoreFailureTest() { Store().SetBusyTimeout(10ms); }
+
+    std::string StoredProgress() const { return Store().GetString(UserProgress::kKey); }
+    static std::shared_ptr<GameState> Register(const std::string& id, int score) {
+        auto record = std::make_shared<GameState>();
+        record->SetScore(score);
+        UserProgress::Current().SetGameState(id, record);
+        return record;
+    }
+};
+
+TEST_F(UserProgressStoreFailureTest, ARefusedWriteIsKeptInMemoryAndTriedAgainWithTheNextWrite) {
+    auto& progress = UserProgress::Current();
+    const auto record = Register("NumberLines", 40);
+    progress.SaveGameState("NumberLines");
+    int notified = 0;
+    progress.ProgressUpdate.Subscribe([&] { ++notified; });
+    LogCapture log;
+    {
+        test::StoreLock lock(StoreFile());
+        record->SetScore(48);
+        EXPECT_NO_THROW(progress.SaveGameState("NumberLines"));
+        EXPECT_NO_THROW(progress.SetCoins(5));
+        EXPECT_EQ(progress.Coins(), 5);
+        EXPECT_EQ(notified, 1) << "the change is announced all the same";
+        EXPECT_TRUE(progress.IsSaveFailing());
+        EXPECT_EQ(log.Errors().size(), 2u);
+        EXPECT_EQ(StoredProgress(), "");
+    }
+    // The next write takes everything still unwritten with it.
+    progress.OnItemPurchased("NumberLinesUndo");
+    EXPECT_FALSE(progress.IsSaveFailing());
+    EXPECT_EQ(StoredProgress(), StoredRecord::Text(progress));
+    EXPECT_EQ(Store().GetString("NumberLines"), record->ToStoredText());
+}
+
+TEST_F(UserProgressStoreFailureTest, ACoinWonWithAGameIsStoredWithItsRecordOnly) {
+    auto& progress = UserProgress::Current();
+    const auto record = Register("Block1010", 0);
+    progress.SaveGameState("Block1010");
+    progress.Save();
+    const std::string before = StoredProgress();
+    progress.SetCoinsWithNextGameSave(1);
+    EXPECT_EQ(progress.Coins(), 1);
+    EXPECT_EQ(StoredProgress(), before) << "no coin without its board";
+    record->SetScore(3);
+    {
+        test::StoreLock lock(StoreFile());
+        progress.SaveGameState("Block1010");
+        EXPECT_EQ(StoredProgress(), before) << "neither, when the store refuses";
+    }
+    progress.SaveGameState("Block1010");
+    EXPECT_NE(StoredProgress().find("\"coins\":1"), std::string::npos);
+    EXPECT_EQ(Store().GetString("Block1010"), record->ToStoredText());
+}
+
+TEST_F(UserProgressStoreFailureTest, ATextEqualToWhatTheKeyHoldsIsNotWrittenAgain) {
+    auto& progress = UserProgress::Current();
+    const auto record = Register("NumberLines", 8);
+    progress.SaveGameState("NumberLines");
+    // Changed behind the progress's back, so that a second write would show.
+    Store().SetString("NumberLines", "marker");
+    progress.SaveGameState("NumberLines");
+    EXPECT_EQ(Store().GetString("NumberLines"), "marker");
+    record->SetScore(9);
+    progress.SaveGameState("NumberLines");
+    EXPECT_EQ(Store().GetString("NumberLines"), record->ToStoredText());
+}
+
+}  // namespace
+}  // namespace brickyard

@@ -63,7 +63,7 @@ void RemoteConfig::InitializeMediation() {
 }
 
 void RemoteConfig::OnMediationInitialized(bool success, const std::string& error) {
-    if (!success) return Log::Error("RemoteConfig: mediation initialised: failed: " + error);
+    if (!success) return Note("mediation initialised: failed: " + error);  // the manager reports it
     Note("mediation initialised");
     InitializeAppOpenAds();
 }
@@ -130,13 +130,12 @@ void RemoteConfig::InitializeAppOpenAds() {
     AdUnit& ad = service->AppOpen(id);
     appOpenAd = Ref<AdUnit>(&ad);
     ad.Loaded.Subscribe([this] { OnAppOpenAdLoadedEvent(); }, *this);
-    ad.LoadFailed.Subscribe(
-        [](const std::string& e) { Log::Error("RemoteConfig: app-open failed to load: " + e); },
-        *this);
+    // The ad manager reports the same failures at error level.
+    ad.LoadFailed.Subscribe([](const std::string& e) { Note("app-open failed to load: " + e); },
+                            *this);
     ad.Opened.Subscribe([] { Note("app-open opened"); }, *this);
-    ad.OpenFailed.Subscribe(
-        [](const std::string& e) { Log::Error("RemoteConfig: app-open failed to open: " + e); },
-        *this);
+    ad.OpenFailed.Subscribe([](const std::string& e) { Note("app-open failed to open: " + e); },
+                            *this);
     ad.Closed.Subscribe([] { Note("app-open closed"); }, *this);
     ad.Load();  // the same load when the ad manager has asked already
 }

@@ -144,7 +144,7 @@ TEST_F(ConnectionManagerTest, FramesGoOnWhileThePageIsSilentUntilTheLimitEndsThe
 }
 
 TEST_F(ConnectionManagerTest, DestroyedMidTestItAbortsAtOnce) {
-    server.Serve(Answer::Silent());
+    server.Serve(Answer::Silent(5000));
     Build(server.Url(), 20.0f);
     scene->Frame(kStep);
     ASSERT_TRUE(manager->IsTesting());

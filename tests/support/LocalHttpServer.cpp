@@ -41,7 +41,7 @@ struct LocalHttpServer::Impl {
     void Handle(const httplib::Request& request, httplib::Response& response) {
         const Answer answer = Take(request.path);
         if (answer.kind == Answer::Kind::Silence) {
-            Wait(std::chrono::seconds(30));
+            Wait(std::chrono::milliseconds(answer.silenceMs));
             response.status = 500;
             return;
         }

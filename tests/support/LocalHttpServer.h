@@ -14,7 +14,7 @@ public:
         enum class Kind {
             Page,     // status, headers and body
             Close,    // headers, then the connection closes without a body
-            Silence,  // nothing at all until the server stops
+            Silence,  // nothing at all for silenceMs, or until the server stops
         };
         Kind kind = Kind::Page;
         int status = 200;
@@ -22,6 +22,7 @@ public:
         std::string location;       // sent as Location when set
         std::size_t pieceSize = 0;  // > 0: the body goes out in pieces of this many bytes
         int pieceDelayMs = 0;       // between pieces
+        int silenceMs = 0;
 
         static Answer Page(std::string body, int status = 200) {
             Answer answer;
@@ -34,9 +35,12 @@ public:
             answer.kind = Kind::Close;
             return answer;
         }
-        static Answer Silent() {
+        // Silent longer than the client waits; short enough not to hold the server's
+        // threads for long.
+        static Answer Silent(int ms = 1500) {
             Answer answer;
             answer.kind = Kind::Silence;
+            answer.silenceMs = ms;
             return answer;
         }
     };

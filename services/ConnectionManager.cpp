@@ -38,6 +38,9 @@ void ConnectionManager::OnDestroy() {
 
 void ConnectionManager::Update() {
     if (webURL.empty()) return;
+    // The pause lasts until a test succeeds: an advertisement that fails to load while the
+    // device is offline lets the game run again, under a panel that takes every tap.
+    if (pausedFrom_ && Time::timeScale() != 0.0f) Time::SetTimeScale(0.0f);
     timer += Time::unscaledDeltaTime();
     if (timer >= checkTime) {
         Check();
@@ -74,8 +77,7 @@ void ConnectionManager::Pause() {
 
 void ConnectionManager::Resume() {
     if (!pausedFrom_) return;
-    // Changed by someone else meanwhile: theirs now.
-    if (Time::timeScale() == 0.0f) Time::SetTimeScale(*pausedFrom_);
+    Time::SetTimeScale(*pausedFrom_);
     pausedFrom_.reset();
 }
 

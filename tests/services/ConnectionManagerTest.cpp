@@ -197,6 +197,18 @@ TEST_F(ConnectionManagerTest, ASuccessLeavesAPauseThatSomethingElseHolds) {
     EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
+TEST_F(ConnectionManagerTest, ItsPauseHoldsUntilASuccessWhateverElseResumes) {
+    server.Serve(Answer::Closed());
+    Build(server.Url());
+    Tick(2);
+    Time::SetTimeScale(1.0f);  // an advertisement that failed to load, say
+    Tick(1);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    server.Serve(Answer::Page(test::PageWithMarker(10)));
+    TickFor(30.1);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
 TEST_F(ConnectionManagerTest, ASuccessWithNoPanelUpLeavesTheTimeScaleAlone) {
     server.Serve(Answer::Page(test::PageWithMarker(10)));
     Build(server.Url());

@@ -68,7 +68,7 @@ GameObject& ConnectionPanel(Scene& scene, GameObject& parent) {
     panel.rectTransform().Stretch();
     panel.AddComponent<Image>().color = {0.05f, 0.06f, 0.09f, 0.93f};
     Caption(scene, panel, "Title", "No connection", 80, 64, true);
-    Caption(scene, panel, "Message", "Play resumes once you are online again.", -20, 34, false);
+    Caption(scene, panel, "Message", "Play resumes once you are online again.", -20, 30, false);
     panel.SetActive(false);
     return panel;
 }

@@ -8,6 +8,7 @@
 #include "games/make10/Make10Entry.h"
 #include "games/merged/MergedEntry.h"
 #include "games/number_lines/NumberLinesEntry.h"
+#include "games/rings/RingsEntry.h"
 
 namespace brickyard {
 
@@ -19,6 +20,7 @@ const std::vector<GameEntry>& GameCatalog::Entries() {
         Make10Entry(),
         MergedEntry(),
         Bricks2048Entry(),
+        RingsEntry(),
     };
     return entries;
 }

@@ -112,5 +112,4 @@ void GameHost::OnLastChance() {
     SetFieldTrigger("Big");
 }
 
-
 }  // namespace brickyard

@@ -37,6 +37,23 @@ inline Json QuietServices() {
     return Json{{"loadingPanelSeconds", 0}, {"simulation", {{"formats", {{"appOpen", {{"fill", 0}}}}}}}};
 }
 
+// A `log` answer's lines without the ad manager's, which every run writes as the ad
+// services start.
+inline Json WithoutAdLines(const Json& lines) {
+    Json kept = Json::array();
+    for (const Json& line : lines) {
+        if (line.get<std::string>().rfind("AdsManager: ", 0) != 0) kept.push_back(line);
+    }
+    return kept;
+}
+
+// Writes QuietServices() into `dir` and returns the file.
+inline std::filesystem::path QuietServicesFile(const TempDir& dir) {
+    const auto file = dir / "services.json";
+    std::ofstream(file) << QuietServices().dump();
+    return file;
+}
+
 // A game as a script plays it: records put in place with `prefs set`, then driver
 // commands against the real binary, each run a new process on the same data directory,
 // with `services` laid over the shipped ad-service settings.

@@ -1,0 +1,81 @@
+#include "games/rings/NextRingController.h"
+
+#include "framework/MoveHelper.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+
+namespace brickyard {
+
+NextRingController::NextRingController() {
+    PointerUp.Subscribe([](NextRingController&) {});
+    PointerDown.Subscribe([](NextRingController&) {});
+}
+
+void NextRingController::Start() {
+    cachedPosition_ = transform().anchoredPosition;
+}
+
+void NextRingController::Init(const Template& ringPrefab) {
+    auto& cell = brickyard::Instantiate<RingsController>(ringPrefab, &gameObject());
+    RectTransform& rect = cell.rectTransform();
+    rect.SetAnchors({0.5f, 0.5f});
+    rect.anchoredPosition = {0.0f, 0.0f};
+    ringsController = cell;
+}
+
+void NextRingController::SetState(std::int32_t index, std::int32_t value) {
+    if (RingsController* cell = ringsController.Get()) cell->Merge(index, value);
+}
+
+RingCell NextRingController::States() const {
+    const RingsController* cell = ringsController.Get();
+    return cell ? cell->ringStates : RingsRules::kEmptyCell;
+}
+
+void NextRingController::Clear() {
+    Destroy(gameObject());
+}
+
+Vec2 NextRingController::ScreenPointToAnchoredPosition(Vec2 screenPoint) const {
+    const RectTransform& rect = transform();
+    Vec2 local = screenPoint;
+    if (const RectTransform* parent = rect.parent()) {
+        parent->ScreenPointToLocalPoint(screenPoint, &Camera::main(), local);
+    } else {
+        local = Camera::main().ScreenToWorld(screenPoint);
+    }
+    // The parent's local point is where the pivot goes; the anchored position is
+    // measured from the anchor reference.
+    const Vec2 anchorReference = rect.localPosition() - rect.anchoredPosition;
+    return local - anchorReference + Vec2{0.0f, verticalOffset};
+}
+
+void NextRingController::OnPointerDown(PointerEventData& eventData) {
+    PointerDown.Raise(*this);
+    GlideTo(ScreenPointToAnchoredPosition(eventData.position));
+}
+
+void NextRingController::OnDrag(PointerEventData& eventData) {
+    // From the first movement on, the set follows the finger itself.
+    StopGlide();
+    transform().anchoredPosition = ScreenPointToAnchoredPosition(eventData.position);
+}
+
+void NextRingController::OnPointerUp(PointerEventData&) {
+    PointerUp.Raise(*this);
+    GlideTo(cachedPosition_);
+}
+
+void NextRingController::GlideTo(Vec2 target) {
+    StopGlide();
+    glide_ = StartCoroutine(MoveHelper::DoLocalMove(transform(), target));
+}
+
+void NextRingController::StopGlide() {
+    if (glide_) StopCoroutine(*glide_);
+    glide_.reset();
+}
+
+}  // namespace brickyard

@@ -1,0 +1,110 @@
+#include "games/rings/RingsScene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/BrickTemplates.h"
+#include "framework/GameRoot.h"
+#include "framework/GameSounds.h"
+#include "framework/SoundCollection.h"
+#include "games/rings/GameController_Rings.h"
+#include "games/rings/RingsTemplates.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+
+namespace brickyard {
+
+namespace {
+
+GameObject& Child(GameObject& parent, const std::string& name) {
+    return parent.scene().CreateGameObject(name, &parent);
+}
+
+void Centre(RectTransform& rect, Vec2 at, Vec2 size) {
+    rect.SetAnchors({0.5f, 0.5f});
+    rect.pivot = {0.5f, 0.5f};
+    rect.anchoredPosition = at;
+    rect.sizeDelta = size;
+}
+
+// The cross and the explosion act on cell [1, 1]; every colour in play needs a weight.
+bool Usable(const RingsLayout& layout) {
+    if (layout.columns < 2 || layout.rows < 2 || layout.cellSize <= 0.0f) return false;
+    if (layout.startColorsCount < 1 || layout.colorsCount < layout.startColorsCount) return false;
+    if (layout.colorsProbabilities.size() < static_cast<std::size_t>(layout.colorsCount))
+        return false;
+    return std::all_of(layout.colorsProbabilities.begin(), layout.colorsProbabilities.end(),
+                       [](float w) { return w > 0.0f; });
+}
+
+}  // namespace
+
+RingsLayout RingsScene::LoadLayout() {
+    RingsLayout layout;
+    if (!Resources::Load(kLayoutAsset, layout)) {
+        Log::Error(std::string(kLayoutAsset) + ": using the built-in layout");
+        return RingsLayout{};
+    }
+    if (!Usable(layout)) {
+        Log::Error(std::string(kLayoutAsset) +
+                   ": board or colours unusable; using the built-in layout");
+        return RingsLayout{};
+    }
+    return layout;
+}
+
+void RingsScene::Register() {
+    Register(LoadLayout());
+}
+
+void RingsScene::Register(const RingsLayout& layout) {
+    const Vec2 cell{layout.cellSize, layout.cellSize};
+    BrickTemplates::Style style;
+    style.size = cell;
+    Resources::RegisterTemplate(kCellTemplate, RingsTemplates::Cell(cell));
+    Resources::RegisterTemplate(kEmptyBrickTemplate, BrickTemplates::EmptyBrick(style));
+    Resources::RegisterTemplate(kNextRingTemplate,
+                                RingsTemplates::NextRing(cell, layout.verticalOffset));
+    Resources::RegisterTemplate(GameController_Rings::kLineVfx, RingsTemplates::LineVfx());
+    Resources::RegisterTemplate(kTemplate, [layout](GameObject& root) { Build(root, layout); });
+}
+
+GameController_Rings& RingsScene::Build(GameObject& root, const RingsLayout& layout) {
+    Scene::BuildScope build(root.scene());
+    GameObject& board = GameRoot::Compose(root);
+    Animator& animator = *board.GetComponent<Animator>();
+
+    const Vec2 fieldSize{layout.cellSize * static_cast<float>(layout.columns),
+                         layout.cellSize * static_cast<float>(layout.rows)};
+    GameObject& field = Child(board, "Field");
+    Centre(field.rectTransform(), layout.fieldPosition, fieldSize);
+    GameObject& lines = Child(board, "Lines");
+    Centre(lines.rectTransform(), layout.fieldPosition, fieldSize);
+    // Last, so a carried set is drawn over the board.
+    GameObject& next = Child(board, "NextRing");
+    Centre(next.rectTransform(), layout.nextRingPosition, {layout.cellSize, layout.cellSize});
+
+    SoundCollection& sounds = GameSounds::Add(root, layout.minPitch, layout.maxPitch);
+
+    GameController_Rings& game = root.AddComponent<GameController_Rings>();
+    game.bricksCount = {layout.columns, layout.rows};
+    game.fieldTransform = field.rectTransform();
+    game.brickPrefab = Resources::LoadTemplate(kCellTemplate);
+    game.emptyBrickPrefab = Resources::LoadTemplate(kEmptyBrickTemplate);
+    game.nextRingPrefab = Resources::LoadTemplate(kNextRingTemplate);
+    game.lineParent = lines.rectTransform();
+    game.nextRingParent = next.rectTransform();
+    game.soundCollection = sounds;
+    game.coinProbability = layout.coinProbability;
+    game.fieldAnimator = animator;
+    game.startColorsCount = layout.startColorsCount;
+    game.colorsCount = layout.colorsCount;
+    game.scoresForUpgrade = layout.scoresForUpgrade;
+    game.colorsProbabilities = layout.colorsProbabilities;
+    return game;
+}
+
+}  // namespace brickyard

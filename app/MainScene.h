@@ -16,7 +16,8 @@ public:
     // analytics go into `dataDir` (when set).
     static void Register(const std::string& game, const std::filesystem::path& services = {},
                          const std::filesystem::path& dataDir = {});
-    static void Build(Scene& scene, const std::string& game, const std::filesystem::path& services = {},
+    static void Build(Scene& scene, const std::string& game,
+                      const std::filesystem::path& services = {},
                       const std::filesystem::path& dataDir = {});
 };
 

@@ -88,7 +88,12 @@ protected:
     void CheckPanel() {
         const ConnectionManager* manager = ConnectionManager::Instance();
         const std::size_t asked = server.Requests().size();
-        if (!manager || manager->IsTesting() || asked == 0) return;
+        // A restart reloads the scene with a check of its own, which has not asked yet.
+        if (lastManager.Get() != manager) {
+            lastManager = Ref<ConnectionManager>(ConnectionManager::Instance());
+            askedBefore = asked;
+        }
+        if (!manager || manager->IsTesting() || asked == askedBefore) return;
         const bool online = connects[(asked - 1) % connects.size()];
         ASSERT_EQ(Active("Connection/Panel"), !online) << "after request " << asked;
         ASSERT_EQ(manager->connected, online);
@@ -118,6 +123,8 @@ protected:
     int frames = 0;
     int slowFrames = 0;
     int checked = 0;
+    Ref<ConnectionManager> lastManager;
+    std::size_t askedBefore = 0;
     LogCapture log;
 };
 

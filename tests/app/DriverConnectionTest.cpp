@@ -86,6 +86,29 @@ TEST_F(DriverConnectionTest, AFailedTestFreezesTheBoardUnderThePanelUntilThePage
     EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+TEST_F(DriverConnectionTest, ASuccessLeavesTheHelpScreensPauseInPlace) {
+    StoreABoard();
+    server.ServeInTurn({Answer::Page(test::PageWithMarker(30)), Answer::Closed(),
+                        Answer::Page(test::PageWithMarker(30))});
+    const auto open = [](const char* path) { return Json{{"cmd", "tapObject"}, {"path", path}}; };
+    const Json wait = {{"cmd", "advance"}, {"seconds", 1}};
+    const Json period = {{"cmd", "advance"}, {"seconds", 30}};
+    const auto answers =
+        Drive("NumberLines", {wait, open("Canvas/OptionsToggle"), wait,
+                              open("Canvas/Options/Content/Help"), wait, State(), period, State(),
+                              period, State(), open("Canvas/Help/Content/Close"), wait, State()});
+    ASSERT_EQ(answers.size(), 13u);
+    EXPECT_TRUE(Has(answers[5], "Help"));
+    EXPECT_EQ(answers[5]["timeScale"], 0);
+    EXPECT_TRUE(Has(answers[7], "Connection"));
+    EXPECT_EQ(answers[7]["timeScale"], 0);
+    EXPECT_FALSE(Has(answers[9], "Connection"));
+    EXPECT_TRUE(Has(answers[9], "Help"));
+    EXPECT_EQ(answers[9]["timeScale"], 0) << "the help screen still holds the game";
+    EXPECT_FALSE(Has(answers[12], "Help"));
+    EXPECT_EQ(answers[12]["timeScale"], 1);
+}
+
 TEST_F(DriverConnectionTest, OneAnalyticsLinePerLaunch) {
     server.Serve(Answer::Page(test::PageWithMarker(30)));
     Drive("NumberLines", {{{"cmd", "advance"}, {"seconds", 2}}});

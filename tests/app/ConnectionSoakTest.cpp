@@ -61,8 +61,6 @@ protected:
         options.game = "NumberLines";
         options.services = dir / "services.json";
         app = std::make_unique<GameApp>(options);
-        // A test every 3 s of real time instead of 30, so the run meets every answer often.
-        ConnectionManager::Instance()->checkTime = 3.0f;
     }
     ~ConnectionSoakTest() override {
         AdsManager::Reset();
@@ -86,11 +84,13 @@ protected:
         }
     }
     void CheckPanel() {
-        const ConnectionManager* manager = ConnectionManager::Instance();
+        ConnectionManager* manager = ConnectionManager::Instance();
         const std::size_t asked = server.Requests().size();
         // A restart reloads the scene with a check of its own, which has not asked yet.
         if (lastManager.Get() != manager) {
-            lastManager = Ref<ConnectionManager>(ConnectionManager::Instance());
+            lastManager = Ref<ConnectionManager>(manager);
+            // A test every 3 s of real time instead of 30, so the run meets every answer often.
+            if (manager) manager->checkTime = 3.0f;
             askedBefore = asked;
         }
         if (!manager || manager->IsTesting() || asked == askedBefore) return;

@@ -129,5 +129,24 @@ TEST_F(DriverSelectorTest, ACoinPurchaseUnlocksTheGameWithTimeRunning) {
     EXPECT_EQ(bought.at("game"), "Make10");
 }
 
+TEST_F(DriverSelectorTest, ALockedThemeIsOnlyPreviewedAndClosingKeepsTheLastAvailableOne) {
+    // Previews in collection order: 1 is free, 3 costs coins.
+    const auto answers =
+        Drive("NumberLines",
+              {Frames(1), Tap("Canvas/ThemesToggle"), Frames(1), Cmd("state"),
+               Tap("Canvas/Themes/Content/Previews/1"), Tap("Canvas/Themes/Content/Previews/3"),
+               Tap("Canvas/Themes/Content/Close"), Frames(1), Cmd("state"), Cmd("prefs")});
+    EXPECT_TRUE(Shows(answers[3], "Themes"));
+    EXPECT_EQ(answers[3].at("timeScale"), 0) << "the game waits under the panel";
+    EXPECT_FALSE(Shows(answers[8], "Themes"));
+    const Json record = Json::parse(answers[9].at("prefs").at("NumberLines").get<std::string>());
+    EXPECT_EQ(record.at("themeId"), "NumberLinesNight");
+    // Another game keeps its own choice.
+    const auto other = Drive("Get11", {Frames(1), Cmd("prefs")});
+    EXPECT_FALSE(other[1].at("prefs").contains("Get11") &&
+                 Json::parse(other[1].at("prefs").at("Get11").get<std::string>()).at("themeId") ==
+                     "NumberLinesNight");
+}
+
 }  // namespace
 }  // namespace brickyard::test

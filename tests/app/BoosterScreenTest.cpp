@@ -6,7 +6,6 @@
 
 #include "app/DataDirectory.h"
 #include "app/GameApp.h"
-#include "shell/GameSelector.h"
 #include "app/StateReport.h"
 #include "app/support/DriverSession.h"
 #include "framework/BaseGameController.h"
@@ -24,6 +23,7 @@
 #include "services/AdsManager.h"
 #include "shell/BoosterButton.h"
 #include "shell/GameOverAds.h"
+#include "shell/GameSelector.h"
 #include "support/TempDir.h"
 
 namespace brickyard {
@@ -60,7 +60,9 @@ protected:
         for (int i = 0; i < n; ++i) app->Frame(1.0 / 60.0);
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    GameSelector& Host() { return *app->scene().Find("GameSelector")->GetComponent<GameSelector>(); }
+    GameSelector& Host() {
+        return *app->scene().Find("GameSelector")->GetComponent<GameSelector>();
+    }
     BaseGameController<>& Controller() {
         return *Host().Controller()->GetComponent<BaseGameController<>>();
     }
@@ -283,6 +285,41 @@ TEST_F(BoosterScreenTest, HelpStopsTheGameOnTheShownGamesPageAndItsCloseLetsItRu
     state = State();
     EXPECT_FALSE(Has(state, "Help"));
     EXPECT_EQ(state["timeScale"], 1);
+}
+
+}  // namespace
+}  // namespace brickyard
+
+namespace brickyard {
+namespace {
+
+TEST_F(BoosterScreenTest, CancellingABoosterWithNoButtonInTheRowStillEndsBoosterMode) {
+    Launch();
+    Click("Canvas/Boosters/0");
+    ASSERT_EQ(State()["armed"], "Undo");
+    BoosterPreset foreign = *Booster(0).Preset();
+    foreign.name = "Get11Undo";  // another game's booster: no button of this row
+    Host().OnBoosterDeselected(foreign);
+    const Json state = State();
+    EXPECT_EQ(state["armed"], nullptr);
+    EXPECT_EQ(state["timeScale"], 1);
+    EXPECT_FALSE(Shown("Canvas/BoostersBlocker"));
+}
+
+TEST_F(BoosterScreenTest, AFlipCancelsAnArmedBoosterAndAStrayLastChanceLeavesTheBoardAlone) {
+    Launch();
+    Click("Canvas/Boosters/0");
+    Host().OnNextClick();
+    Frames(2);
+    Json state = State();
+    EXPECT_EQ(state["game"], "NumberLinesHex");
+    EXPECT_EQ(state["armed"], nullptr);
+    EXPECT_FALSE(Shown("Canvas/BoostersBlocker"));
+    const Json board = state["board"];
+    // A reward that reaches the game-over panel while the shown game is being played.
+    Find("Canvas/GameOver")->GetComponent<GameOverAds>()->LastChanceComplete.Raise();
+    Frames(1);
+    EXPECT_EQ(State()["board"], board);
 }
 
 }  // namespace

@@ -134,11 +134,17 @@ export class Browser {
   }
 
   async close() {
-    try { await Promise.race([this.send('Browser.close', {}, null), new Promise((r) => setTimeout(r, 2000))]); } catch (e) {}
-    this.child.kill();
-    await new Promise((r) => setTimeout(r, 200));
+    const exited = new Promise((resolve) => {
+      if (this.child.exitCode !== null) resolve();
+      else this.child.once('exit', resolve);
+    });
+    this.send('Browser.close', {}, null).catch(() => {});
+    const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
+    await exited;
+    clearTimeout(timer);
     rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
+
 }
 
 export { waitFor };

@@ -25,6 +25,7 @@ public:
         std::filesystem::path dataDir;
         std::optional<std::uint64_t> seed;
         std::string game;  // shown first when set
+        std::filesystem::path services;  // laid over the shipped ad-service settings when set
     };
     // Renders a frame into a PNG file; supplied by the front end.
     using ScreenshotWriter = std::function<bool(const DrawList&, const std::filesystem::path&)>;

@@ -5,11 +5,13 @@
 #include "framework/BaseGameController.h"
 #include "framework/BoostersController.h"
 #include "framework/UserProgress.h"
+#include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "shell/GameOverAds.h"
 
 namespace brickyard {
 
@@ -70,8 +72,44 @@ void GameHost::NewGame() {
     if (!shown_.empty()) ShowGame(shown_);
 }
 
+void GameHost::SetGameOver(GameObject& panel, GameOverAds& ads) {
+    gameOverPanel = panel;
+    gameOver = ads;
+    ads.LastChanceComplete.Subscribe([this] { OnLastChance(); }, *this);
+}
+
+GamePreset* GameHost::Preset(const std::string& gameId) {
+    const int index = presets_ ? presets_->IndexOf(gameId) : -1;
+    return index < 0 ? nullptr : &presets_->presets[static_cast<std::size_t>(index)];
+}
+
+void GameHost::SetFieldTrigger(const char* trigger) {
+    auto* controller = controller_ ? controller_->GetComponent<BaseGameController<>>() : nullptr;
+    Animator* animator = controller ? controller->fieldAnimator.Get() : nullptr;
+    if (!animator) return;
+    for (const char* name : {"Big", "Middle", "Small"}) animator->ResetTrigger(name);
+    animator->SetTrigger(trigger);
+}
+
 void GameHost::OnGameOver() {
+    SetFieldTrigger("Middle");
     if (GameObject* panel = gameOverPanel.Get()) panel->SetActive(true);
+    if (GameOverAds* ads = gameOver.Get()) ads->LastChance();
+}
+
+void GameHost::OnLastChance() {
+    // A reward that comes once the panel has gone (a new game was started) is not the
+    // shown game's to take.
+    GameObject* panel = gameOverPanel.Get();
+    if (!panel || !panel->activeSelf()) {
+        Log::Info("GameHost: a last chance came with no lost game shown; ignored");
+        return;
+    }
+    panel->SetActive(false);
+    const GamePreset* preset = Preset(shown_);
+    auto* controller = controller_ ? controller_->GetComponent<BaseGameController<>>() : nullptr;
+    if (preset && controller) controller->LastChance(preset->lastChance);
+    SetFieldTrigger("Big");
 }
 
 }  // namespace brickyard

@@ -11,16 +11,19 @@
 namespace brickyard {
 
 class GameObject;
+class GameOverAds;
 class RectTransform;
 class Text;
 
 // Shows one game from the presets in the game area: makes its board controller from the
-// preset's template, named after the game, hands the game its booster list, and shows a
-// small game-over panel with a new-game button when the game is lost.
+// preset's template, named after the game, hands the game its booster list, and when the
+// game is lost shows the game-over panel with its last-chance offer, applying the game's
+// last chance once the player has earned it.
 class GameHost : public Component {
 public:
     Ref<RectTransform> gameArea;
     Ref<GameObject> gameOverPanel;
+    Ref<GameOverAds> gameOver;
     // Shows the shown game's title, when set.
     Ref<Text> title;
     // The drawing order that lifted booster targets get.
@@ -32,11 +35,15 @@ public:
     // Replaces the shown game by a fresh controller of the given one.
     bool ShowGame(const std::string& gameId);
     void NewGame();
+    // The game-over panel and its offer; a last chance earned there is applied here.
+    void SetGameOver(GameObject& panel, GameOverAds& ads);
     // Flips to the next (+1) or previous (-1) game that the app can show, wrapping round.
     void Flip(int direction);
 
     const std::string& ShownGame() const { return shown_; }
     GameObject* Controller() const { return controller_.Get(); }
+    // The authored preset of a game, or null.
+    GamePreset* Preset(const std::string& gameId);
 
 protected:
     void Awake() override;
@@ -44,6 +51,9 @@ protected:
 private:
     bool CanShow(const std::string& gameId) const;
     void OnGameOver();
+    void OnLastChance();
+    // Plays one of the board's size triggers ("Big", "Middle", "Small") alone.
+    void SetFieldTrigger(const char* trigger);
 
     std::optional<GamePresetsList> presets_;
     std::string shown_;

@@ -1,7 +1,10 @@
 #include "app/MainScene.h"
 
+#include <optional>
+
 #include "app/GameApp.h"
 #include "app/GameCatalog.h"
+#include "app/AdServicesScene.h"
 #include "app/GameHost.h"
 #include "framework/SetCameraColor.h"
 #include "framework/SetThemeBackground.h"
@@ -13,7 +16,9 @@
 #include "platform/Image.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "services/NativeAds.h"
 #include "shell/CoinsCounter.h"
+#include "shell/GameOverAds.h"
 #include "shell/SaveFailedNotice.h"
 #include "shell/ScoreCounter.h"
 #include "shell/TopScoreCounter.h"
@@ -81,30 +86,95 @@ void Header(Scene& scene, GameObject& canvas) {
     best.AddComponent<TopScoreCounter>();
 }
 
-// Until the game-over screen of the shell lands: a dimmed screen with a new-game button.
+// A rounded button with a caption, for the game-over panel.
+Button& PanelButton(Scene& scene, GameObject& parent, const char* name, Vec2 position, Vec2 size,
+                    const char* text, Color face) {
+    GameObject& button = Rect(scene, name, parent, {0.5f, 0.5f}, position, size);
+    Image& image = button.AddComponent<Image>();
+    image.color = face;
+    image.cornerRadius = 0.3f;
+    Text& caption = Rect(scene, "Label", button, {0.5f, 0.5f}, {0, 0}, size).AddComponent<Text>();
+    caption.text = text;
+    caption.fontSize = 40;
+    caption.bold = true;
+    caption.color = {0.1f, 0.1f, 0.12f, 1.0f};
+    caption.raycastTarget = false;
+    return button.AddComponent<Button>();
+}
+
+// Light text on the dimmed screen, whatever the theme.
+Text& PanelText(GameObject& object, const std::string& text, float fontSize) {
+    Text& label = object.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.bold = true;
+    label.color = {0.97f, 0.97f, 0.99f, 1.0f};
+    label.raycastTarget = false;
+    return label;
+}
+
+// The offer of a last chance: watch an advertisement before the bar runs out, or skip.
+GameObject& LastChanceOffer(Scene& scene, GameObject& panel, GameOverAds& ads) {
+    GameObject& offer = Rect(scene, "LastChance", panel, {0.5f, 0.5f}, {0, -40}, {600, 440});
+    Image& card = offer.AddComponent<Image>();
+    card.color = {0.13f, 0.13f, 0.17f, 0.92f};
+    card.cornerRadius = 0.08f;
+    card.raycastTarget = false;
+    PanelText(Rect(scene, "Prompt", offer, {0.5f, 0.5f}, {0, 150}, {600, 60}), "Last chance!", 48);
+    ads.lastChanceButton = PanelButton(scene, offer, "Watch", {0, 40}, {460, 110}, "Watch an ad",
+                                       {0.98f, 0.72f, 0.22f, 1.0f});
+
+    GameObject& bar = Rect(scene, "Bar", offer, {0.5f, 0.5f}, {0, -60}, {460, 24});
+    Image& track = bar.AddComponent<Image>();
+    track.color = {1, 1, 1, 0.2f};
+    track.cornerRadius = 0.5f;
+    track.raycastTarget = false;
+    // The fill shrinks towards its left end as the offer runs out.
+    GameObject& mask = Rect(scene, "Mask", bar, {0.0f, 0.5f}, {0, 0}, {460, 24});
+    mask.rectTransform().pivot = {0.0f, 0.5f};
+    Image& fill = mask.AddComponent<Image>();
+    fill.color = {0.98f, 0.72f, 0.22f, 1.0f};
+    fill.cornerRadius = 0.5f;
+    fill.raycastTarget = false;
+    ads.maskImage = mask.rectTransform();
+
+    // Without it a tap while no advertisement can be shown would leave the offer waiting.
+    Ref<GameOverAds> adsRef(ads);
+    PanelButton(scene, offer, "Skip", {0, -150}, {300, 80}, "No thanks",
+                {0.85f, 0.85f, 0.88f, 1.0f})
+        .onClick.Subscribe([adsRef] {
+            if (GameOverAds* a = adsRef.Get()) a->Skip();
+        });
+    return offer;
+}
+
+// The game-over panel: a dimmed screen with the last-chance offer, then a new-game
+// button under a box advertisement.
 GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameHost& host) {
+    // The panel's component reads its authored parts when it wakes.
+    std::optional<Scene::BuildScope> scope;
+    scope.emplace(scene);
     GameObject& panel = scene.CreateGameObject("GameOver", &canvas);
     panel.rectTransform().Stretch();
     Image& dim = panel.AddComponent<Image>();
     dim.color = {0, 0, 0, 0.6f};  // takes the taps meant for the board below
+    GameOverAds& ads = panel.AddComponent<GameOverAds>();
 
-    Label(Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 120}, {600, 90}), "Game over", 72).bold = true;
+    PanelText(Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 430}, {600, 90}), "Game over", 72);
+    ads.lastChanceObject = LastChanceOffer(scene, panel, ads);
 
-    GameObject& button = Rect(scene, "NewGame", panel, {0.5f, 0.5f}, {0, -40}, {360, 110});
-    Image& face = button.AddComponent<Image>();
-    face.color = {0.95f, 0.62f, 0.22f, 1.0f};
-    face.cornerRadius = 0.3f;
+    // Below the centred box advertisement that the restart controls bring up.
     Ref<GameHost> hostRef(host);
-    button.AddComponent<Button>().onClick.Subscribe([hostRef] {
+    Button& restart = PanelButton(scene, panel, "Restart", {0, -380}, {360, 110}, "New game",
+                                  {0.95f, 0.62f, 0.22f, 1.0f});
+    restart.onClick.Subscribe([hostRef] {
         if (GameHost* h = hostRef.Get()) h->NewGame();
     });
-    Text& caption = Rect(scene, "Label", button, {0.5f, 0.5f}, {0, 0}, {360, 110}).AddComponent<Text>();
-    caption.text = "New game";
-    caption.fontSize = 44;
-    caption.bold = true;
-    caption.color = {0.1f, 0.1f, 0.12f, 1.0f};
-    caption.raycastTarget = false;
+    restart.gameObject().AddComponent<NativeAds>();
+    ads.restartObject = restart.gameObject();
 
+    host.SetGameOver(panel, ads);
+    scope.reset();  // wakes while shown, so the new panel is the one rewards reach at once
     panel.SetActive(false);
     return panel;
 }
@@ -146,12 +216,13 @@ void SaveFailedLine(Scene& scene, GameObject& canvas) {
 
 }  // namespace
 
-void MainScene::Register(const std::string& game) {
-    Scene::RegisterBuilder(GameApp::kMainScene, [game](Scene& scene) { Build(scene, game); });
+void MainScene::Register(const std::string& game, const std::filesystem::path& services) {
+    Scene::RegisterBuilder(GameApp::kMainScene, [game, services](Scene& scene) { Build(scene, game, services); });
 }
 
-void MainScene::Build(Scene& scene, const std::string& game) {
+void MainScene::Build(Scene& scene, const std::string& game, const std::filesystem::path& services) {
     GameCatalog::RegisterTemplates();
+    AdServicesScene::Build(scene, services);
     scene.CreateGameObject("Camera").AddComponent<SetCameraColor>();
 
     GameObject& canvas = scene.CreateGameObject("Canvas");
@@ -176,7 +247,7 @@ void MainScene::Build(Scene& scene, const std::string& game) {
     GameHost& host = scene.CreateGameObject("GameHost").AddComponent<GameHost>();
     host.gameArea = areaRect;
     NavigationBar(scene, canvas, host);
-    host.gameOverPanel = GameOverPanel(scene, canvas, host);
+    GameOverPanel(scene, canvas, host);
     SaveFailedLine(scene, canvas);
     host.Show(game);
 }

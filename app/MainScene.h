@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace brickyard {
@@ -10,9 +11,10 @@ class Scene;
 // values. The layers below stay free of layout decisions.
 class MainScene {
 public:
-    // Registers the scene builder under GameApp::kMainScene; `game` is shown first.
-    static void Register(const std::string& game);
-    static void Build(Scene& scene, const std::string& game);
+    // Registers the scene builder under GameApp::kMainScene; `game` is shown first and
+    // `services` (when set) is laid over the shipped ad-service settings.
+    static void Register(const std::string& game, const std::filesystem::path& services = {});
+    static void Build(Scene& scene, const std::string& game, const std::filesystem::path& services = {});
 };
 
 }  // namespace brickyard

@@ -11,6 +11,7 @@
 #include "framework/GameState.h"
 #include "framework/NumberedBrick.h"
 #include "framework/UserProgress.h"
+#include "platform/AdFormat.h"
 #include "platform/Camera.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -96,6 +97,21 @@ void AddGame(Json& state, BaseGameController<>& controller) {
     state["armed"] = controller.isBoosterSelected ? Json(BoosterName(controller.boosterType)) : Json();
 }
 
+// What the ad services put on screen: the offer of a last chance, the loading cover and
+// each shown advertisement overlay, by name.
+void AddAdPanels(const Scene& scene, Json& panels) {
+    const auto shown = [&](const std::string& path) {
+        const GameObject* object = scene.Find(path);
+        return object && object->activeInHierarchy();
+    };
+    if (shown("Canvas/GameOver/LastChance")) panels.push_back("LastChance");
+    if (shown("AdsManager/Loading")) panels.push_back("Loading");
+    for (const AdFormat format : kAdFormats) {
+        if (shown(std::string("AdNetwork/") + AdFormatName(format)))
+            panels.push_back(AdFormatName(format));
+    }
+}
+
 Vec2 ToScreen(Vec2 world) { return Camera::main().WorldToScreen(world); }
 
 }  // namespace
@@ -108,6 +124,7 @@ Json StateReport::Build(Scene& scene) {
         const GameObject* panel = scene.Find(std::string("Canvas/") + name);
         if (panel && panel->activeInHierarchy()) panels.push_back(name);
     }
+    AddAdPanels(scene, panels);
     state["panels"] = std::move(panels);
     const float scale = Time::timeScale();
     // Whole scales print as integers ("timeScale":1), as scripts compare them.

@@ -24,6 +24,7 @@ struct Cli {
     bool headless = false;
     std::string script;
     std::string screenshot;
+    std::string services;
     PrefsCommand::Request prefs;
     bool prefsText = false;
     bool prefsInt = false;
@@ -34,6 +35,7 @@ GameApp::Options AppOptions(const Cli& cli) {
     options.dataDir = DataDirectory::Resolve(cli.dataDir);
     if (cli.seedGiven) options.seed = cli.seed;
     options.game = cli.game;
+    options.services = cli.services;
     return options;
 }
 
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
     parser.add_option("--script", cli.script, "Read the driver's commands from this file (default: stdin)")
         ->check(CLI::ExistingFile);
     parser.add_option("--screenshot", cli.screenshot, "Render one frame after start-up into this PNG and exit");
+    parser.add_option("--services", cli.services, "Lay this JSON file over the shipped ad-service settings")
+        ->check(CLI::ExistingFile);
 
     auto* prefs = parser.add_subcommand("prefs", "Read and edit the stored preferences");
     prefs->fallthrough();

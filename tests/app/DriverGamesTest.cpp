@@ -98,19 +98,21 @@ TEST_F(DriverGamesTest, ALostNumberLinesGameShowsGameOverAndANewGameStarts) {
                                                {{"cmd", "tapCell"}, {"x", 0}, {"y", 0}},
                                                {{"cmd", "settle"}},
                                                {{"cmd", "state"}},
-                                               {{"cmd", "tapObject"}, {"path", "Canvas/GameOver/NewGame"}},
+                                               {{"cmd", "tapObject"}, {"path", "Canvas/GameOver/Restart"}},
                                                {{"cmd", "frames"}, {"n", 2}},
                                                {{"cmd", "state"}}});
     ASSERT_EQ(answers.size(), 7u);
     const Json& lost = answers[3];
     EXPECT_EQ(lost["isGameOver"], true);
-    EXPECT_EQ(lost["panels"], Json::array({"GameOver"}));
+    // The last-chance offer ran out while the board settled; a box advertisement shows
+    // over the panel and the banner under it.
+    EXPECT_EQ(lost["panels"], Json::array({"GameOver", "Banner", "MRec"}));
     for (const auto& row : lost["board"]) {
         for (const auto& cell : row) EXPECT_FALSE(cell.is_null());
     }
     EXPECT_EQ(answers[4], Json({{"ok", true}}));
     const Json& fresh = answers[6];
-    EXPECT_EQ(fresh["panels"], Json::array());
+    EXPECT_EQ(fresh["panels"], Json::array({"Banner"}));
     EXPECT_EQ(fresh["isGameOver"], false);
     EXPECT_EQ(fresh["score"], 0);
     EXPECT_EQ(fresh["topScore"], 90);

@@ -56,7 +56,7 @@ TEST_F(DriverMake10Test, ColumnMergeLetsTheRowOfElevenMergeInTheSameChain) {
     EXPECT_EQ(stored["saves"].size(), 1u) << "and its figures, in step";
     EXPECT_EQ(stored["field"], Json(std::vector<int>(36, 0)));
     EXPECT_EQ(stored["figures"], Json::array({-1, 1, 2}));
-    EXPECT_EQ(answers[5]["log"], Json::array());
+    EXPECT_EQ(test::WithoutAdLines(answers[5]["log"]), Json::array());
 
     // A second process resumes the waiting figures with their numbers.
     const auto resumed = Drive("Make10", {{{"cmd", "state"}}});

@@ -80,7 +80,7 @@ TEST_F(DriverRingsTest, ADropCompletingARowScoresClearsIsStoredAndResumed) {
     EXPECT_EQ(stored["saves"][0]["nextRing"], Json::array({-1, -1, 1}))
         << "the undo point holds the dropped set";
     EXPECT_EQ(stored["fieldSaves"].size(), 1u);
-    EXPECT_EQ(answers[6]["log"], Json::array());
+    EXPECT_EQ(test::WithoutAdLines(answers[6]["log"]), Json::array());
 
     // A second process resumes the same board, set and score.
     const auto resumed = Drive("Rings", {{{"cmd", "state"}}});

@@ -6,6 +6,7 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
+#include "app/support/DriverSession.h"
 #include "framework/ProcessState.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Time.h"
@@ -28,6 +29,7 @@ protected:
         options.dataDir = dir.Path();
         options.seed = 5;
         options.game = "NumberLines";
+        options.services = test::QuietServicesFile(dir);
         app = std::make_unique<GameApp>(options);
         PreferenceStore::Instance().SetBusyTimeout(std::chrono::milliseconds(10));
         if (lockBeforeFirstFrame)

@@ -86,7 +86,7 @@ TEST_F(HeadlessDriverTest, BadLinesAnswerAnErrorAndTheDriverGoesOn) {
 TEST_F(HeadlessDriverTest, TapObjectNeedsAnActiveObject) {
     const auto answers = Run(
         "{\"cmd\":\"tapObject\",\"path\":\"Canvas/Header\"}\n"
-        "{\"cmd\":\"tapObject\",\"path\":\"Canvas/GameOver/NewGame\"}\n");
+        "{\"cmd\":\"tapObject\",\"path\":\"Canvas/GameOver/Restart\"}\n");
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0], Json({{"ok", true}}));
     EXPECT_TRUE(answers[1].contains("error"));  // the game-over panel is hidden

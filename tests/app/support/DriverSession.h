@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -30,8 +31,32 @@ inline std::vector<int> Field(int width, int height, std::initializer_list<std::
     return field;
 }
 
+// Service settings under which a script can tap from its first frame: no launch cover
+// and no app-open advertisement over the board.
+inline Json QuietServices() {
+    return Json{{"loadingPanelSeconds", 0}, {"simulation", {{"formats", {{"appOpen", {{"fill", 0}}}}}}}};
+}
+
+// A `log` answer's lines without the ad manager's, which every run writes as the ad
+// services start.
+inline Json WithoutAdLines(const Json& lines) {
+    Json kept = Json::array();
+    for (const Json& line : lines) {
+        if (line.get<std::string>().rfind("AdsManager: ", 0) != 0) kept.push_back(line);
+    }
+    return kept;
+}
+
+// Writes QuietServices() into `dir` and returns the file.
+inline std::filesystem::path QuietServicesFile(const TempDir& dir) {
+    const auto file = dir / "services.json";
+    std::ofstream(file) << QuietServices().dump();
+    return file;
+}
+
 // A game as a script plays it: records put in place with `prefs set`, then driver
-// commands against the real binary, each run a new process on the same data directory.
+// commands against the real binary, each run a new process on the same data directory,
+// with `services` laid over the shipped ad-service settings.
 class DriverSession : public ::testing::Test {
 protected:
     std::string DataDir() const { return "--data-dir " + Quote(dir.Path().string()); }
@@ -41,11 +66,16 @@ protected:
     std::vector<Json> Drive(const std::string& game, std::initializer_list<Json> commands) {
         std::string script;
         for (const Json& command : commands) script += command.dump() + "\n";
-        const auto result = RunBinary(DataDir() + " --seed 4 --game " + game + " --headless", script);
+        const auto servicesFile = dir / "services.json";
+        std::ofstream(servicesFile) << services.dump();
+        const auto result = RunBinary(DataDir() + " --services " + Quote(servicesFile.string()) + " --seed 4 --game " +
+                                          game + " --headless",
+                                      script);
         EXPECT_EQ(result.code, 0) << result.out;
         return Answers(result.out);
     }
     TempDir dir;
+    Json services = QuietServices();
 };
 
 }  // namespace brickyard::test

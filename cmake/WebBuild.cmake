@@ -13,6 +13,8 @@ target_include_directories(brickyard_json SYSTEM INTERFACE "${json_dir}")
 # The game throws and catches (a bad command, a damaged record): keep C++ exceptions.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The toolchain's library has only the experimental coroutine header (see platform/Routine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 brickyard_layer(platform DEPS brickyard_json)
 target_compile_definitions(brickyard_platform PUBLIC BRICKYARD_ASSETS_DIR="/assets")

@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -14,6 +15,11 @@
 #include "frontend/web/WebAudio.h"
 #include "platform/AudioBackend.h"
 #include "platform/Log.h"
+
+// clang-format off
+EM_JS(void, brickyard_page_drawn, (), { Module.page.drawn(); });
+EM_JS(void, brickyard_page_snapshot, (const char* path), { Module.page.snapshot(UTF8ToString(path)); });
+// clang-format on
 
 namespace {
 
@@ -41,7 +47,7 @@ EM_BOOL Frame(double nowMs, void*) {
     page->lastFrameMs = nowMs;
     try {
         page->app.Frame(std::clamp(delta, 0.0, kMaxFrameTime));
-        if (page->renderer.PresentIfChanged(page->app.Draw())) EM_ASM({ Module.page.drawn(); });
+        if (page->renderer.PresentIfChanged(page->app.Draw())) brickyard_page_drawn();
     } catch (const std::exception& e) {
         Log::Error(e.what());
     }
@@ -52,18 +58,24 @@ EM_BOOL Frame(double nowMs, void*) {
 
 extern "C" {
 
-// Builds the game; `game` may be empty, `seed` is used when `hasSeed` is set.
-EMSCRIPTEN_KEEPALIVE int brickyard_start(const char* game, double seed, int hasSeed) {
+// Builds the game; `game` may be empty, `seed` is used when `hasSeed` is set, and
+// `services`, when not empty, is JSON laid over the shipped ad-service settings (as the
+// window's --services file is).
+EMSCRIPTEN_KEEPALIVE int brickyard_start(const char* game, double seed, int hasSeed, const char* services) {
     try {
         GameApp::Options options;
         options.dataDir = "/data";
         options.game = game ? game : "";
         if (hasSeed) options.seed = static_cast<std::uint64_t>(seed);
+        if (services && *services) {
+            options.services = "/services.json";
+            std::ofstream(options.services) << services;
+        }
         AudioBackend::SetInstance(std::make_shared<WebAudio>());
         page = std::make_unique<Page>(options);
         page->app.SetScreenshotWriter([](const DrawList& list, const std::filesystem::path& path) {
             page->renderer.Draw(list);
-            EM_ASM({ Module.page.snapshot(UTF8ToString($0)); }, path.string().c_str());
+            brickyard_page_snapshot(path.string().c_str());
             return true;
         });
         emscripten_request_animation_frame_loop(Frame, nullptr);

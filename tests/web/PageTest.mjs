@@ -59,7 +59,10 @@ async function cellPoint(browser, x, y) {
 const server = await serve(buildDir);
 const browser = await Browser.launch({ width: 450, height: 700, scale: 2 });
 try {
-  const page = server.url + 'index.html?game=NumberLines&seed=11';
+  // No launch cover and no app-open advertisement over the board, so taps land at once.
+  const quiet = { loadingPanelSeconds: 0, simulation: { formats: { appOpen: { fill: 0 } } } };
+  const page = server.url + 'index.html?game=NumberLines&seed=11&services=' +
+    encodeURIComponent(JSON.stringify(quiet));
   await browser.open(page);
   await browser.evaluate('localStorage.clear(), localStorage.setItem("brickyard:NumberLines", ' +
     JSON.stringify(JSON.stringify(record)) + ')');

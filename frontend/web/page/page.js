@@ -245,8 +245,9 @@
     onRuntimeInitialized() {
       fonts.then(() => {
         const seed = params.get('seed');
-        const started = Module.ccall('brickyard_start', 'number', ['string', 'number', 'number'],
-          [params.get('game') || '', seed === null ? 0 : Number(seed), seed === null ? 0 : 1]);
+        const started = Module.ccall('brickyard_start', 'number', ['string', 'number', 'number', 'string'],
+          [params.get('game') || '', seed === null ? 0 : Number(seed), seed === null ? 0 : 1,
+            params.get('services') || '']);
         if (!started) {
           status.textContent = 'The game could not start.';
           return;

@@ -133,6 +133,14 @@ export class Browser {
     await this.send('Input.dispatchMouseEvent', { ...base, type: 'mouseReleased', buttons: 0 });
   }
 
+  // A real press of a key (ArrowLeft, ArrowRight, ArrowDown, ...).
+  async press(key) {
+    const codes = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Escape: 27 };
+    const event = { key, code: key, windowsVirtualKeyCode: codes[key], nativeVirtualKeyCode: codes[key] };
+    await this.send('Input.dispatchKeyEvent', { ...event, type: 'rawKeyDown' });
+    await this.send('Input.dispatchKeyEvent', { ...event, type: 'keyUp' });
+  }
+
   async close() {
     const exited = new Promise((resolve) => {
       if (this.child.exitCode !== null) resolve();

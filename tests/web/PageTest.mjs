@@ -114,6 +114,10 @@ try {
     assert.notEqual(moved.board[0][8], 16);
   });
 
+  await check('sound starts with the first tap and the move played its clips', async () => {
+    assert.ok(await browser.evaluate('brickyard.page.played') > 0, 'no clip sounded');
+  });
+
   await check('the screenshot of the canvas is 9:16 and not blank', async () => {
     assert.deepEqual(await browser.drive({ cmd: 'screenshot', path: 'page.png' }), { ok: true });
     const picture = await browser.evaluate(`(async () => {
@@ -133,6 +137,16 @@ try {
     assert.ok(picture.width >= 720, 'drawn at the device pixel ratio: ' + picture.width);
     assert.ok(picture.colours > 20, picture.colours + ' colours');
     if (screenshotFile) writeFileSync(screenshotFile, Buffer.from(picture.data.split(',')[1], 'base64'));
+  });
+
+  await check('a real arrow key shifts the falling brick of 2048-bricks', async () => {
+    await browser.open(page.replace('game=NumberLines', 'game=Bricks2048'));
+    const before = await browser.drive({ cmd: 'state' });
+    assert.equal(before.game, 'Bricks2048');
+    assert.ok(before.falling && before.falling.x > 0, JSON.stringify(before.falling));
+    await browser.press('ArrowLeft');
+    await waitFor(async () => (await browser.drive({ cmd: 'state' })).falling?.x === before.falling.x - 1,
+      'the brick to move a column left', 5000);
   });
 
   await check('the page raised no script error', async () => {

@@ -91,6 +91,7 @@
   const page = {
     frames: 0,
     firstFrameMs: null,
+    played: 0,  // clips that really sounded, for tests
     shots: {},
     begin(r, g, b, a, x, y, w, h) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -174,6 +175,7 @@
       source.connect(gain);
       gain.connect(master);
       source.start();
+      ++page.played;
     },
     master(volume, seconds) {
       masterVolume = volume;

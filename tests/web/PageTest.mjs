@@ -149,6 +149,40 @@ try {
       'the brick to move a column left', 5000);
   });
 
+  await check('a full storage is reported and the next write stores what was missed', async () => {
+    await browser.open(page);
+    await browser.evaluate(`(() => {
+      Storage.prototype.realSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+    })()`);
+    const start = await browser.drive({ cmd: 'state' });
+    const [x, y] = [7, 8];
+    assert.equal(start.board[8 - y][x], 16);
+    await browser.drive({ cmd: 'tapCell', x, y });
+    const refused = await browser.drive({ cmd: 'tapCell', x: 7, y: 7 });
+    assert.deepEqual(refused, { error: 'the progress could not be saved' });
+    await browser.drive({ cmd: 'settle' });
+    assert.ok((await browser.drive({ cmd: 'state' })).panels.includes('SaveFailed'));
+    const kept = JSON.parse(await browser.evaluate('localStorage.getItem("brickyard:NumberLines")'));
+    assert.equal(kept.field[7 * 9 + 8], 16, 'a refused write leaves the stored board as it was');
+    await browser.evaluate('Storage.prototype.setItem = Storage.prototype.realSetItem');
+    await browser.drive({ cmd: 'tapCell', x: 7, y: 7 });
+    await browser.drive({ cmd: 'tapCell', x: 6, y: 7 });
+    await browser.drive({ cmd: 'settle' });
+    const shown = await browser.drive({ cmd: 'state' });
+    await browser.open(page);
+    assert.deepEqual((await browser.drive({ cmd: 'state' })).board, shown.board);
+  });
+
+  await check('a damaged stored record is kept aside and a new game starts', async () => {
+    const damaged = '{"score":3,"field":[1,2';
+    await browser.evaluate('localStorage.setItem("brickyard:NumberLines", ' + JSON.stringify(damaged) + ')');
+    await browser.open(page);
+    const fresh = await browser.drive({ cmd: 'state' });
+    assert.equal(fresh.score, 0);
+    assert.equal(await browser.evaluate('localStorage.getItem("brickyard:NumberLines.damaged")'), damaged);
+  });
+
   await check('the page raised no script error', async () => {
     assert.deepEqual(browser.errors, []);
   });

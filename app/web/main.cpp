@@ -43,7 +43,8 @@ std::unique_ptr<Page> page;
 
 EM_BOOL Frame(double nowMs, void*) {
     if (!page) return EM_FALSE;
-    const double delta = page->lastFrameMs < 0 ? HeadlessDriver::kStep : (nowMs - page->lastFrameMs) / 1000.0;
+    const double delta =
+        page->lastFrameMs < 0 ? HeadlessDriver::kStep : (nowMs - page->lastFrameMs) / 1000.0;
     page->lastFrameMs = nowMs;
     try {
         page->app.Frame(std::clamp(delta, 0.0, kMaxFrameTime));
@@ -61,7 +62,8 @@ extern "C" {
 // Builds the game; `game` may be empty, `seed` is used when `hasSeed` is set, and
 // `services`, when not empty, is JSON laid over the shipped ad-service settings (as the
 // window's --services file is).
-EMSCRIPTEN_KEEPALIVE int brickyard_start(const char* game, double seed, int hasSeed, const char* services) {
+EMSCRIPTEN_KEEPALIVE int brickyard_start(const char* game, double seed, int hasSeed,
+                                         const char* services) {
     try {
         GameApp::Options options;
         options.dataDir = "/data";
@@ -86,7 +88,8 @@ EMSCRIPTEN_KEEPALIVE int brickyard_start(const char* game, double seed, int hasS
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void brickyard_resize(int pixelWidth, int pixelHeight, double devicePixelRatio) {
+EMSCRIPTEN_KEEPALIVE void brickyard_resize(int pixelWidth, int pixelHeight,
+                                           double devicePixelRatio) {
     if (page) page->renderer.Resize(pixelWidth, pixelHeight, static_cast<float>(devicePixelRatio));
 }
 
@@ -113,4 +116,6 @@ EMSCRIPTEN_KEEPALIVE const char* brickyard_drive(const char* line) {
 
 }  // extern "C"
 
-int main() { return 0; }
+int main() {
+    return 0;
+}

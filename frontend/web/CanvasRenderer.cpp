@@ -66,8 +66,8 @@ bool CanvasRenderer::PresentIfChanged(const DrawList& list) {
 void CanvasRenderer::Draw(const DrawList& list) {
     const PixelRect view = box_.Viewport();
     const Color& bg = list.background;
-    brickyard_canvas_begin(Unit(bg.r), Unit(bg.g), Unit(bg.b), Unit(bg.a), view.x, view.y, view.width,
-                           view.height);
+    brickyard_canvas_begin(Unit(bg.r), Unit(bg.g), Unit(bg.b), Unit(bg.a), view.x, view.y,
+                           view.width, view.height);
     if (!box_.Empty()) {
         for (const auto& command : list.commands) DrawPrimitive(command);
     }
@@ -85,11 +85,12 @@ void CanvasRenderer::DrawPrimitive(const DrawCommand& command) {
     const Color c = command.color;
     switch (command.kind) {
         case DrawCommand::Kind::RoundedRect:
-            brickyard_canvas_rect(centre.x, centre.y, std::abs(command.size.x) * scale,
-                                  std::abs(command.size.y) * scale, command.rotation, Unit(c.r),
-                                  Unit(c.g), Unit(c.b), Unit(c.a),
-                                  std::isfinite(command.cornerRadius) ? command.cornerRadius * scale : 0.0f,
-                                  clip->x, clip->y, clip->width, clip->height);
+            brickyard_canvas_rect(
+                centre.x, centre.y, std::abs(command.size.x) * scale,
+                std::abs(command.size.y) * scale, command.rotation, Unit(c.r), Unit(c.g), Unit(c.b),
+                Unit(c.a),
+                std::isfinite(command.cornerRadius) ? command.cornerRadius * scale : 0.0f, clip->x,
+                clip->y, clip->width, clip->height);
             break;
         case DrawCommand::Kind::Sprite:
             DrawSprite(command, *clip);
@@ -114,7 +115,8 @@ void CanvasRenderer::DrawSprite(const DrawCommand& command, const PixelRect& cli
         return;
     }
     brickyard_canvas_sprite(id, centre.x, centre.y, size.x, size.y, command.rotation, Unit(c.r),
-                            Unit(c.g), Unit(c.b), Unit(c.a), clip.x, clip.y, clip.width, clip.height);
+                            Unit(c.g), Unit(c.b), Unit(c.a), clip.x, clip.y, clip.width,
+                            clip.height);
 }
 
 void CanvasRenderer::DrawText(const DrawCommand& command, const PixelRect& clip) {
@@ -124,10 +126,10 @@ void CanvasRenderer::DrawText(const DrawCommand& command, const PixelRect& clip)
     if (pixelSize < 1) return;
     const Vec2 centre = box_.ToPixel(command.center);
     const Color c = command.color;
-    brickyard_canvas_text(command.text.c_str(), centre.x, centre.y,
-                          std::abs(command.size.x) * box_.Scale() * 0.5f, pixelSize,
-                          AlignCode(command.align), command.bold ? 1 : 0, command.rotation, Unit(c.r),
-                          Unit(c.g), Unit(c.b), Unit(c.a), clip.x, clip.y, clip.width, clip.height);
+    brickyard_canvas_text(
+        command.text.c_str(), centre.x, centre.y, std::abs(command.size.x) * box_.Scale() * 0.5f,
+        pixelSize, AlignCode(command.align), command.bold ? 1 : 0, command.rotation, Unit(c.r),
+        Unit(c.g), Unit(c.b), Unit(c.a), clip.x, clip.y, clip.width, clip.height);
 }
 
 }  // namespace brickyard

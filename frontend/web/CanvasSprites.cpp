@@ -2,10 +2,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-
 #include "frontend/sdl/SpritePainter.h"
 #include "platform/Log.h"
 
@@ -16,23 +12,8 @@ EM_JS(void, brickyard_canvas_add_sprite, (int id, int side, const unsigned char*
 // clang-format on
 
 namespace brickyard {
-namespace {
-
-constexpr int kMinSide = 4;
-constexpr int kMaxSide = 1024;
-
-}  // namespace
-
-int CanvasSprites::SideFor(float pixels) {
-    if (!(pixels > 0.0f)) return kMinSide;
-    const int wanted = static_cast<int>(std::ceil(std::min(pixels, static_cast<float>(kMaxSide))));
-    const int side = std::max(wanted, kMinSide);
-    const int step = std::max(1, static_cast<int>(std::bit_floor(static_cast<unsigned>(side))) / 32);
-    return std::min(kMaxSide, (side + step - 1) / step * step);
-}
-
 int CanvasSprites::Get(const std::string& name, float pixels) {
-    const auto key = std::pair{name, SideFor(pixels)};
+    const auto key = std::pair{name, SpritePainter::SideFor(pixels)};
     if (const auto found = ids_.find(key); found != ids_.end()) return found->second;
     SpriteMask mask(key.second);
     if (!SpritePainter::Paint(name, mask)) {

@@ -15,9 +15,6 @@ public:
     // first use; -1 for a name the painter does not know.
     int Get(const std::string& name, float pixels);
 
-    // Whole-pixel sides in steps, so a sprite that grows in an animation reuses masks.
-    static int SideFor(float pixels);
-
 private:
     std::map<std::pair<std::string, int>, int> ids_;
     std::set<std::string> reported_;

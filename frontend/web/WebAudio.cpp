@@ -32,7 +32,8 @@ WebAudio::WebAudio() {
 
 void WebAudio::Play(const std::string& clip, float pitch, float volume) {
     if (!std::isfinite(pitch) || !std::isfinite(volume) || pitch <= 0.0f) return;
-    brickyard_audio_play(clip.c_str(), std::clamp(pitch, 0.0625f, 16.0f), std::clamp(volume, 0.0f, 1.0f));
+    brickyard_audio_play(clip.c_str(), std::clamp(pitch, 0.0625f, 16.0f),
+                         std::clamp(volume, 0.0f, 1.0f));
 }
 
 void WebAudio::SetMasterVolume(float volume, float seconds) {

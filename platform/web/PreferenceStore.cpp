@@ -154,7 +154,9 @@ void PreferenceStore::Closer::operator()(sqlite3*) const {}
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file) {
     if (!brickyard_prefs_open(file_ == ":memory:" ? 1 : 0)) {
-        Log::Error("the page may not keep data (localStorage is switched off): progress lasts until the page closes");
+        Log::Error(
+            "the page may not keep data (localStorage is switched off): progress lasts until the "
+            "page closes");
     }
 }
 
@@ -176,7 +178,8 @@ bool PreferenceStore::HasKey(const std::string& key) const {
 
 std::optional<PreferenceStore::Value> PreferenceStore::Get(const std::string& key) const {
     int kind = 0, length = 0;
-    std::string text = Adopt(brickyard_prefs_get(key.data(), static_cast<int>(key.size()), &kind, &length), length);
+    std::string text = Adopt(
+        brickyard_prefs_get(key.data(), static_cast<int>(key.size()), &kind, &length), length);
     if (kind == 0) return std::nullopt;
     if (kind == 2) return ParseInt(text);
     return text;
@@ -192,7 +195,8 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 
 std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t fallback) const {
     const auto value = Get(key);
-    if (value && std::holds_alternative<std::int32_t>(*value)) return std::get<std::int32_t>(*value);
+    if (value && std::holds_alternative<std::int32_t>(*value))
+        return std::get<std::int32_t>(*value);
     return fallback;
 }
 
@@ -228,7 +232,8 @@ void PreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::s
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-    if (!WriteBatch(Json::array({Entry(key, "delete", nullptr)}))) Fail("cannot delete " + Quoted(key));
+    if (!WriteBatch(Json::array({Entry(key, "delete", nullptr)})))
+        Fail("cannot delete " + Quoted(key));
 }
 
 void PreferenceStore::DeleteAll() {
@@ -265,7 +270,8 @@ bool PreferenceStore::HasInstance() {
     return InstanceSlot() != nullptr;
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::SetInstance(std::unique_ptr<PreferenceStore> store) {
+std::unique_ptr<PreferenceStore> PreferenceStore::SetInstance(
+    std::unique_ptr<PreferenceStore> store) {
     return std::exchange(InstanceSlot(), std::move(store));
 }
 

@@ -7,7 +7,9 @@
 
 #include "app/GameApp.h"
 #include "app/StateReport.h"
+#include "platform/Application.h"
 #include "platform/Camera.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -126,6 +128,11 @@ Json Describe(const GameObject& object) {
 
 HeadlessDriver::HeadlessDriver(GameApp& app, std::ostream& out) : app_(app), out_(out) {
     log_.SetForward(true);
+    // No browser headless: an address a button would open is only logged.
+    Application::SetUrlOpener([](const std::string& url) {
+        Log::Info("Application: would open " + url);
+        return true;
+    });
     // The first frame starts the scene's components (the board builds itself), as the
     // window's first frame does, so the first command already finds the board.
     const std::uint64_t failures = StoreFailures();
@@ -141,6 +148,8 @@ int HeadlessDriver::Run(std::istream& in) {
         // replaced, rather than ending the session.
         out_ << HandleLine(line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n'
              << std::flush;
+        // A quit (the options' button) ends the run once its command has been answered.
+        if (Application::IsQuitRequested()) break;
     }
     return failed_ ? 1 : 0;
 }

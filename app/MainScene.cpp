@@ -1,11 +1,14 @@
 #include "app/MainScene.h"
 
+#include <memory>
 #include <optional>
 
 #include "app/GameApp.h"
 #include "app/GameCatalog.h"
 #include "app/AdServicesScene.h"
 #include "app/GameHost.h"
+#include "app/SceneParts.h"
+#include "app/ScreenWidgets.h"
 #include "framework/SetCameraColor.h"
 #include "framework/SetThemeBackground.h"
 #include "framework/SetThemeColor.h"
@@ -19,6 +22,7 @@
 #include "services/NativeAds.h"
 #include "shell/CoinsCounter.h"
 #include "shell/GameOverAds.h"
+#include "shell/RestartButton.h"
 #include "shell/SaveFailedNotice.h"
 #include "shell/ScoreCounter.h"
 #include "shell/TopScoreCounter.h"
@@ -26,44 +30,26 @@
 namespace brickyard {
 namespace {
 
-// The screen, top to bottom: a header with the coins and the scores, the game area,
-// and a bar kept for the booster buttons.
+// The screen, top to bottom: a header with the coins and the scores, the game area, the
+// row of booster buttons and the navigation bar.
 constexpr float kHeaderHeight = 180.0f;
 constexpr float kBottomBarHeight = 100.0f;
-
-GameObject& Rect(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject& object = scene.CreateGameObject(name, &parent);
-    RectTransform& rect = object.rectTransform();
-    rect.SetAnchors(anchor);
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
-Text& Label(GameObject& object, const std::string& text, float fontSize, TextAlign alignment = TextAlign::Center) {
-    Text& label = object.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = alignment;
-    label.raycastTarget = false;
-    object.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
-    return label;
-}
+constexpr float kBoosterRowHeight = 130.0f;
 
 void Header(Scene& scene, GameObject& canvas) {
-    GameObject& header = Rect(scene, "Header", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight / 2}, {720, kHeaderHeight});
+    GameObject& header = SceneParts::Rect(scene, "Header", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight / 2}, {720, kHeaderHeight});
 
-    GameObject& coinIcon = Rect(scene, "CoinIcon", header, {0, 1}, {50, -50}, {44, 44});
+    GameObject& coinIcon = SceneParts::Rect(scene, "CoinIcon", header, {0, 1}, {50, -50}, {44, 44});
     Image& coin = coinIcon.AddComponent<Image>();
     coin.sprite = "Coin";
     coin.color = {0.98f, 0.78f, 0.24f, 1.0f};
     coin.raycastTarget = false;
-    GameObject& coins = Rect(scene, "Coins", header, {0, 1}, {150, -50}, {140, 50});
-    Label(coins, "0", 36, TextAlign::Left);
+    GameObject& coins = SceneParts::Rect(scene, "Coins", header, {0, 1}, {150, -50}, {140, 50});
+    SceneParts::Label(coins, "0", 36, TextAlign::Left);
     coins.AddComponent<CoinsCounter>();
 
     // The sound switch, remembered across launches.
-    GameObject& sound = Rect(scene, "Sound", header, {0, 1}, {50, -125}, {56, 56});
+    GameObject& sound = SceneParts::Rect(scene, "Sound", header, {0, 1}, {50, -125}, {56, 56});
     Image& soundIcon = sound.AddComponent<Image>();
     sound.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
     SfxButton& sfx = sound.AddComponent<SfxButton>();
@@ -73,64 +59,37 @@ void Header(Scene& scene, GameObject& canvas) {
         if (SfxButton* s = sfxRef.Get()) s->ChangeState();
     });
 
-    GameObject& scoreTitle = Rect(scene, "ScoreTitle", header, {0.5f, 1}, {0, -40}, {300, 34});
-    Label(scoreTitle, "SCORE", 24).bold = true;
-    GameObject& score = Rect(scene, "Score", header, {0.5f, 1}, {0, -95}, {400, 76});
-    Label(score, "0", 68).bold = true;
+    GameObject& scoreTitle = SceneParts::Rect(scene, "ScoreTitle", header, {0.5f, 1}, {0, -40}, {300, 34});
+    SceneParts::Label(scoreTitle, "SCORE", 24).bold = true;
+    GameObject& score = SceneParts::Rect(scene, "Score", header, {0.5f, 1}, {0, -95}, {400, 76});
+    SceneParts::Label(score, "0", 68).bold = true;
     score.AddComponent<ScoreCounter>();
 
-    GameObject& bestTitle = Rect(scene, "BestTitle", header, {1, 1}, {-90, -40}, {150, 34});
-    Label(bestTitle, "BEST", 24).bold = true;
-    GameObject& best = Rect(scene, "Best", header, {1, 1}, {-90, -82}, {150, 44});
-    Label(best, "0", 36);
+    GameObject& bestTitle = SceneParts::Rect(scene, "BestTitle", header, {1, 1}, {-90, -40}, {150, 34});
+    SceneParts::Label(bestTitle, "BEST", 24).bold = true;
+    GameObject& best = SceneParts::Rect(scene, "Best", header, {1, 1}, {-90, -82}, {150, 44});
+    SceneParts::Label(best, "0", 36);
     best.AddComponent<TopScoreCounter>();
-}
-
-// A rounded button with a caption, for the game-over panel.
-Button& PanelButton(Scene& scene, GameObject& parent, const char* name, Vec2 position, Vec2 size,
-                    const char* text, Color face) {
-    GameObject& button = Rect(scene, name, parent, {0.5f, 0.5f}, position, size);
-    Image& image = button.AddComponent<Image>();
-    image.color = face;
-    image.cornerRadius = 0.3f;
-    Text& caption = Rect(scene, "Label", button, {0.5f, 0.5f}, {0, 0}, size).AddComponent<Text>();
-    caption.text = text;
-    caption.fontSize = 40;
-    caption.bold = true;
-    caption.color = {0.1f, 0.1f, 0.12f, 1.0f};
-    caption.raycastTarget = false;
-    return button.AddComponent<Button>();
-}
-
-// Light text on the dimmed screen, whatever the theme.
-Text& PanelText(GameObject& object, const std::string& text, float fontSize) {
-    Text& label = object.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.bold = true;
-    label.color = {0.97f, 0.97f, 0.99f, 1.0f};
-    label.raycastTarget = false;
-    return label;
 }
 
 // The offer of a last chance: watch an advertisement before the bar runs out, or skip.
 GameObject& LastChanceOffer(Scene& scene, GameObject& panel, GameOverAds& ads) {
-    GameObject& offer = Rect(scene, "LastChance", panel, {0.5f, 0.5f}, {0, -40}, {600, 440});
+    GameObject& offer = SceneParts::Rect(scene, "LastChance", panel, {0.5f, 0.5f}, {0, -40}, {600, 440});
     Image& card = offer.AddComponent<Image>();
     card.color = {0.13f, 0.13f, 0.17f, 0.92f};
     card.cornerRadius = 0.08f;
     card.raycastTarget = false;
-    PanelText(Rect(scene, "Prompt", offer, {0.5f, 0.5f}, {0, 150}, {600, 60}), "Last chance!", 48);
-    ads.lastChanceButton = PanelButton(scene, offer, "Watch", {0, 40}, {460, 110}, "Watch an ad",
+    SceneParts::PanelText(SceneParts::Rect(scene, "Prompt", offer, {0.5f, 0.5f}, {0, 150}, {600, 60}), "Last chance!", 48);
+    ads.lastChanceButton = SceneParts::PanelButton(scene, offer, "Watch", {0, 40}, {460, 110}, "Watch an ad",
                                        {0.98f, 0.72f, 0.22f, 1.0f});
 
-    GameObject& bar = Rect(scene, "Bar", offer, {0.5f, 0.5f}, {0, -60}, {460, 24});
+    GameObject& bar = SceneParts::Rect(scene, "Bar", offer, {0.5f, 0.5f}, {0, -60}, {460, 24});
     Image& track = bar.AddComponent<Image>();
     track.color = {1, 1, 1, 0.2f};
     track.cornerRadius = 0.5f;
     track.raycastTarget = false;
     // The fill shrinks towards its left end as the offer runs out.
-    GameObject& mask = Rect(scene, "Mask", bar, {0.0f, 0.5f}, {0, 0}, {460, 24});
+    GameObject& mask = SceneParts::Rect(scene, "Mask", bar, {0.0f, 0.5f}, {0, 0}, {460, 24});
     mask.rectTransform().pivot = {0.0f, 0.5f};
     Image& fill = mask.AddComponent<Image>();
     fill.color = {0.98f, 0.72f, 0.22f, 1.0f};
@@ -140,7 +99,7 @@ GameObject& LastChanceOffer(Scene& scene, GameObject& panel, GameOverAds& ads) {
 
     // Without it a tap while no advertisement can be shown would leave the offer waiting.
     Ref<GameOverAds> adsRef(ads);
-    PanelButton(scene, offer, "Skip", {0, -150}, {300, 80}, "No thanks",
+    SceneParts::PanelButton(scene, offer, "Skip", {0, -150}, {300, 80}, "No thanks",
                 {0.85f, 0.85f, 0.88f, 1.0f})
         .onClick.Subscribe([adsRef] {
             if (GameOverAds* a = adsRef.Get()) a->Skip();
@@ -160,16 +119,13 @@ GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameHost& host) {
     dim.color = {0, 0, 0, 0.6f};  // takes the taps meant for the board below
     GameOverAds& ads = panel.AddComponent<GameOverAds>();
 
-    PanelText(Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 430}, {600, 90}), "Game over", 72);
+    SceneParts::PanelText(SceneParts::Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 430}, {600, 90}), "Game over", 72);
     ads.lastChanceObject = LastChanceOffer(scene, panel, ads);
 
     // Below the centred box advertisement that the restart controls bring up.
-    Ref<GameHost> hostRef(host);
-    Button& restart = PanelButton(scene, panel, "Restart", {0, -380}, {360, 110}, "New game",
+    Button& restart = SceneParts::PanelButton(scene, panel, "Restart", {0, -380}, {360, 110}, "New game",
                                   {0.95f, 0.62f, 0.22f, 1.0f});
-    restart.onClick.Subscribe([hostRef] {
-        if (GameHost* h = hostRef.Get()) h->NewGame();
-    });
+    restart.gameObject().AddComponent<RestartButton>();
     restart.gameObject().AddComponent<NativeAds>();
     ads.restartObject = restart.gameObject();
 
@@ -181,10 +137,11 @@ GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameHost& host) {
 
 // The bar under the game: flip to the previous or next game, with the shown game's title.
 void NavigationBar(Scene& scene, GameObject& canvas, GameHost& host) {
-    GameObject& bar = Rect(scene, "Navigation", canvas, {0.5f, 0.0f}, {0, kBottomBarHeight / 2}, {720, kBottomBarHeight});
+    GameObject& bar = SceneParts::Rect(scene, "Navigation", canvas, {0.5f, 0.0f}, {0, kBottomBarHeight / 2}, {720, kBottomBarHeight});
+    host.navigation = bar;
     Ref<GameHost> hostRef(host);
     auto arrow = [&](const char* name, const char* sprite, float x, int direction) {
-        GameObject& button = Rect(scene, name, bar, {0.5f, 0.5f}, {x, 0}, {88, 88});
+        GameObject& button = SceneParts::Rect(scene, name, bar, {0.5f, 0.5f}, {x, 0}, {88, 88});
         Image& icon = button.AddComponent<Image>();
         icon.sprite = sprite;
         button.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
@@ -194,18 +151,18 @@ void NavigationBar(Scene& scene, GameObject& canvas, GameHost& host) {
     };
     arrow("Previous", "ArrowLeft", -280, -1);
     arrow("Next", "ArrowRight", 280, +1);
-    host.title = Label(Rect(scene, "Title", bar, {0.5f, 0.5f}, {0, 0}, {420, 60}), "", 40);
+    host.title = SceneParts::Label(SceneParts::Rect(scene, "Title", bar, {0.5f, 0.5f}, {0, 0}, {420, 60}), "", 40);
     host.title->bold = true;
 }
 
 // A line over the top of the game area while the progress cannot be saved.
 void SaveFailedLine(Scene& scene, GameObject& canvas) {
     GameObject& line =
-        Rect(scene, "SaveFailed", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight - 30}, {720, 50});
+        SceneParts::Rect(scene, "SaveFailed", canvas, {0.5f, 1.0f}, {0, -kHeaderHeight - 30}, {720, 50});
     Image& band = line.AddComponent<Image>();
     band.color = {0.75f, 0.16f, 0.16f, 0.9f};
     band.raycastTarget = false;
-    Text& text = Rect(scene, "Label", line, {0.5f, 0.5f}, {0, 0}, {700, 50}).AddComponent<Text>();
+    Text& text = SceneParts::Rect(scene, "Label", line, {0.5f, 0.5f}, {0, 0}, {700, 50}).AddComponent<Text>();
     text.text = SaveFailedNotice::kText;
     text.fontSize = 30;
     text.color = {1, 1, 1, 1};
@@ -217,11 +174,17 @@ void SaveFailedLine(Scene& scene, GameObject& canvas) {
 }  // namespace
 
 void MainScene::Register(const std::string& game, const std::filesystem::path& services) {
-    Scene::RegisterBuilder(GameApp::kMainScene, [game, services](Scene& scene) { Build(scene, game, services); });
+    // Only the launch takes the asked game; a reload (a restart) shows the stored current one.
+    auto first = std::make_shared<bool>(true);
+    Scene::RegisterBuilder(GameApp::kMainScene, [game, services, first](Scene& scene) {
+        Build(scene, *first ? game : std::string(), services);
+        *first = false;
+    });
 }
 
 void MainScene::Build(Scene& scene, const std::string& game, const std::filesystem::path& services) {
     GameCatalog::RegisterTemplates();
+    ScreenWidgets::RegisterTemplates();
     AdServicesScene::Build(scene, services);
     scene.CreateGameObject("Camera").AddComponent<SetCameraColor>();
 
@@ -241,13 +204,18 @@ void MainScene::Build(Scene& scene, const std::string& game, const std::filesyst
     RectTransform& areaRect = area.rectTransform();
     areaRect.anchorMin = {0, 0};
     areaRect.anchorMax = {1, 1};
-    areaRect.sizeDelta = {0, -(kHeaderHeight + kBottomBarHeight)};
-    areaRect.anchoredPosition = {0, (kBottomBarHeight - kHeaderHeight) / 2};
+    const float below = kBottomBarHeight + kBoosterRowHeight;
+    areaRect.sizeDelta = {0, -(kHeaderHeight + below)};
+    areaRect.anchoredPosition = {0, (below - kHeaderHeight) / 2};
 
     GameHost& host = scene.CreateGameObject("GameHost").AddComponent<GameHost>();
     host.gameArea = areaRect;
+    ScreenWidgets::BoosterRow(scene, canvas, host, kBottomBarHeight, kBoosterRowHeight);
     NavigationBar(scene, canvas, host);
+    ScreenWidgets::BoostersBlocker(scene, canvas, host);
     GameOverPanel(scene, canvas, host);
+    ScreenWidgets::BoostersPanel(scene, canvas, host);
+    ScreenWidgets::Options(scene, canvas, host);
     SaveFailedLine(scene, canvas);
     host.Show(game);
 }

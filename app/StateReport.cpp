@@ -22,6 +22,8 @@ namespace {
 
 // The panels the driver names when they are shown.
 constexpr const char* kPanels[] = {"GameOver", "SaveFailed"};
+// Panels that open and close their content.
+constexpr const char* kContentPanels[] = {"Options", "Help", "BoostersPanel"};
 
 const char* BoosterName(BoosterType type) {
     switch (type) {
@@ -123,6 +125,10 @@ Json StateReport::Build(Scene& scene) {
     for (const char* name : kPanels) {
         const GameObject* panel = scene.Find(std::string("Canvas/") + name);
         if (panel && panel->activeInHierarchy()) panels.push_back(name);
+    }
+    for (const char* name : kContentPanels) {
+        const GameObject* content = scene.Find(std::string("Canvas/") + name + "/Content");
+        if (content && content->activeInHierarchy()) panels.push_back(name);
     }
     AddAdPanels(scene, panels);
     state["panels"] = std::move(panels);

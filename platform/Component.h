@@ -34,6 +34,8 @@ public:
     const std::string& name() const;
 
     bool enabled() const { return enabled_; }
+    // Whether Start has run (it runs before the first Update).
+    bool started() const { return started_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 

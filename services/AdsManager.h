@@ -76,6 +76,9 @@ public:
 
     // Whether a rewarded show started here is open (a reward then belongs to it).
     bool IsRewardedShowOpen() const { return rewardedShowOpen_; }
+    // The mediation service's rewarded object once it is set up, else null; purchase
+    // buttons show it directly.
+    AdUnit* RewardedAd() const { return rewarded_.Get(); }
 
 protected:
     void Awake() override;

@@ -1,0 +1,356 @@
+#include "app/ScreenWidgets.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameHost.h"
+#include "app/SceneParts.h"
+#include "framework/GamePresetsList.h"
+#include "framework/SetThemeColor.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/GraphicRaycaster.h"
+#include "platform/Image.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/Toggle.h"
+#include "shell/BoosterButton.h"
+#include "shell/BoostersPanel.h"
+#include "shell/HelpManager.h"
+#include "shell/MonetizeButton.h"
+#include "shell/OpenUrlButton.h"
+#include "shell/Panel.h"
+#include "shell/Pause.h"
+#include "shell/PriceLabel.h"
+#include "shell/QuitButton.h"
+#include "shell/RestartButton.h"
+
+namespace brickyard {
+namespace {
+
+constexpr Color kCard{0.13f, 0.13f, 0.17f, 0.95f};
+constexpr Color kGold{0.98f, 0.72f, 0.22f, 1.0f};
+constexpr Color kLight{0.85f, 0.85f, 0.88f, 1.0f};
+constexpr Color kBadge{0.91f, 0.30f, 0.27f, 1.0f};
+constexpr Vec2 kBoosterSize{112, 112};
+
+// Where the links of the options panel lead.
+constexpr const char* kRateUrl = "https://brickyard.example/rate";
+constexpr const char* kPrivacyUrl = "https://brickyard.example/privacy";
+
+GameObject& Stretched(Scene& scene, const std::string& name, GameObject& parent) {
+    GameObject& object = scene.CreateGameObject(name, &parent);
+    object.rectTransform().Stretch();
+    return object;
+}
+
+Image& Fill(GameObject& object, Color color, float corner = 0.0f, bool takesTaps = false) {
+    Image& image = object.AddComponent<Image>();
+    image.color = color;
+    image.cornerRadius = corner;
+    image.raycastTarget = takesTaps;
+    return image;
+}
+
+// A dimmed full-screen cover that takes the taps meant for what lies below.
+GameObject& Dim(Scene& scene, GameObject& parent) {
+    GameObject& content = Stretched(scene, "Content", parent);
+    Fill(content, {0, 0, 0, 0.65f}, 0.0f, true);
+    return content;
+}
+
+Image& Icon(Scene& scene, GameObject& parent, const char* name, Vec2 position, Vec2 size,
+            const char* sprite, Color color) {
+    Image& icon = Fill(SceneParts::Rect(scene, name, parent, {0.5f, 0.5f}, position, size), color);
+    icon.sprite = sprite;
+    return icon;
+}
+
+// A round badge in the upper-right corner of a booster button.
+Text& Badge(Scene& scene, GameObject& button, const char* name, const char* text, Color face) {
+    GameObject& badge = SceneParts::Rect(scene, name, button, {1, 1}, {-14, -14}, {46, 46});
+    Fill(badge, face, 0.5f);
+    Text& label = SceneParts::PanelText(
+        SceneParts::Rect(scene, "Text", badge, {0.5f, 0.5f}, {0, 0}, {46, 46}), text, 30);
+    return label;
+}
+
+void BoosterButtonTemplate(GameObject& root) {
+    Scene& scene = root.scene();
+    root.rectTransform().sizeDelta = kBoosterSize;
+    // A face in the theme's text colour under a light icon.
+    Fill(root, {0.3f, 0.3f, 0.3f, 1.0f}, 0.3f, true);
+    root.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
+    Button& button = root.AddComponent<Button>();
+    BoosterButton& booster = root.AddComponent<BoosterButton>();
+    booster.button = button;
+    booster.icon = Icon(scene, root, "Icon", {0, 0}, {72, 72}, "", {0.98f, 0.97f, 0.94f, 1});
+    booster.countText = Badge(scene, root, "Counter", "0", kBadge);
+    booster.counter = booster.countText->gameObject().parent();
+    booster.emptyText = Badge(scene, root, "CounterEmpty", "+", {0.30f, 0.70f, 0.35f, 1.0f});
+    booster.counterEmpty = booster.emptyText->gameObject().parent();
+}
+
+// The purchase button's controls, one shown at a time.
+MonetizeButton& Monetize(Scene& scene, GameObject& card) {
+    GameObject& root =
+        SceneParts::Rect(scene, "Monetize", card, {0.5f, 0.5f}, {0, -150}, {420, 110});
+    MonetizeButton& monetize = root.AddComponent<MonetizeButton>();
+    monetize.buy = SceneParts::PanelButton(scene, root, "Buy", {0, 0}, {420, 110}, "Buy", kGold);
+    monetize.watchAds =
+        SceneParts::PanelButton(scene, root, "WatchAds", {0, 0}, {420, 110}, "Watch an ad", kGold);
+    monetize.getCoins = SceneParts::PanelButton(scene, root, "GetCoins", {0, 0}, {420, 110},
+                                                "Get 25 coins", {0.55f, 0.80f, 0.45f, 1});
+    GameObject& loading =
+        SceneParts::Rect(scene, "Loading", root, {0.5f, 0.5f}, {0, 0}, {420, 110});
+    SceneParts::PanelText(loading, "Loading...", 40);
+    monetize.loading = loading;
+    for (GameObject* part : {&monetize.buy->gameObject(), &monetize.watchAds->gameObject(),
+                             &monetize.getCoins->gameObject(), &loading})
+        part->SetActive(false);
+    return monetize;
+}
+
+PriceLabel& PriceTag(Scene& scene, GameObject& card) {
+    GameObject& root = SceneParts::Rect(scene, "Price", card, {0.5f, 0.5f}, {0, -60}, {300, 70});
+    PriceLabel& label = root.AddComponent<PriceLabel>();
+    label.coinIcon = Icon(scene, root, "Coin", {-50, 0}, {52, 52}, "Coin", {0.98f, 0.78f, 0.24f, 1})
+                         .gameObject();
+    label.adsIcon = Icon(scene, root, "Ads", {-50, 0}, {52, 52}, "Ad", {1, 1, 1, 1}).gameObject();
+    label.priceText = SceneParts::PanelText(
+        SceneParts::Rect(scene, "Text", root, {0.5f, 0.5f}, {40, 0}, {120, 60}), "0", 48);
+    label.priceText->alignment = TextAlign::Left;
+    return label;
+}
+
+struct HelpPage {
+    const char* game;
+    const char* rules;
+    std::array<std::array<int, 4>, 3> board;  // top row first, 0 for an empty cell
+};
+
+// One page per game: how to play, and a small board as the game shows it.
+constexpr std::array<HelpPage, 8> kHelpPages = {{
+    {"NumberLines",
+     "Tap a brick, then a free cell it can reach.\nFour or more equal bricks that touch merge.",
+     {{{2, 2, 2, 0}, {0, 4, 2, 0}, {1, 0, 4, 8}}}},
+    {"NumberLinesHex",
+     "The number lines on a honeycomb:\nsix neighbours for every cell.",
+     {{{0, 3, 3, 0}, {3, 0, 5, 1}, {1, 2, 0, 3}}}},
+    {"Get11",
+     "Tap a group of equal numbers:\nit merges into one, one higher. Reach 11.",
+     {{{1, 1, 2, 3}, {4, 1, 2, 2}, {5, 3, 3, 1}}}},
+    {"Block1010",
+     "Drag the figures onto the board.\nFull rows and columns clear.",
+     {{{1, 1, 1, 1}, {0, 1, 0, 0}, {0, 1, 1, 0}}}},
+    {"Make10",
+     "Place numbered figures. A row or column\nthat adds up to ten merges.",
+     {{{3, 7, 0, 0}, {0, 5, 5, 0}, {1, 2, 0, 7}}}},
+    {"Merged",
+     "Turn and drop a pair of bricks.\nThree equal bricks merge.",
+     {{{0, 2, 0, 0}, {1, 2, 3, 0}, {1, 1, 3, 3}}}},
+    {"Bricks2048",
+     "Steer the falling brick. Equal neighbours\nmerge into the next power of two.",
+     {{{0, 4, 0, 0}, {0, 2, 0, 0}, {2, 8, 4, 2}}}},
+    {"Rings",
+     "Drop rings of three sizes.\nA line of one colour clears.",
+     {{{1, 0, 2, 0}, {3, 3, 3, 0}, {0, 1, 0, 2}}}},
+}};
+
+Color CellColour(int number) {
+    static constexpr std::array<Color, 6> kColours = {{{0.95f, 0.55f, 0.35f, 1},
+                                                       {0.35f, 0.70f, 0.95f, 1},
+                                                       {0.55f, 0.85f, 0.45f, 1},
+                                                       {0.90f, 0.45f, 0.75f, 1},
+                                                       {0.98f, 0.80f, 0.30f, 1},
+                                                       {0.60f, 0.50f, 0.95f, 1}}};
+    return kColours[static_cast<std::size_t>(number) % kColours.size()];
+}
+
+GameObject& Page(Scene& scene, GameObject& parent, const HelpPage& page, const std::string& title) {
+    GameObject& root =
+        SceneParts::Rect(scene, page.game, parent, {0.5f, 0.5f}, {0, 60}, {600, 700});
+    SceneParts::PanelText(SceneParts::Rect(scene, "Title", root, {0.5f, 0.5f}, {0, 300}, {600, 70}),
+                          title, 56);
+    SceneParts::PanelText(
+        SceneParts::Rect(scene, "Rules", root, {0.5f, 0.5f}, {0, 170}, {600, 120}), page.rules, 30)
+        .bold = false;
+    GameObject& board = SceneParts::Rect(scene, "Board", root, {0.5f, 0.5f}, {0, -110}, {400, 300});
+    Fill(board, {1, 1, 1, 0.08f}, 0.06f);
+    for (std::size_t row = 0; row < page.board.size(); ++row) {
+        for (std::size_t column = 0; column < page.board[row].size(); ++column) {
+            const int number = page.board[row][column];
+            const Vec2 at{-150.0f + 100.0f * static_cast<float>(column),
+                          100.0f - 100.0f * static_cast<float>(row)};
+            GameObject& cell = SceneParts::Rect(scene, "Cell", board, {0.5f, 0.5f}, at, {88, 88});
+            Fill(cell, number == 0 ? Color{1, 1, 1, 0.08f} : CellColour(number), 0.2f);
+            if (number != 0)
+                SceneParts::PanelText(
+                    SceneParts::Rect(scene, "Number", cell, {0.5f, 0.5f}, {0, 0}, {88, 88}),
+                    std::to_string(number), 44);
+        }
+    }
+    return root;
+}
+
+// The help screen: stops the game while shown and pages through the games' rules.
+HelpManager& Help(Scene& scene, GameObject& canvas) {
+    GameObject& help = Stretched(scene, "Help", canvas);
+    GameObject& content = Dim(scene, help);
+    content.AddComponent<Pause>();
+    HelpManager& manager = content.AddComponent<HelpManager>();
+    const auto presets = GamePresetsList::Load();
+    Fill(SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 60}, {660, 760}), kCard, 0.08f,
+         true);
+    GameObject& pages = Stretched(scene, "Pages", content);
+    for (const HelpPage& page : kHelpPages) {
+        const int index = presets ? presets->IndexOf(page.game) : -1;
+        const std::string title = index >= 0
+                                      ? presets->presets[static_cast<std::size_t>(index)].Title()
+                                      : std::string(page.game);
+        manager.videoPlayers.emplace_back(Page(scene, pages, page, title));
+    }
+    Ref<HelpManager> ref(manager);
+    const auto turn = [ref](int step) {
+        HelpManager* m = ref.Get();
+        if (!m) return;
+        const int count = static_cast<int>(m->videoPlayers.size());
+        m->ShowVideo(((m->Shown() + step) % count + count) % count);
+    };
+    SceneParts::PanelButton(scene, content, "Previous", {-220, -255}, {140, 90}, "<", kLight)
+        .onClick.Subscribe([turn] { turn(-1); }, manager);
+    SceneParts::PanelButton(scene, content, "Next", {220, -255}, {140, 90}, ">", kLight)
+        .onClick.Subscribe([turn] { turn(+1); }, manager);
+    Ref<GameObject> shown(content);
+    SceneParts::PanelButton(scene, content, "Close", {0, -255}, {220, 90}, "Close", kGold)
+        .onClick.Subscribe(
+            [shown] {
+                if (GameObject* c = shown.Get()) c->SetActive(false);
+            },
+            manager);
+    content.SetActive(false);
+    return manager;
+}
+
+}  // namespace
+
+void ScreenWidgets::RegisterTemplates() {
+    Resources::RegisterTemplate(kBoosterButton, BoosterButtonTemplate);
+}
+
+void ScreenWidgets::BoosterRow(Scene& scene, GameObject& canvas, GameHost& host, float bottom,
+                               float height) {
+    GameObject& row = SceneParts::Rect(scene, "Boosters", canvas, {0.5f, 0.0f},
+                                       {0, bottom + height / 2}, {720, height});
+    // Buttons side by side, centred, whatever their number.
+    row.rectTransform().pivot = {0.5f, 0.5f};
+    host.boostersParent = row.rectTransform();
+    host.boosterPrefab = kBoosterButton;
+}
+
+void ScreenWidgets::BoostersBlocker(Scene& scene, GameObject& canvas, GameHost& host) {
+    GameObject& blocker = Stretched(scene, "BoostersBlocker", canvas);
+    Canvas& layer = blocker.AddComponent<Canvas>();
+    layer.overrideSorting = true;
+    layer.sortingOrder = kBlockerSortingOrder;
+    blocker.AddComponent<GraphicRaycaster>();
+    Fill(blocker, {0, 0, 0, 0.55f}, 0.0f, true);
+    host.boostersBlocker = blocker.AddComponent<Button>();
+    blocker.SetActive(false);
+}
+
+void ScreenWidgets::BoostersPanel(Scene& scene, GameObject& canvas, GameHost& host) {
+    Scene::BuildScope scope(scene);
+    GameObject& root = Stretched(scene, "BoostersPanel", canvas);
+    brickyard::BoostersPanel& panel = root.AddComponent<brickyard::BoostersPanel>();
+    GameObject& content = Dim(scene, root);
+    panel.content = content;
+    GameObject& card = SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 40}, {600, 640});
+    Fill(card, kCard, 0.08f, true);
+    panel.icon = Icon(scene, card, "Icon", {0, 210}, {150, 150}, "", {1, 1, 1, 1});
+    panel.count = SceneParts::PanelText(
+        SceneParts::Rect(scene, "Count", card, {0.5f, 0.5f}, {150, 170}, {120, 60}), "x 1", 44);
+    panel.description = SceneParts::PanelText(
+        SceneParts::Rect(scene, "Description", card, {0.5f, 0.5f}, {0, 60}, {540, 100}), "", 32);
+    panel.description->bold = false;
+    panel.descriptionLineLength = 30;
+    panel.priceLabel = PriceTag(scene, card);
+    panel.monetizeButton = Monetize(scene, content);
+    Button& close =
+        SceneParts::PanelButton(scene, content, "Close", {0, -400}, {260, 90}, "Close", kLight);
+    panel.hideButtons.emplace_back(close);
+    // Closed without buying: the board grows back and time runs again.
+    Ref<GameHost> hostRef(host);
+    close.onClick.Subscribe([hostRef] {
+        if (GameHost* h = hostRef.Get()) h->MaximizeCurrentGame();
+    });
+    panel.monetizeButton->gameObject().SetActive(false);
+    content.SetActive(false);
+    host.boostersPanel = panel;
+}
+
+void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameHost& host) {
+    HelpManager* help = nullptr;
+    {
+        Scene::BuildScope scope(scene);
+        GameObject& root = Stretched(scene, "Options", canvas);
+        Panel& panel = root.AddComponent<Panel>();
+        GameObject& content = Dim(scene, root);
+        panel.content = content;
+        GameObject& card =
+            SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 0}, {560, 820});
+        Fill(card, kCard, 0.08f, true);
+        SceneParts::PanelText(
+            SceneParts::Rect(scene, "Title", card, {0.5f, 0.5f}, {0, 340}, {500, 70}), "Options",
+            56);
+        SceneParts::PanelButton(scene, content, "Restart", {0, 200}, {420, 100}, "Restart", kGold)
+            .gameObject()
+            .AddComponent<RestartButton>();
+        Button& helpButton = SceneParts::PanelButton(scene, content, "Help", {0, 80}, {420, 100},
+                                                     "How to play", kLight);
+        SceneParts::PanelButton(scene, content, "Rate", {0, -40}, {420, 100}, "Rate the game",
+                                kLight)
+            .gameObject()
+            .AddComponent<OpenUrlButton>()
+            .url_android = kRateUrl;
+        SceneParts::PanelButton(scene, content, "Privacy", {0, -160}, {420, 100}, "Privacy", kLight)
+            .gameObject()
+            .AddComponent<OpenUrlButton>()
+            .url_android = kPrivacyUrl;
+        SceneParts::PanelButton(scene, content, "Quit", {0, -280}, {420, 100}, "Quit", kLight)
+            .gameObject()
+            .AddComponent<QuitButton>();
+        panel.hideButtons.emplace_back(SceneParts::PanelButton(scene, content, "Close", {0, -470},
+                                                               {260, 90}, "Close", kLight));
+        panel.hideButtons.emplace_back(helpButton);
+        content.SetActive(false);
+
+        // The toggle in the header's right corner.
+        GameObject& toggleObject =
+            SceneParts::Rect(scene, "OptionsToggle", canvas, {1, 1}, {-50, -135}, {60, 60});
+        Image& gear = Fill(toggleObject, {1, 1, 1, 1}, 0.0f, true);
+        gear.sprite = "Pause";
+        toggleObject.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
+        panel.showToggle = toggleObject.AddComponent<Toggle>();
+
+        help = &Help(scene, canvas);
+        Ref<HelpManager> helpRef(*help);
+        Ref<GameHost> hostRef(host);
+        helpButton.onClick.Subscribe([helpRef, hostRef] {
+            HelpManager* m = helpRef.Get();
+            if (!m) return;
+            m->gameObject().SetActive(true);
+            // Opens on the shown game's page.
+            if (GameHost* h = hostRef.Get()) {
+                for (std::size_t i = 0; i < kHelpPages.size(); ++i) {
+                    if (h->ShownGame() == kHelpPages[i].game) m->ShowVideo(static_cast<int>(i));
+                }
+            }
+        });
+    }
+}
+
+}  // namespace brickyard

@@ -1,0 +1,126 @@
+// Boosters bought as a script meets them: stored coins and advertisement progress, the
+// booster row and its purchase panel, the options' restart and quit, across processes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/support/DriverSession.h"
+
+namespace brickyard {
+namespace {
+
+class DriverPurchasesTest : public test::DriverSession {
+protected:
+    // A resumable number-lines board with a few bricks, so the start counts are not reset.
+    void StoreBoard() {
+        Store("NumberLines", {{"score", 6},
+                              {"topScore", 40},
+                              {"field", test::Field(9, 9, {{0, 0, 2}, {4, 4, 8}, {8, 8, 4}})},
+                              {"nextBricks", {1, 2, 4}},
+                              {"fieldSaves", Json::array()},
+                              {"isGameOver", false},
+                              {"themeId", ""}});
+    }
+    void StoreProgress(int coins, const Json& items, const Json& progress = Json::array()) {
+        Store("UserProgress", {{"coins", coins},
+                               {"purchasedItems", items},
+                               {"purchaseInProgress", progress},
+                               {"currentGameId", "NumberLines"}});
+    }
+    static Json Tap(const std::string& path) { return {{"cmd", "tapObject"}, {"path", path}}; }
+    static Json Wait(double seconds) { return {{"cmd", "advance"}, {"seconds", seconds}}; }
+    static Json Query(const char* cmd) { return {{"cmd", cmd}}; }
+    static Json Monetize(const char* control) {
+        return Tap(std::string("Canvas/BoostersPanel/Content/Monetize/") + control);
+    }
+    static bool Has(const Json& state, const char* panel) {
+        const Json& panels = state["panels"];
+        return std::find(panels.begin(), panels.end(), Json(panel)) != panels.end();
+    }
+    static Json Stored(const Json& prefs, const char* key) {
+        return Json::parse(prefs["prefs"][key].get<std::string>());
+    }
+    static int Entries(const Json& progress, const std::string& item) {
+        const Json& items = progress["purchasedItems"];
+        return static_cast<int>(std::count(items.begin(), items.end(), Json(item)));
+    }
+};
+
+// Button order of the number-lines row: Undo, ClearBrick, ClearNumber, Explosion.
+TEST_F(DriverPurchasesTest, ABoosterBoughtWithCoinsIsStoredArmedAndKeptByTheNextProcess) {
+    StoreBoard();
+    StoreProgress(70, {"NumberLinesClearBrick"});
+    const auto answers = Drive("NumberLines", {Tap("Canvas/Boosters/0"), Query("state"), Wait(2.1),
+                                               Monetize("Buy"), Query("state"), Query("prefs")});
+    ASSERT_EQ(answers.size(), 6u);
+    const Json& open = answers[1];
+    EXPECT_TRUE(Has(open, "BoostersPanel"));
+    EXPECT_EQ(open["timeScale"], 0);
+    const Json& bought = answers[4];
+    EXPECT_EQ(bought["coins"], 40);
+    EXPECT_EQ(bought["boosters"]["Undo"], 3);
+    EXPECT_EQ(bought["armed"], "Undo");
+    EXPECT_FALSE(Has(bought, "BoostersPanel"));
+    const Json stored = Stored(answers[5], "UserProgress");
+    EXPECT_EQ(stored["coins"], 40);
+    EXPECT_EQ(Entries(stored, "NumberLinesUndo"), 3);
+
+    const auto later = Drive("NumberLines", {Query("state"), Query("scene")});
+    EXPECT_EQ(later[0]["coins"], 40);
+    EXPECT_EQ(later[0]["boosters"]["Undo"], 3);
+    EXPECT_EQ(later[0]["boosters"]["ClearBrick"], 1);
+    EXPECT_EQ(later[0]["boosters"]["Explosion"], 0);
+}
+
+TEST_F(DriverPurchasesTest,
+       OneAdvertisementShortOfThePriceBuysTheBoosterAndItsUseRestartsTheProgress) {
+    StoreBoard();
+    StoreProgress(0, Json::array(), {{{"item", "NumberLinesExplosion"}, {"value", 0}}});
+    // The shipped Explosion costs one advertisement and gives two.
+    const auto answers = Drive("NumberLines", {Tap("Canvas/Boosters/3"),
+                                               Wait(2.1),
+                                               Monetize("WatchAds"),
+                                               Wait(1.5),  // the advertisement plays and pays
+                                               Query("state"),
+                                               {{"cmd", "tapCell"}, {"x", 4}, {"y", 4}},
+                                               {{"cmd", "settle"}},
+                                               Query("state"),
+                                               Query("prefs")});
+    ASSERT_EQ(answers.size(), 9u);
+    const Json& bought = answers[4];
+    EXPECT_EQ(bought["boosters"]["Explosion"], 2);
+    EXPECT_EQ(bought["armed"], "Explosion");
+    const Json& used = answers[7];
+    EXPECT_EQ(used["boosters"]["Explosion"], 1);
+    EXPECT_EQ(used["armed"], nullptr);
+    EXPECT_EQ(used["board"][4][4], nullptr);  // the exploded brick
+    const Json stored = Stored(answers[8], "UserProgress");
+    EXPECT_EQ(Entries(stored, "NumberLinesExplosion"), 1);
+    EXPECT_EQ(stored["purchaseInProgress"][0]["item"], "NumberLinesExplosion");
+    EXPECT_EQ(stored["purchaseInProgress"][0]["value"], 0);
+}
+
+TEST_F(DriverPurchasesTest, TheOptionsRestartStartsAfreshAndQuitEndsTheRunAfterItsAnswer) {
+    StoreBoard();
+    StoreProgress(5, Json::array());
+    const auto answers = Drive("NumberLines", {Tap("Canvas/OptionsToggle"),
+                                               Query("state"),
+                                               Tap("Canvas/Options/Content/Restart"),
+                                               {{"cmd", "frames"}, {"n", 2}},
+                                               Query("state"),
+                                               Tap("Canvas/OptionsToggle"),
+                                               Tap("Canvas/Options/Content/Quit"),
+                                               Query("state")});
+    ASSERT_EQ(answers.size(), 7u) << "the run ends with the quit's answer";
+    EXPECT_TRUE(Has(answers[1], "Options"));
+    const Json& fresh = answers[4];
+    EXPECT_EQ(fresh["score"], 0);
+    EXPECT_EQ(fresh["topScore"], 40);
+    EXPECT_EQ(fresh["isGameOver"], false);
+    EXPECT_FALSE(Has(fresh, "Options"));
+    EXPECT_EQ(fresh["boosters"]["Undo"], 3);  // a new game's start counts
+    EXPECT_EQ(answers[6], Json({{"ok", true}}));
+}
+
+}  // namespace
+}  // namespace brickyard

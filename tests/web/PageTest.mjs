@@ -156,6 +156,8 @@ try {
       Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
     })()`);
     const start = await browser.drive({ cmd: 'state' });
+    const stored = () => browser.evaluate('JSON.parse(localStorage.getItem("brickyard:NumberLines"))');
+    const savesBefore = (await stored()).fieldSaves.length;
     const [x, y] = [7, 8];
     assert.equal(start.board[8 - y][x], 16);
     await browser.drive({ cmd: 'tapCell', x, y });
@@ -163,13 +165,15 @@ try {
     assert.deepEqual(refused, { error: 'the progress could not be saved' });
     await browser.drive({ cmd: 'settle' });
     assert.ok((await browser.drive({ cmd: 'state' })).panels.includes('SaveFailed'));
-    const kept = JSON.parse(await browser.evaluate('localStorage.getItem("brickyard:NumberLines")'));
+    const kept = await stored();
     assert.equal(kept.field[7 * 9 + 8], 16, 'a refused write leaves the stored board as it was');
+    assert.equal(kept.fieldSaves.length, savesBefore);
     await browser.evaluate('Storage.prototype.setItem = Storage.prototype.realSetItem');
     await browser.drive({ cmd: 'tapCell', x: 7, y: 7 });
     await browser.drive({ cmd: 'tapCell', x: 6, y: 7 });
     await browser.drive({ cmd: 'settle' });
     const shown = await browser.drive({ cmd: 'state' });
+    assert.equal((await stored()).fieldSaves.length, savesBefore + 2, 'both moves have their undo points');
     await browser.open(page);
     assert.deepEqual((await browser.drive({ cmd: 'state' })).board, shown.board);
   });

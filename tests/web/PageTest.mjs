@@ -56,6 +56,19 @@ async function cellPoint(browser, x, y) {
   return [box[0] + logical[0] / 720 * box[2], box[1] + (1280 - logical[1]) / 1280 * box[3]];
 }
 
+// The 16's cell and an empty cell beside it (rows of `board` top first).
+function sixteenMove(board) {
+  const at = (x, y) => (y >= 0 && y < 9 && x >= 0 && x < 9 ? board[8 - y][x] : 0);
+  for (let y = 0; y < 9; ++y) {
+    for (let x = 0; x < 9; ++x) {
+      if (at(x, y) !== 16) continue;
+      const to = [[x - 1, y], [x + 1, y], [x, y - 1], [x, y + 1]].find(([tx, ty]) => at(tx, ty) === null);
+      if (to) return [[x, y], to];
+    }
+  }
+  throw new Error('the 16 cannot move');
+}
+
 const server = await serve(buildDir);
 const browser = await Browser.launch({ width: 450, height: 700, scale: 2 });
 try {
@@ -114,6 +127,20 @@ try {
     assert.notEqual(moved.board[0][8], 16);
   });
 
+  await check('a real finger tap selects a brick and a second one moves it', async () => {
+    const board = (await browser.drive({ cmd: 'state' })).board;
+    const at = (x, y) => board[8 - y][x];
+    const to = [[6, 8], [7, 7], [8, 8]].find(([x, y]) => at(x, y) === null);
+    const [fromX, fromY] = await cellPoint(browser, 7, 8);
+    const [toX, toY] = await cellPoint(browser, to[0], to[1]);
+    await browser.touch(fromX, fromY);
+    await browser.touch(toX, toY);
+    await waitFor(async () => (await browser.drive({ cmd: 'state' })).board[8 - to[1]][to[0]] === 16,
+      'the 16 to arrive at (' + to + ')', 5000);
+    await browser.drive({ cmd: 'settle' });
+    await browser.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+  });
+
   await check('sound starts with the first tap and the move played its clips', async () => {
     assert.ok(await browser.evaluate('brickyard.page.played') > 0, 'no clip sounded');
   });
@@ -151,26 +178,29 @@ try {
 
   await check('a full storage is reported and the next write stores what was missed', async () => {
     await browser.open(page);
+    const stored = () => browser.evaluate('JSON.parse(localStorage.getItem("brickyard:NumberLines"))');
+    const savesBefore = (await stored()).fieldSaves.length;
+    const storedField = (await stored()).field;
     await browser.evaluate(`(() => {
       Storage.prototype.realSetItem = Storage.prototype.setItem;
       Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
     })()`);
-    const start = await browser.drive({ cmd: 'state' });
-    const stored = () => browser.evaluate('JSON.parse(localStorage.getItem("brickyard:NumberLines"))');
-    const savesBefore = (await stored()).fieldSaves.length;
-    const [x, y] = [7, 8];
-    assert.equal(start.board[8 - y][x], 16);
-    await browser.drive({ cmd: 'tapCell', x, y });
-    const refused = await browser.drive({ cmd: 'tapCell', x: 7, y: 7 });
-    assert.deepEqual(refused, { error: 'the progress could not be saved' });
-    await browser.drive({ cmd: 'settle' });
-    assert.ok((await browser.drive({ cmd: 'state' })).panels.includes('SaveFailed'));
-    const kept = await stored();
-    assert.equal(kept.field[7 * 9 + 8], 16, 'a refused write leaves the stored board as it was');
-    assert.equal(kept.fieldSaves.length, savesBefore);
-    await browser.evaluate('Storage.prototype.setItem = Storage.prototype.realSetItem');
-    await browser.drive({ cmd: 'tapCell', x: 7, y: 7 });
-    await browser.drive({ cmd: 'tapCell', x: 6, y: 7 });
+    try {
+      const [from, to] = sixteenMove((await browser.drive({ cmd: 'state' })).board);
+      await browser.drive({ cmd: 'tapCell', x: from[0], y: from[1] });
+      const refused = await browser.drive({ cmd: 'tapCell', x: to[0], y: to[1] });
+      assert.deepEqual(refused, { error: 'the progress could not be saved' });
+      await browser.drive({ cmd: 'settle' });
+      assert.ok((await browser.drive({ cmd: 'state' })).panels.includes('SaveFailed'));
+      const kept = await stored();
+      assert.deepEqual(kept.field, storedField, 'a refused write leaves the stored board as it was');
+      assert.equal(kept.fieldSaves.length, savesBefore);
+    } finally {
+      await browser.evaluate('Storage.prototype.setItem = Storage.prototype.realSetItem');
+    }
+    const [from, to] = sixteenMove((await browser.drive({ cmd: 'state' })).board);
+    await browser.drive({ cmd: 'tapCell', x: from[0], y: from[1] });
+    await browser.drive({ cmd: 'tapCell', x: to[0], y: to[1] });
     await browser.drive({ cmd: 'settle' });
     const shown = await browser.drive({ cmd: 'state' });
     assert.equal((await stored()).fieldSaves.length, savesBefore + 2, 'both moves have their undo points');

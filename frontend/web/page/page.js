@@ -98,8 +98,10 @@
       ctx.globalAlpha = 1;
       ctx.fillStyle = '#000';
       ctx.fillRect(0, 0, canvas.width, canvas.height);
+      // Whole pixels: a canvas a fraction wider than 9:16 gets no half-covered edge column.
+      const left = Math.floor(x + 0.5), top = Math.floor(y + 0.5);
       ctx.fillStyle = colour(r, g, b);
-      ctx.fillRect(x, y, w, h);
+      ctx.fillRect(left, top, Math.ceil(x + w - 0.5) - left, Math.ceil(y + h - 0.5) - top);
     },
     rect(cx, cy, w, h, rotation, r, g, b, a, radius, clipX, clipY, clipW, clipH) {
       clipped(clipX, clipY, clipW, clipH, () => {

@@ -33,6 +33,7 @@ export async function serve(directory) {
   const port = await freePort();
   const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1',
     '--directory', directory], { stdio: 'ignore' });
+  process.on('exit', () => server.kill());
   const url = 'http://127.0.0.1:' + port + '/';
   await waitFor(async () => {
     try { return (await fetch(url + 'index.html')).ok; } catch (e) { return false; }
@@ -63,6 +64,16 @@ export class Browser {
     this.pending = new Map();
     this.console = [];
     this.errors = [];
+    // A browser that dies (or never starts) fails what waits on it instead of hanging.
+    child.on('exit', (code, signal) => {
+      for (const { reject } of this.pending.values()) reject(new Error('chromium exited (' + (signal || code) + ')'));
+      this.pending.clear();
+    });
+    child.on('error', (error) => {
+      for (const { reject } of this.pending.values()) reject(error);
+      this.pending.clear();
+    });
+    child.stdio[3].on('error', () => {});
     let buffered = '';
     child.stdio[4].on('data', (chunk) => {
       buffered += chunk.toString('utf8');

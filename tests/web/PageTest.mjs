@@ -69,6 +69,12 @@ function sixteenMove(board) {
   throw new Error('the 16 cannot move');
 }
 
+// However the page or the browser misbehaves, the run ends.
+setTimeout(() => {
+  console.error('the browser test did not finish within 5 minutes');
+  process.exit(1);
+}, 300000).unref();
+
 const server = await serve(buildDir);
 const browser = await Browser.launch({ width: 450, height: 700, scale: 2 });
 try {

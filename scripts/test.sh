@@ -19,5 +19,5 @@ cmake --build "$release" -j "$(nproc)"
 ctest --test-dir "$release" --output-on-failure -j "$(nproc)" "$@"
 
 # The browser build in headless chromium, from a local static server.
-scripts/web.sh
+BRICKYARD_JOBS=$(nproc) scripts/web.sh
 node tests/web/PageTest.mjs "${BRICKYARD_WEB_BUILD:-build/web}"

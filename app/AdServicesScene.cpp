@@ -56,6 +56,8 @@ void AdServicesScene::Build(Scene& scene, const std::filesystem::path& overlay) 
     manager.mediation = InterfaceRef<AdMediationService>(network);
     manager.mrecService = InterfaceRef<MRecService>(network);
     manager.loadingPanel = LoadingPanel(scene, managerRoot);
+    // The remote switch decides whether the app-open advertisement shows (RemoteConfig).
+    manager.showAppOpenOnLoad = false;
 }
 
 }  // namespace brickyard

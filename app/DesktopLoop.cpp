@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/AudioBackend.h"
 #include "platform/Clock.h"
+#include "platform/EventExecutor.h"
 
 namespace brickyard {
 namespace {
@@ -31,6 +32,8 @@ constexpr std::chrono::microseconds kFramePeriod{16667};
 int DesktopLoop::Run(GameApp& app) {
     SdlWindow window;
     AudioBackend::SetInstance(std::make_shared<SdlAudio>());
+    // Answers of outside services arrive on other threads: each one wakes an idle loop.
+    EventExecutor::SetWakeUp([] { SdlWindow::Wake(); });
     WallClock clock;
     std::vector<InputEvent> input;
     int idleFrames = 0;
@@ -49,6 +52,7 @@ int DesktopLoop::Run(GameApp& app) {
             std::this_thread::sleep_until(frameStart + kFramePeriod);
         }
     }
+    EventExecutor::SetWakeUp(nullptr);
     AudioBackend::SetInstance(nullptr);
     return 0;
 }

@@ -20,7 +20,7 @@ GameApp::GameApp(const Options& options) {
     scene_ = std::make_unique<Scene>();
     events_ = std::make_unique<EventSystem>(*scene_);
     events_->Install();
-    MainScene::Register(options.game, options.services);
+    MainScene::Register(options.game, options.services, options.dataDir);
     scene_->LoadScene(kMainScene);
 }
 

@@ -9,6 +9,7 @@
 #include "app/StateReport.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
+#include "platform/EventExecutor.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RectTransform.h"
@@ -201,7 +202,12 @@ Json HeadlessDriver::Execute(const Json& command) {
     throw CommandError("unknown command '" + cmd + "'");
 }
 
-void HeadlessDriver::Step() { app_.Frame(kStep); }
+void HeadlessDriver::Step() {
+    // Answers of outside services come in the frame after they were asked for, however
+    // long the network takes, so a script replays exactly.
+    EventExecutor::WaitForWorkInFlight();
+    app_.Frame(kStep);
+}
 
 Json HeadlessDriver::Frames(int count) {
     for (int i = 0; i < count; ++i) Step();

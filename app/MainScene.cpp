@@ -7,6 +7,7 @@
 #include "app/GameCatalog.h"
 #include "app/AdServicesScene.h"
 #include "app/GameHost.h"
+#include "app/OnlineServicesScene.h"
 #include "app/SceneParts.h"
 #include "app/ScreenWidgets.h"
 #include "framework/SetCameraColor.h"
@@ -173,19 +174,22 @@ void SaveFailedLine(Scene& scene, GameObject& canvas) {
 
 }  // namespace
 
-void MainScene::Register(const std::string& game, const std::filesystem::path& services) {
+void MainScene::Register(const std::string& game, const std::filesystem::path& services,
+                         const std::filesystem::path& dataDir) {
     // Only the launch takes the asked game; a reload (a restart) shows the stored current one.
     auto first = std::make_shared<bool>(true);
-    Scene::RegisterBuilder(GameApp::kMainScene, [game, services, first](Scene& scene) {
-        Build(scene, *first ? game : std::string(), services);
+    Scene::RegisterBuilder(GameApp::kMainScene, [game, services, dataDir, first](Scene& scene) {
+        Build(scene, *first ? game : std::string(), services, dataDir);
         *first = false;
     });
 }
 
-void MainScene::Build(Scene& scene, const std::string& game, const std::filesystem::path& services) {
+void MainScene::Build(Scene& scene, const std::string& game, const std::filesystem::path& services,
+                      const std::filesystem::path& dataDir) {
     GameCatalog::RegisterTemplates();
     ScreenWidgets::RegisterTemplates();
     AdServicesScene::Build(scene, services);
+    OnlineServicesScene::Build(scene, services, dataDir);
     scene.CreateGameObject("Camera").AddComponent<SetCameraColor>();
 
     GameObject& canvas = scene.CreateGameObject("Canvas");

@@ -11,10 +11,14 @@ class Scene;
 // values. The layers below stay free of layout decisions.
 class MainScene {
 public:
-    // Registers the scene builder under GameApp::kMainScene; `game` is shown first and
-    // `services` (when set) is laid over the shipped ad-service settings.
-    static void Register(const std::string& game, const std::filesystem::path& services = {});
-    static void Build(Scene& scene, const std::string& game, const std::filesystem::path& services = {});
+    // Registers the scene builder under GameApp::kMainScene; `game` is shown first,
+    // `services` (when set) is laid over the shipped service settings and launch
+    // analytics go into `dataDir` (when set).
+    static void Register(const std::string& game, const std::filesystem::path& services = {},
+                         const std::filesystem::path& dataDir = {});
+    static void Build(Scene& scene, const std::string& game,
+                      const std::filesystem::path& services = {},
+                      const std::filesystem::path& dataDir = {});
 };
 
 }  // namespace brickyard

@@ -99,8 +99,8 @@ void AddGame(Json& state, BaseGameController<>& controller) {
     state["armed"] = controller.isBoosterSelected ? Json(BoosterName(controller.boosterType)) : Json();
 }
 
-// What the ad services put on screen: the offer of a last chance, the loading cover and
-// each shown advertisement overlay, by name.
+// What the services put on screen: the offer of a last chance, the loading cover, the
+// connection notice and each shown advertisement overlay, by name.
 void AddAdPanels(const Scene& scene, Json& panels) {
     const auto shown = [&](const std::string& path) {
         const GameObject* object = scene.Find(path);
@@ -108,6 +108,7 @@ void AddAdPanels(const Scene& scene, Json& panels) {
     };
     if (shown("Canvas/GameOver/LastChance")) panels.push_back("LastChance");
     if (shown("AdsManager/Loading")) panels.push_back("Loading");
+    if (shown("Connection/Panel")) panels.push_back("Connection");
     for (const AdFormat format : kAdFormats) {
         if (shown(std::string("AdNetwork/") + AdFormatName(format)))
             panels.push_back(AdFormatName(format));

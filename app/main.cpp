@@ -10,6 +10,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/PrefsCommand.h"
 #include "frontend/sdl/SdlOffscreen.h"
+#include "platform/EventExecutor.h"
 #include "platform/Log.h"
 
 namespace {
@@ -63,8 +64,11 @@ int RunHeadless(const Cli& cli) {
 
 int RunScreenshot(const Cli& cli) {
     GameApp app(AppOptions(cli));
-    app.Frame(1.0 / 60.0);
-    app.Frame(1.0 / 60.0);
+    // On a fixed step, as the driver: answers asked for in one frame land in the next.
+    for (int frame = 0; frame < 2; ++frame) {
+        EventExecutor::WaitForWorkInFlight();
+        app.Frame(1.0 / 60.0);
+    }
     if (!OffscreenWriter()(app.Draw(), cli.screenshot)) {
         std::cerr << "could not write " << cli.screenshot << '\n';
         return 1;

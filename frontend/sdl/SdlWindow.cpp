@@ -95,6 +95,12 @@ bool SdlWindow::WaitForEvent(int timeoutMs) {
     return got == 1;
 }
 
+void SdlWindow::Wake() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;  // carries nothing: the next PollEvents passes it over
+    SDL_PushEvent(&event);
+}
+
 void SdlWindow::Handle(const SDL_Event& event, bool& open, std::vector<InputEvent>& out) {
     switch (event.type) {
         case SDL_QUIT:

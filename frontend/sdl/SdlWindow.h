@@ -37,6 +37,8 @@ public:
     // Sleeps until an event arrives or `timeoutMs` passes (negative: no limit); true
     // when an event is waiting. The event is kept for the next PollEvents.
     bool WaitForEvent(int timeoutMs);
+    // Ends a WaitForEvent early; callable from any thread.
+    static void Wake();
     // Draws the list and shows it.
     void Present(const DrawList& list);
     // Presents only when the list differs from the one shown last or the window needs a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -37,12 +38,16 @@ inline Json QuietServices() {
     return Json{{"loadingPanelSeconds", 0}, {"simulation", {{"formats", {{"appOpen", {{"fill", 0}}}}}}}};
 }
 
-// A `log` answer's lines without the ad manager's, which every run writes as the ad
-// services start.
+// A `log` answer's lines without those the outside services write as they start in
+// every run (the ad manager, the remote switch and the launch analytics).
 inline Json WithoutAdLines(const Json& lines) {
+    static const char* const kServices[] = {"AdsManager: ", "RemoteConfig: ", "AnalyticsStartup: ",
+                                            "Current Data:", "config_aoa_bool: "};
     Json kept = Json::array();
     for (const Json& line : lines) {
-        if (line.get<std::string>().rfind("AdsManager: ", 0) != 0) kept.push_back(line);
+        const std::string& text = line.get_ref<const std::string&>();
+        const auto from = [&](const char* prefix) { return text.rfind(prefix, 0) == 0; };
+        if (std::none_of(std::begin(kServices), std::end(kServices), from)) kept.push_back(line);
     }
     return kept;
 }

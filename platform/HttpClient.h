@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace brickyard {
+
+struct HttpRequest {
+    std::string url;                 // http or https only
+    float timeoutSeconds = 5.0f;     // for the whole transfer
+    std::size_t maxCharacters = 80;  // of the body that is read
+};
+
+struct HttpResponse {
+    bool answered = false;  // a status came back; otherwise `error` says why not
+    long status = 0;
+    // At most the request's maxCharacters from the start of the body; only an answer
+    // with a success status (200 to 298) has its body read.
+    std::string body;
+    std::string error;
+
+    static bool ReadsBody(long status) { return status >= 200 && status < 299; }
+};
+
+// A GET in flight. Destroying it aborts the transfer at once, without waiting for the
+// network; its answer is then never given.
+class HttpTransfer {
+public:
+    virtual ~HttpTransfer() = default;
+};
+
+// An HTTP client whose transfers run off the calling thread. No redirect is followed.
+class HttpClient {
+public:
+    // Called once, on the transfer's own thread, unless the transfer was aborted.
+    using Done = std::function<void(HttpResponse)>;
+
+    virtual ~HttpClient() = default;
+    virtual std::unique_ptr<HttpTransfer> Get(const HttpRequest& request, Done done) = 0;
+};
+
+}  // namespace brickyard

@@ -66,7 +66,11 @@ EMSCRIPTEN_KEEPALIVE int brickyard_start(const char* game, double seed, int hasS
                                          const char* services) {
     try {
         GameApp::Options options;
+        // The page's own memory file system: what the app keeps as files (the analytics
+        // lines) lasts as long as the page; the preference store is in localStorage.
         options.dataDir = "/data";
+        std::error_code error;
+        std::filesystem::create_directories(options.dataDir, error);
         options.game = game ? game : "";
         if (hasSeed) options.seed = static_cast<std::uint64_t>(seed);
         if (services && *services) {

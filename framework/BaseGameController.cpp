@@ -353,6 +353,48 @@ void BaseGameController<void>::SpawnDestroyAnimation(Coords coords, Callback onC
     });
 }
 
+Vec2 BaseGameController<void>::CellPosition(Coords coords) const {
+    return GetBrickPosition({static_cast<float>(coords.x), static_cast<float>(coords.y)});
+}
+
+void BaseGameController<void>::AnimateMerge(std::vector<BrickPath> paths, Callback completion) {
+    std::stable_sort(paths.begin(), paths.end(), [](const BrickPath& a, const BrickPath& b) {
+        return a.path.size() > b.path.size();
+    });
+    const std::size_t longest = paths.empty() ? 0 : paths.front().path.size();
+    if (longest == 0) {
+        for (const BrickPath& p : paths) {
+            if (NumberedBrick* brick = p.brick.Get()) brick->Destroy();
+        }
+        if (completion) completion();
+        return;
+    }
+    // Every move of this step is taken off its path before the first starts, since a move
+    // no longer than a frame arrives inside the call that starts it.
+    struct Move {
+        Ref<NumberedBrick> brick;
+        Vec2 to;
+    };
+    std::vector<Move> moves;
+    for (BrickPath& p : paths) {
+        if (p.path.size() != longest) continue;
+        moves.push_back({p.brick, CellPosition(p.path.front())});
+        p.path.erase(p.path.begin());
+    }
+    auto rest = std::make_shared<std::vector<BrickPath>>(std::move(paths));
+    auto pending = std::make_shared<std::size_t>(moves.size());
+    auto arrived = [this, rest, pending, completion = std::move(completion)] {
+        if (--*pending == 0) AnimateMerge(std::move(*rest), completion);
+    };
+    for (const Move& move : moves) {
+        if (NumberedBrick* brick = move.brick.Get()) {
+            brick->DoLocalMove(move.to, Later(arrived));
+        } else {
+            arrived();
+        }
+    }
+}
+
 Callback BaseGameController<void>::Later(Callback step) {
     return
         [self = Ref<BaseGameController<>>(this), generation = generation_, step = std::move(step)] {

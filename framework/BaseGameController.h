@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/BoosterType.h"
+#include "framework/BrickPath.h"
 #include "framework/BrickField.h"
 #include "framework/Callback.h"
 #include "framework/LastChance.h"
@@ -112,6 +113,11 @@ public:
 
     // The pivot of the brick template, which the position formula uses.
     Vec2 BrickPivot() const;
+    // Where a brick of the cell stands, relative to the board's lower-left corner.
+    Vec2 CellPosition(Coords coords) const;
+    // Walks the bricks to their target in lock-step, farthest first, so that all arrive
+    // together; then they vanish and `completion` runs. An undo voids what is left.
+    void AnimateMerge(std::vector<BrickPath> paths, Callback completion);
     // True from an explosion booster's action until its blast has ended.
     bool IsBoosterEffectPending() const { return boosterEffectPending_; }
 

@@ -5,6 +5,8 @@
 
 #include "framework/BaseGameController.h"
 #include "framework/FigureController.h"
+#include "framework/NumberedBrick.h"
+#include "framework/boosters/RemoveFigure.h"
 #include "platform/Affine2.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -93,6 +95,18 @@ void FigurePlacement::HighlightFigures(BaseGameController<void>& game,
             }
         }
         game.SetSortingOrder(slot->gameObject(), active);
+    }
+}
+
+void FigurePlacement::ClearBoardAndSlots(BrickField& field, const std::vector<Ref<FigureController>>& slots) {
+    for (std::int32_t x = 0; x < field.Width(); ++x) {
+        for (std::int32_t y = 0; y < field.Height(); ++y) {
+            if (NumberedBrick* brick = field.at(x, y).Get()) brick->Destroy();
+            field.at(x, y) = nullptr;
+        }
+    }
+    for (const auto& slot : slots) {
+        if (slot && !slot->bricks.empty()) RemoveFigure::Execute(*slot);
     }
 }
 

@@ -37,6 +37,9 @@ public:
     // cell. False when a cell is off the board, taken, or listed twice.
     static bool TryGetDropCells(const BaseGameController<void>& game,
                                 const FigureController& figure, std::vector<Coords>& cells);
+    // Destroys every brick on the board and empties the slots, since figures are dealt
+    // into empty slots only: where a new game or a rebuilt one starts.
+    static void ClearBoardAndSlots(BrickField& field, const std::vector<Ref<FigureController>>& slots);
     // Blocks the slots (or frees them) while a figure is the booster's target: the slot
     // itself takes the tap, lifted above the blocker.
     static void HighlightFigures(BaseGameController<void>& game,

@@ -91,18 +91,7 @@ void GameController1010::StartGame() {
     SaveGame();
 }
 
-void GameController1010::ClearField() {
-    for (std::int32_t x = 0; x < field.Width(); ++x) {
-        for (std::int32_t y = 0; y < field.Height(); ++y) {
-            if (NumberedBrick* brick = field.at(x, y).Get()) brick->Destroy();
-            field.at(x, y) = nullptr;
-        }
-    }
-    // Figures are dealt into empty slots only.
-    for (const auto& slot : figureControllers) {
-        if (!slot->bricks.empty()) RemoveFigure::Execute(*slot);
-    }
-}
+void GameController1010::ClearField() { FigurePlacement::ClearBoardAndSlots(field, figureControllers); }
 
 void GameController1010::SpawnStartingBricks() {
     std::vector<Coords> cells;

@@ -387,44 +387,6 @@ void GameController_2048Bricks::Merge(const std::vector<Coords>& cells, Callback
     }
 }
 
-void GameController_2048Bricks::AnimateMerge(std::vector<BrickPath> paths, Callback onComplete) {
-    std::stable_sort(paths.begin(), paths.end(), [](const BrickPath& a, const BrickPath& b) {
-        return a.path.size() > b.path.size();
-    });
-    const std::size_t longest = paths.empty() ? 0 : paths.front().path.size();
-    if (longest == 0) {
-        for (const BrickPath& p : paths) {
-            if (NumberedBrick* brick = p.brick.Get()) brick->Destroy();
-        }
-        if (onComplete) onComplete();
-        return;
-    }
-    // Every move of this step is known before the first starts, since a move no longer
-    // than a frame arrives inside the call that starts it.
-    struct Step {
-        Ref<NumberedBrick> brick;
-        Vec2 to;
-    };
-    std::vector<Step> steps;
-    for (BrickPath& p : paths) {
-        if (p.path.size() != longest) continue;
-        steps.push_back({p.brick, CellPosition(p.path.front())});
-        p.path.erase(p.path.begin());
-    }
-    auto rest = std::make_shared<std::vector<BrickPath>>(std::move(paths));
-    auto pending = std::make_shared<std::size_t>(steps.size());
-    auto arrived = [this, rest, pending, onComplete = std::move(onComplete)] {
-        if (--*pending == 0) AnimateMerge(std::move(*rest), onComplete);
-    };
-    for (const Step& step : steps) {
-        if (NumberedBrick* brick = step.brick.Get()) {
-            brick->DoLocalMove(step.to, Later(arrived));
-        } else {
-            arrived();
-        }
-    }
-}
-
 void GameController_2048Bricks::OnGroupArrived(const std::shared_ptr<MergePass>& pass,
                                                Ref<NumberedBrick> target, std::size_t size) {
     NumberedBrick* brick = target.Get();
@@ -614,10 +576,6 @@ void GameController_2048Bricks::OnLastChanceCompleted() {
 
 Bricks2048Rules::Neighbours GameController_2048Bricks::Neighbours() const {
     return [this](Coords c) { return GetAdjacentCoords(c); };
-}
-
-Vec2 GameController_2048Bricks::CellPosition(Coords coords) const {
-    return GetBrickPosition({static_cast<float>(coords.x), static_cast<float>(coords.y)});
 }
 
 }  // namespace brickyard

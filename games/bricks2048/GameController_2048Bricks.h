@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/BaseGameController.h"
+#include "framework/BrickPath.h"
 #include "framework/Callback.h"
 #include "framework/HoldSet.h"
 #include "games/bricks2048/Bricks2048Rules.h"
@@ -46,10 +47,7 @@ public:
     };
 
     // One merging brick on its way: the cells still to step through, the target last.
-    struct BrickPath {
-        Ref<NumberedBrick> brick;
-        std::vector<Coords> path;
-    };
+    using BrickPath = brickyard::BrickPath;
 
     // Authored.
     float speed = 1.5f;       // cells per second
@@ -109,9 +107,6 @@ public:
     // One merge pass over the cells; passes chain until one merges nothing, which calls
     // onComplete.
     void Merge(const std::vector<Coords>& cells, Callback onComplete);
-    // Moves the merging bricks to their target in lock-step, farthest first, so that all
-    // arrive together; then they vanish.
-    void AnimateMerge(std::vector<BrickPath> paths, Callback onComplete);
     // Lets hanging bricks fall and reports the cells where they landed.
     void Normalize(std::function<void(std::vector<Coords>)> report);
 
@@ -126,7 +121,6 @@ private:
     struct MergePass;
 
     Bricks2048Rules::Neighbours Neighbours() const;
-    Vec2 CellPosition(Coords coords) const;
     bool BoardBusy() const;
 
     // Forgets everything a running turn left behind: pending steps, holds of the board,

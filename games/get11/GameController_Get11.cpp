@@ -163,44 +163,6 @@ void GameController_Get11::Merge(Coords toMerge, Callback onComplete) {
     });
 }
 
-void GameController_Get11::AnimateMerge(std::vector<BrickPath> paths, Callback finish) {
-    std::stable_sort(paths.begin(), paths.end(), [](const BrickPath& a, const BrickPath& b) {
-        return a.path.size() > b.path.size();
-    });
-    const std::size_t longest = paths.empty() ? 0 : paths.front().path.size();
-    if (longest == 0) {
-        for (const BrickPath& p : paths) {
-            if (NumberedBrick* brick = p.brick.Get()) brick->Destroy();
-        }
-        if (finish) finish();
-        return;
-    }
-    // Every move of this step is taken off its path before the first starts, since a move
-    // no longer than a frame arrives inside the call that starts it.
-    struct Move {
-        Ref<NumberedBrick> brick;
-        Vec2 to;
-    };
-    std::vector<Move> moves;
-    for (BrickPath& p : paths) {
-        if (p.path.size() != longest) continue;
-        moves.push_back({p.brick, CellPosition(p.path.front())});
-        p.path.erase(p.path.begin());
-    }
-    auto rest = std::make_shared<std::vector<BrickPath>>(std::move(paths));
-    auto pending = std::make_shared<std::size_t>(moves.size());
-    auto arrived = [this, rest, pending, finish = std::move(finish)] {
-        if (--*pending == 0) AnimateMerge(std::move(*rest), finish);
-    };
-    for (const Move& move : moves) {
-        if (NumberedBrick* brick = move.brick.Get()) {
-            brick->DoLocalMove(move.to, Later(arrived));
-        } else {
-            arrived();
-        }
-    }
-}
-
 void GameController_Get11::FinishMerge(Ref<NumberedBrick> target, Callback onComplete) {
     auto afterFall = [this, onComplete = std::move(onComplete)](const std::vector<Coords>&) {
         isAnimating = false;
@@ -342,10 +304,6 @@ bool GameController_Get11::HasEmptyCell() const {
 
 Get11Rules::Neighbours GameController_Get11::Neighbours() const {
     return [this](Coords c) { return GetAdjacentCoords(c); };
-}
-
-Vec2 GameController_Get11::CellPosition(Coords coords) const {
-    return GetBrickPosition({static_cast<float>(coords.x), static_cast<float>(coords.y)});
 }
 
 }  // namespace brickyard

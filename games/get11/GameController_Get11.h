@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/BaseGameController.h"
+#include "framework/BrickPath.h"
 #include "framework/Callback.h"
 #include "framework/GameState.h"
 #include "games/get11/Get11Rules.h"
@@ -22,10 +23,7 @@ class NumberedBrick;
 class GameController_Get11 : public BaseGameController<GameState> {
 public:
     // One sliding brick of a merge and the cells it still has to pass, the tapped cell last.
-    struct BrickPath {
-        Ref<NumberedBrick> brick;
-        std::vector<Coords> path;
-    };
+    using BrickPath = brickyard::BrickPath;
 
     // True while a merge, a fall, a refill or a booster's effect runs, and once the game is
     // lost: taps are ignored, booster taps included.
@@ -56,9 +54,6 @@ public:
     NumberedBrick& SpawnBrick(Coords coords, std::int32_t number);
     void OnClick(NumberedBrick& brick);
     void Merge(Coords toMerge, Callback onComplete);
-    // Slides the group's bricks to the tapped cell in lock-step, farthest first, so that
-    // all arrive together; then they vanish.
-    void AnimateMerge(std::vector<BrickPath> paths, Callback finish);
     // Lets every brick fall into the gaps below it; the continuation gets the cells that
     // bricks fell into.
     void Normalize(std::function<void(std::vector<Coords>)> onComplete);
@@ -75,7 +70,6 @@ protected:
 
 private:
     Get11Rules::Neighbours Neighbours() const;
-    Vec2 CellPosition(Coords coords) const;
     // Forgets everything a running turn left behind, so a rebuilt board takes taps.
     void ResetBoard();
     void FinishMerge(Ref<NumberedBrick> target, Callback onComplete);

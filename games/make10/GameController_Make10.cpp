@@ -152,18 +152,7 @@ void GameController_Make10::StartGame() {
     SaveGame();
 }
 
-void GameController_Make10::ClearField() {
-    for (std::int32_t x = 0; x < field.Width(); ++x) {
-        for (std::int32_t y = 0; y < field.Height(); ++y) {
-            if (NumberedBrick* brick = field.at(x, y).Get()) brick->Destroy();
-            field.at(x, y) = nullptr;
-        }
-    }
-    // Figures are dealt into empty slots only.
-    for (const auto& slot : figureControllers) {
-        if (!slot->bricks.empty()) RemoveFigure::Execute(*slot);
-    }
-}
+void GameController_Make10::ClearField() { FigurePlacement::ClearBoardAndSlots(field, figureControllers); }
 
 bool GameController_Make10::LoadGame() {
     if (!gameState || gameState->IsGameOver()) return false;

@@ -33,10 +33,7 @@ class RectTransform;
 class GameController_Make10 : public BaseGameController<GameStateMake10> {
 public:
     // One sliding brick of a merge and the cells it still has to step through.
-    struct BrickPath {
-        Ref<NumberedBrick> brick;
-        std::vector<Coords> path;
-    };
+    using BrickPath = brickyard::BrickPath;
 
     // Authored.
     const Template* emptyBrickPrefab = nullptr;

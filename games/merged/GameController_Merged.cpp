@@ -385,44 +385,6 @@ void GameController_Merged::OnGroupEnded(const std::shared_ptr<Pass>& pass) {
     if (pass->onComplete) pass->onComplete();
 }
 
-void GameController_Merged::AnimateMerge(std::vector<BrickPath> paths, Callback onComplete) {
-    std::stable_sort(paths.begin(), paths.end(), [](const BrickPath& a, const BrickPath& b) {
-        return a.path.size() > b.path.size();
-    });
-    const std::size_t longest = paths.empty() ? 0 : paths.front().path.size();
-    if (longest == 0) {
-        for (const BrickPath& p : paths) {
-            if (NumberedBrick* brick = p.brick.Get()) brick->Destroy();
-        }
-        if (onComplete) onComplete();
-        return;
-    }
-    // Every move of this step is known before the first starts, since a move no longer
-    // than a frame arrives inside the call that starts it.
-    struct Move {
-        Ref<NumberedBrick> brick;
-        Vec2 to;
-    };
-    std::vector<Move> moves;
-    for (BrickPath& p : paths) {
-        if (p.path.size() != longest) continue;
-        moves.push_back({p.brick, CellPosition(p.path.front())});
-        p.path.erase(p.path.begin());
-    }
-    auto rest = std::make_shared<std::vector<BrickPath>>(std::move(paths));
-    auto running = std::make_shared<std::size_t>(moves.size());
-    auto arrived = [this, rest, running, onComplete = std::move(onComplete)] {
-        if (--*running == 0) AnimateMerge(std::move(*rest), onComplete);
-    };
-    for (const Move& move : moves) {
-        if (NumberedBrick* brick = move.brick.Get()) {
-            brick->DoLocalMove(move.to, Later(arrived));
-        } else {
-            arrived();
-        }
-    }
-}
-
 void GameController_Merged::AnimateDestroyBrick(NumberedBrick& brick, Coords coords,
                                                 Callback onComplete) {
     if (MergedRules::BlowsUp(brick.Number())) {
@@ -503,10 +465,6 @@ void GameController_Merged::OnLastChanceCompleted() {
 
 MergedRules::Neighbours GameController_Merged::Neighbours() const {
     return [this](Coords c) { return GetAdjacentCoords(c); };
-}
-
-Vec2 GameController_Merged::CellPosition(Coords coords) const {
-    return GetBrickPosition({static_cast<float>(coords.x), static_cast<float>(coords.y)});
 }
 
 }  // namespace brickyard

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/BaseGameController.h"
+#include "framework/BrickPath.h"
 #include "framework/Callback.h"
 #include "framework/GameState.h"
 #include "games/merged/MergedRules.h"
@@ -36,10 +37,7 @@ public:
     static constexpr float kTurnEndDelay = 0.1f;
 
     // One brick sliding into a merge: the cells it still steps through, the merge cell last.
-    struct BrickPath {
-        Ref<NumberedBrick> brick;
-        std::vector<Coords> path;
-    };
+    using BrickPath = brickyard::BrickPath;
 
     // Authored.
     std::int32_t bricksToMerge = 3;
@@ -82,9 +80,6 @@ public:
     // One pass over the cells, reporting once its groups have arrived (and blown up);
     // each raised brick then chains a pass of its own with the same report.
     void Merge(const std::vector<Coords>& cells, Callback onComplete);
-    // Slides the bricks to the merge cell in lock-step, farthest first, so that all
-    // arrive together; then they vanish.
-    void AnimateMerge(std::vector<BrickPath> paths, Callback onComplete);
     // A brick above MaxNumber blows up with its neighbours before the report.
     void AnimateDestroyBrick(NumberedBrick& brick, Coords coords, Callback onComplete);
     void CheckGameOver();
@@ -105,7 +100,6 @@ private:
     struct Pass;
 
     MergedRules::Neighbours Neighbours() const;
-    Vec2 CellPosition(Coords coords) const;
     void ListenToTaps(Brick& brick);
     // Forgets a turn cut short and every brick of the board, moving ones included.
     void ResetBoard();

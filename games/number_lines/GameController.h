@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/BaseGameController.h"
+#include "framework/BrickPath.h"
 #include "framework/Callback.h"
 #include "framework/GameState.h"
 #include "framework/Grid.h"
@@ -32,10 +33,7 @@ class NumberedBrick;
 class GameController : public BaseGameController<GameState> {
 public:
     // One brick on its way to a merge target: the cells still to walk, the target last.
-    struct BrickPath {
-        Ref<NumberedBrick> brick;
-        std::vector<Coords> path;
-    };
+    using BrickPath = brickyard::BrickPath;
 
     // Authored ("Mode fields").
     std::int32_t bricksToMerge = 4;
@@ -87,9 +85,6 @@ public:
 
     // Drops the previewed numbers onto an emptied board, as a turn of its own.
     void SpawnNewBricks();
-    // Walks the group's bricks to their target in lock-step, farthest first, so that all
-    // arrive together; then they vanish.
-    void AnimateMerge(std::vector<BrickPath> paths, Callback completion);
     bool IsFieldEmpty() const;
     // The preview numbers, in preview order.
     std::vector<std::int32_t> NextNumbers() const;
@@ -108,7 +103,6 @@ private:
 
     std::function<std::vector<Coords>(Coords)> Neighbours() const;
     NumberLinesTurn::Rules TurnRules() const;
-    Vec2 CellPosition(Coords coords) const;
 
     // Forgets everything a running turn left behind, so a rebuilt board takes taps.
     void ResetBoard();

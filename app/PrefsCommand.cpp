@@ -1,7 +1,8 @@
 #include "app/PrefsCommand.h"
 
 #include <charconv>
-#include <ostream>
+#include <iostream>
+#include <iterator>
 #include <variant>
 
 #include "platform/PreferenceStore.h"
@@ -29,8 +30,21 @@ std::optional<std::int32_t> PrefsCommand::ParseInt(const std::string& text) {
     return value;
 }
 
-int PrefsCommand::Run(const std::filesystem::path& storeFile, const Request& request, std::ostream& out,
-                      std::ostream& err) {
+int PrefsCommand::Run(const std::filesystem::path& storeFile, const Request& request,
+                      std::ostream& out, std::ostream& err) {
+    return Run(storeFile, request, std::cin, out, err);
+}
+
+int PrefsCommand::Run(const std::filesystem::path& storeFile, Request request, std::istream& in,
+                      std::ostream& out, std::ostream& err) {
+    if (request.action == "set" && request.value == "-") {
+        request.value.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            err << "cannot read the value of '" << request.key << "' from standard input\n";
+            return 1;
+        }
+        if (request.value.ends_with('\n')) request.value.pop_back();
+    }
     try {
         PreferenceStore store(storeFile);
         if (request.action == "list") {
@@ -56,7 +70,8 @@ int PrefsCommand::Run(const std::filesystem::path& storeFile, const Request& req
             if (kind == ValueKind::Auto) {
                 const auto existing = store.Get(request.key);
                 if (existing) {
-                    kind = std::holds_alternative<std::int32_t>(*existing) ? ValueKind::Int : ValueKind::Text;
+                    kind = std::holds_alternative<std::int32_t>(*existing) ? ValueKind::Int
+                                                                           : ValueKind::Text;
                 } else {
                     kind = ParseInt(request.value) ? ValueKind::Int : ValueKind::Text;
                 }
@@ -64,7 +79,8 @@ int PrefsCommand::Run(const std::filesystem::path& storeFile, const Request& req
             if (kind == ValueKind::Int) {
                 const auto number = ParseInt(request.value);
                 if (!number) {
-                    err << "'" << request.key << "' holds an integer; not an integer: " << request.value << '\n';
+                    err << "'" << request.key
+                        << "' holds an integer; not an integer: " << request.value << '\n';
                     return 1;
                 }
                 store.SetInt(request.key, *number);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -9,6 +10,8 @@ namespace brickyard {
 
 // `brickyard prefs list|get KEY|set KEY VALUE|delete KEY`: reads and edits a data
 // directory's preference store. Values are printed and taken exactly, with no quoting.
+// `set KEY -` takes the value from standard input (a long record is over the command
+// line's length limit), less one final newline, so that `get` output can be piped in.
 class PrefsCommand {
 public:
     enum class ValueKind { Auto, Text, Int };
@@ -23,8 +26,11 @@ public:
     };
 
     // Returns the process exit code; answers go to `out`, errors to `err`.
-    static int Run(const std::filesystem::path& storeFile, const Request& request, std::ostream& out,
-                   std::ostream& err);
+    static int Run(const std::filesystem::path& storeFile, const Request& request,
+                   std::ostream& out, std::ostream& err);
+    // The same, reading a `-` value from `in`.
+    static int Run(const std::filesystem::path& storeFile, Request request, std::istream& in,
+                   std::ostream& out, std::ostream& err);
 
     static std::optional<std::int32_t> ParseInt(const std::string& text);
 };

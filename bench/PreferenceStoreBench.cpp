@@ -1,5 +1,6 @@
-// Cost of one committed write to the preference store on a real file (a game saves its
-// whole state, undo history included, as one text value after every turn).
+// Cost of one committed write of a whole text to the preference store on a real file
+// (what the progress record and a planted record pay; a game record's turn writes its
+// head and changed undo points, see the GameState benchmark).
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build/rel
 //   build/rel/bench/PreferenceStoreBench

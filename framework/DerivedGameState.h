@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,31 +33,30 @@ class DerivedGameState : public GameState {
 public:
     void SaveGameState() override {
         GameState::SaveGameState();
-        saves.push_back(MakeSave());
+        saves.Push(MakeSave());
     }
 
     bool UndoGameState() override {
         if (!GameState::UndoGameState()) return false;
         // A stored record whose lists were out of step (edited by hand) only loses the
         // extra undo data, never reads past the end.
-        if (!saves.empty()) {
-            Save last = std::move(saves.back());
-            saves.pop_back();
-            ApplySave(std::move(last));
-        }
+        if (std::optional<Save> last = saves.Pop()) ApplySave(std::move(*last));
         return true;
     }
 
     void ClearSave() override {
         GameState::ClearSave();
-        saves.clear();
+        saves.Clear();
     }
 
     std::string ToStoredText() const override {
         return StoredRecord::Text(static_cast<const Derived&>(*this));
     }
+    PreferenceStore::PartedText ToStoredParts() const override {
+        return StoredRecord::Parts(static_cast<const Derived&>(*this));
+    }
 
-    const std::vector<Save>& Saves() const { return saves; }
+    const std::vector<Save>& Saves() const { return saves.Items(); }
 
 protected:
     // The game's own part of an undo point, taken after the base part was pushed.
@@ -64,7 +64,11 @@ protected:
     // Restores the game's own part of an undo point, after the base part.
     virtual void ApplySave(Save save) = 0;
 
-    std::vector<Save> saves;
+    std::vector<UndoHistoryBase*> Histories() override {
+        return StoredRecord::Histories(static_cast<Derived&>(*this));
+    }
+
+    UndoHistory<Save> saves;
 };
 
 }  // namespace brickyard

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/GameSave.h"
+#include "framework/UndoHistory.h"
 #include "platform/Event.h"
+#include "platform/PreferenceStore.h"
 
 namespace brickyard {
 
@@ -17,6 +21,10 @@ namespace brickyard {
 // A game that needs more state derives its record (see DerivedGameState), adds its own
 // members after these in Visit, and keeps one undo list of its own in step with
 // fieldSaves.
+//
+// The record is stored in parts (the undo points as items of their own, see
+// PreferenceStore), so a save writes what the turn changed. A record read at launch
+// reads its head only and its undo points when they are first needed.
 class GameState {
 public:
     // Raised after every assignment of the score, also when the value does not change.
@@ -43,8 +51,9 @@ public:
     std::vector<std::int32_t> GetNextBricks() const { return nextBricks; }
     void SetNextBricks(const std::vector<std::int32_t>& value) { nextBricks = value; }
 
-    // The undo history, oldest first.
-    const std::vector<GameSave>& FieldSaves() const { return fieldSaves; }
+    // The undo history, oldest first (read from the store first if it is still there).
+    const std::vector<GameSave>& FieldSaves() const { return fieldSaves.Items(); }
+    std::size_t UndoCount() const { return fieldSaves.Size(); }
 
     // Pushes one undo point: the score and copies of the board and the previews.
     virtual void SaveGameState();
@@ -59,6 +68,23 @@ public:
 
     // The record as stored: compact JSON with every persisted member of its own type.
     virtual std::string ToStoredText() const;
+    // The same text as the head plus the undo points the store lacks (ToStoredText()
+    // to every reader of the store), and whether anything of the lists changed.
+    virtual PreferenceStore::PartedText ToStoredParts() const;
+    bool HistoryNeedsWrite();
+    // The store now holds the record's undo points as they are.
+    void MarkHistoryStored();
+
+    // Where the stored undo points of a record read at launch come from: one list's
+    // items by list index (nullopt when the store refused the read: the points stay
+    // there and a step back over them does nothing), and what to do when they are
+    // damaged (the lists then start empty).
+    struct HistorySource {
+        std::function<std::optional<std::vector<std::string>>(std::size_t list)> read;
+        std::function<void(const std::string& why)> damaged;
+    };
+    // Leaves `counts[i]` stored points of the record's list i in the store.
+    void DeferHistory(const std::vector<std::size_t>& counts, HistorySource source);
 
     template <class V>
     void Visit(V& v) {
@@ -71,12 +97,19 @@ public:
         v("themeId", themeId);
     }
 
+protected:
+    // The record's undo lists in Visit order.
+    virtual std::vector<UndoHistoryBase*> Histories();
+
 private:
+    void LoadHistory();
+
+    HistorySource historySource_;
     std::int32_t score = 0;
     std::int32_t topScore = 0;
     std::vector<std::int32_t> field;
     std::vector<std::int32_t> nextBricks;
-    std::vector<GameSave> fieldSaves;
+    UndoHistory<GameSave> fieldSaves;
     bool isGameOver = false;
     std::string themeId;
 };

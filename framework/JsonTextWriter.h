@@ -11,8 +11,8 @@ namespace brickyard {
 
 // Writes a record straight to compact JSON text, giving exactly what
 // ToJson(record).dump() gives without building the document first. Game records are
-// written whole after every turn and their undo history only grows, so this is the
-// stored-record path (see the GameState benchmark).
+// written after every turn, as a head and the undo points that changed (WriteHead), so
+// this is the stored-record path (see the GameState benchmark).
 class JsonTextWriter {
 public:
     template <JsonRecord T>
@@ -20,6 +20,20 @@ public:
         JsonTextWriter writer;
         writer.AppendRecord(record);
         return std::move(writer.out_);
+    }
+
+    // The record's text with every list of its own (JsonList members: the undo
+    // histories) left empty, and where each one's items would go: just after its '['.
+    struct Head {
+        std::string text;
+        std::vector<std::size_t> places;
+    };
+    template <JsonRecord T>
+    static Head WriteHead(const T& record) {
+        JsonTextWriter writer;
+        writer.head_ = true;
+        writer.AppendRecord(record);
+        return Head{std::move(writer.out_), std::move(writer.places_)};
     }
 
     // The visitor side: one member of the record being written.
@@ -49,6 +63,14 @@ private:
     void Append(const T& value) {
         if constexpr (JsonRecord<T>) {
             AppendRecord(value);
+        } else if constexpr (JsonList<T>) {
+            if (head_) {
+                out_ += '[';
+                places_.push_back(out_.size());
+                out_ += ']';
+            } else {
+                Append(value.Items());
+            }
         } else if constexpr (json_detail::IsVector<T>::value) {
             out_ += '[';
             bool firstItem = true;
@@ -95,6 +117,8 @@ private:
 
     std::string out_;
     bool first_ = true;
+    bool head_ = false;
+    std::vector<std::size_t> places_;
 };
 
 }  // namespace brickyard

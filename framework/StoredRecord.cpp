@@ -22,6 +22,20 @@ void StoredRecord::KeepDamaged(PreferenceStore& store, const std::string& key,
                "', starting from a fresh record");
 }
 
+void StoredRecord::KeepDamagedValue(PreferenceStore& store, const std::string& key,
+                                    const std::string& why) {
+    try {
+        if (const auto value = store.Get(key)) {
+            KeepDamaged(store, key, *value, why);
+            return;
+        }
+    } catch (const PreferenceStoreError& error) {
+        Log::Error("Stored record '" + key + "' cannot be kept as '" + DamagedKey(key) + "' (" +
+                   error.what() + ")");
+    }
+    Log::Error("Stored record '" + key + "' cannot be read (" + why + ")");
+}
+
 void StoredRecord::KeepUnresumable(PreferenceStore& store, const std::string& key,
                                    const std::string& why) {
     const std::string backup = DamagedKey(key);

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "framework/JsonTextWriter.h"
+#include "framework/UndoHistory.h"
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 
@@ -28,6 +29,37 @@ public:
         return JsonTextWriter::Write(record);
     }
 
+    // The record's undo lists (UndoHistory members) in Visit order.
+    template <JsonRecord T>
+    static std::vector<UndoHistoryBase*> Histories(T& record) {
+        UndoHistoryCollector lists;
+        record.Visit(lists);
+        return std::move(lists.found);
+    }
+
+    // Text(record) as the store keeps it in parts: the head, and for each undo list the
+    // points the store lacks after those it holds as they are.
+    template <JsonRecord T>
+    static PreferenceStore::PartedText Parts(const T& record) {
+        JsonTextWriter::Head head = JsonTextWriter::WriteHead(record);
+        const auto lists = Histories(const_cast<T&>(record));
+        PreferenceStore::PartedText parts{std::move(head.text), {}};
+        for (std::size_t i = 0; i < lists.size() && i < head.places.size(); ++i) {
+            const UndoHistoryBase& list = *lists[i];
+            PreferenceStore::PartedText::List changes{head.places[i], list.Unchanged(), {}};
+            for (std::size_t point = list.Unchanged(); point < list.Size(); ++point) {
+                changes.append.push_back(list.PointText(point));
+            }
+            parts.lists.push_back(std::move(changes));
+        }
+        return parts;
+    }
+
+    // Keeps the whole value stored under a key (undo points included) under
+    // DamagedKey(key), logging why; a store that refuses is logged as well.
+    static void KeepDamagedValue(PreferenceStore& store, const std::string& key,
+                                 const std::string& why);
+
     // What is stored under a key, as text: "{}" when the key is absent, the number
     // written out when it holds an integer.
     static std::string TextOf(const Stored& stored);
@@ -44,14 +76,9 @@ public:
         }
         const std::string text = TextOf(stored);
         auto record = std::make_unique<T>();
-        try {
-            FromJsonText(text, *record);
-            return record;
-        } catch (const JsonReadError& error) {
-            KeepDamaged(store, key, text, error.what());
-        } catch (const Json::exception& error) {
-            KeepDamaged(store, key, text, error.what());
-        }
+        std::string why;
+        if (TryFromJsonText(text, *record, why)) return record;
+        KeepDamaged(store, key, text, why);
         // The failed read may have set some members already.
         return std::make_unique<T>();
     }

@@ -128,7 +128,7 @@ void UserProgress::SetGameState(const std::string& identifier, std::shared_ptr<G
 void UserProgress::SaveGameState(const std::string& identifier) {
     const auto cached = gameStates.find(identifier);
     if (cached == gameStates.end()) return;
-    Write(identifier, cached->second->ToStoredText());
+    Write(identifier, std::nullopt);
 }
 
 void UserProgress::Save() {
@@ -150,7 +150,40 @@ std::optional<StoredRecord::Stored> UserProgress::ReadStored(const std::string& 
     }
 }
 
-void UserProgress::Write(const std::string& key, std::string text) {
+std::optional<std::optional<PreferenceStore::Head>> UserProgress::ReadHead(const std::string& key) {
+    try {
+        std::optional<PreferenceStore::Head> head = PreferenceStore::Instance().GetHead(key);
+        if (head && std::holds_alternative<std::string>(head->value)) {
+            lastStored_[key] = std::get<std::string>(head->value);
+        }
+        return head;
+    } catch (const PreferenceStoreError& error) {
+        unreadable_.insert(key);
+        Log::Error("Stored record '" + key + "' cannot be read (" + error.what() +
+                   "); playing on from a fresh record, which is not saved in this run");
+        return std::nullopt;
+    }
+}
+
+GameState::HistorySource UserProgress::HistoryOf(const std::string& identifier) {
+    GameState::HistorySource source;
+    source.read = [identifier](std::size_t list) -> std::optional<std::vector<std::string>> {
+        try {
+            return PreferenceStore::Instance().GetItems(identifier, list);
+        } catch (const PreferenceStoreError& error) {
+            Log::Error("The undo history of '" + identifier + "' cannot be read (" + error.what() +
+                       "); it stays stored");
+            return std::nullopt;
+        }
+    };
+    // The board read fine; the history is kept aside with the whole value and starts empty.
+    source.damaged = [identifier](const std::string& why) {
+        StoredRecord::KeepDamagedValue(PreferenceStore::Instance(), identifier, why);
+    };
+    return source;
+}
+
+void UserProgress::Write(const std::string& key, std::optional<std::string> text) {
     const auto queued = std::find_if(pending_.begin(), pending_.end(),
                                      [&](const auto& entry) { return entry.first == key; });
     if (queued != pending_.end()) {
@@ -165,26 +198,52 @@ void UserProgress::Write(const std::string& key, std::string text) {
 
 void UserProgress::Flush() {
     coinsWaitForGameSave_ = false;
-    std::vector<std::pair<std::string, std::string>> writes;
+    std::vector<std::pair<std::string, PreferenceStore::Text>> writes;
+    std::vector<std::shared_ptr<GameState>> records;  // written in parts, in step with writes
+    const auto unchanged = [this](const std::string& key, const std::string& text) {
+        const auto last = lastStored_.find(key);
+        return last != lastStored_.end() && last->second == text;
+    };
     for (auto& [key, text] : pending_) {
         if (unreadable_.contains(key)) continue;
-        if (const auto last = lastStored_.find(key);
-            last != lastStored_.end() && last->second == text)
+        if (text) {
+            if (unchanged(key, *text)) continue;
+            writes.emplace_back(key, std::move(*text));
+            records.push_back(nullptr);
             continue;
-        writes.emplace_back(key, std::move(text));
+        }
+        // The record as it is now: a write that failed earlier is made good with the
+        // lists' changes since the store last took them.
+        const auto cached = gameStates.find(key);
+        if (cached == gameStates.end()) continue;
+        PreferenceStore::PartedText parts = cached->second->ToStoredParts();
+        if (unchanged(key, parts.head) && !cached->second->HistoryNeedsWrite()) continue;
+        writes.emplace_back(key, std::move(parts));
+        records.push_back(cached->second);
     }
     pending_.clear();
     try {
-        PreferenceStore::Instance().SetStrings(writes);
+        PreferenceStore::Instance().SetTexts(writes);
     } catch (const PreferenceStoreError& error) {
         saveFailing_ = true;
         Log::Error(std::string("Progress cannot be saved (") + error.what() +
                    "); it is kept in memory and the next write tries again");
-        pending_ = std::move(writes);
+        for (auto& [key, text] : writes) {
+            auto* whole = std::get_if<std::string>(&text);
+            pending_.emplace_back(key, whole ? std::optional(std::move(*whole)) : std::nullopt);
+        }
         return;
     }
     saveFailing_ = false;
-    for (auto& [key, text] : writes) lastStored_[key] = std::move(text);
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        auto& [key, text] = writes[i];
+        if (records[i]) records[i]->MarkHistoryStored();
+        if (auto* whole = std::get_if<std::string>(&text)) {
+            lastStored_[key] = std::move(*whole);
+        } else {
+            lastStored_[key] = std::move(std::get<PreferenceStore::PartedText>(text).head);
+        }
+    }
 }
 
 }  // namespace brickyard

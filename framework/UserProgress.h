@@ -88,7 +88,10 @@ public:
     // A cached record of that type (or one derived from it) is returned as it is, so a
     // game and the cache share one object; otherwise the stored text, if any, is read
     // once into a record of the asked type, which replaces the cached one. Damaged text
-    // gives a fresh record (the text is kept under the key followed by ".damaged").
+    // gives a fresh record (the text is kept under the key followed by ".damaged"). A
+    // record stored in parts reads its head only; its undo points stay in the store until
+    // a step back or a look at the whole list needs them (damaged ones are then kept
+    // aside in the same way, and the undo lists start empty: the board read fine).
     template <class T = GameState>
     std::shared_ptr<T> GetGameState(const std::string& identifier);
     // Registers a record under the identifier, replacing any cached one; stores nothing.
@@ -122,15 +125,23 @@ private:
     // What is stored under a key; nullopt when the store refused the read (logged; the
     // key is then never written in this run, so the stored text outlives the failure).
     std::optional<StoredRecord::Stored> ReadStored(const std::string& key);
-    // Queues a text for its key and writes every queued text in one transaction, unless
-    // the progress waits for a game's record; texts equal to the stored ones are skipped.
-    void Write(const std::string& key, std::string text);
+    // The same for a game record, without its undo points.
+    std::optional<std::optional<PreferenceStore::Head>> ReadHead(const std::string& key);
+    template <class T>
+    static std::unique_ptr<T> FromHead(const std::string& identifier,
+                                       const PreferenceStore::Head& head);
+    // Reads a game's stored undo points from the process-wide store when they are needed.
+    static GameState::HistorySource HistoryOf(const std::string& identifier);
+    // Queues a text for its key (none: the cached game record, taken when written) and
+    // writes everything queued in one transaction, unless the progress waits for a game's
+    // record; what the store already holds is skipped.
+    void Write(const std::string& key, std::optional<std::string> text);
     void Flush();
 
     std::map<std::string, std::shared_ptr<GameState>> gameStates;
-    // Texts not yet in the store, in the order of their first write.
-    std::vector<std::pair<std::string, std::string>> pending_;
-    // The text each key holds as far as this run knows.
+    // Writes not yet in the store, in the order of their first write.
+    std::vector<std::pair<std::string, std::optional<std::string>>> pending_;
+    // The text (for a game record: its head) each key holds as far as this run knows.
     std::map<std::string, std::string> lastStored_;
     // Set by SetCoinsWithNextGameSave until the next write of a game record.
     bool coinsWaitForGameSave_ = false;
@@ -153,12 +164,27 @@ std::shared_ptr<T> UserProgress::GetGameState(const std::string& identifier) {
     if (const auto cached = gameStates.find(identifier); cached != gameStates.end()) {
         if (auto typed = std::dynamic_pointer_cast<T>(cached->second)) return typed;
     }
-    const auto stored = ReadStored(identifier);
-    if (!stored || !*stored) return nullptr;
+    const auto head = ReadHead(identifier);
+    if (!head || !*head) return nullptr;
     gameStates.erase(identifier);
-    std::shared_ptr<T> record =
-        StoredRecord::FromStored<T>(PreferenceStore::Instance(), identifier, *stored);
+    std::shared_ptr<T> record = FromHead<T>(identifier, **head);
     gameStates[identifier] = record;
+    return record;
+}
+
+template <class T>
+std::unique_ptr<T> UserProgress::FromHead(const std::string& identifier,
+                                          const PreferenceStore::Head& head) {
+    auto& store = PreferenceStore::Instance();
+    // A whole text (places are only kept with text) is read as it is.
+    if (head.places.empty()) return StoredRecord::FromStored<T>(store, identifier, head.value);
+    auto record = std::make_unique<T>();
+    std::string why;
+    if (!TryFromJsonText(std::get<std::string>(head.value), *record, why)) {
+        StoredRecord::KeepDamagedValue(store, identifier, why);
+        return std::make_unique<T>();
+    }
+    record->DeferHistory(head.counts, HistoryOf(identifier));
     return record;
 }
 

@@ -45,6 +45,15 @@ class JsonReader;
 template <class T>
 concept JsonRecord = requires(T& record, JsonWriter& writer) { record.Visit(writer); };
 
+// A list type of a record's own (an undo history) that reads and writes as the JSON
+// array of its items.
+template <class T>
+concept JsonList = requires(T& list, const T& constList) {
+    typename T::value_type;
+    constList.Items();
+    list.Assign(std::vector<typename T::value_type>{});
+};
+
 namespace json_detail {
 
 template <class T>
@@ -134,12 +143,28 @@ void FromJsonText(const std::string& text, T& record) {
     FromJson(ParseJson(text), record);
 }
 
+// FromJsonText that reports failure instead of throwing: false, with the reason in `why`.
+template <JsonRecord T>
+bool TryFromJsonText(const std::string& text, T& record, std::string& why) {
+    try {
+        FromJsonText(text, record);
+        return true;
+    } catch (const JsonReadError& error) {
+        why = error.what();
+    } catch (const Json::exception& error) {
+        why = error.what();
+    }
+    return false;
+}
+
 namespace json_detail {
 
 template <class T>
 Json Write(const T& value) {
     if constexpr (JsonRecord<T>) {
         return ToJson(value);
+    } else if constexpr (JsonList<T>) {
+        return Write(value.Items());
     } else if constexpr (IsVector<T>::value) {
         Json array = Json::array();
         for (const auto& item : value) array.push_back(Write(item));
@@ -157,6 +182,10 @@ void Read(const Json& in, T& value, const Path* where) {
         T fresh{};
         FromJson(in, fresh, where);
         value = std::move(fresh);
+    } else if constexpr (JsonList<T>) {
+        std::vector<typename T::value_type> items;
+        Read(in, items, where);
+        value.Assign(std::move(items));
     } else if constexpr (IsVector<T>::value) {
         if (!in.is_array()) Fail(where, "an array");
         T items;

@@ -1,5 +1,7 @@
 #include "platform/PreferenceStore.h"
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
 #include <utility>
 
@@ -63,6 +65,30 @@ std::optional<PreferenceStore::Value> ColumnValue(sqlite3_stmt* statement, int c
     }
 }
 
+// Places are kept as decimal offsets separated by commas.
+std::string PlacesText(const std::vector<PreferenceStore::PartedText::List>& lists) {
+    std::string text;
+    for (const auto& list : lists) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(list.place);
+    }
+    return text;
+}
+
+std::vector<std::size_t> ParsePlaces(std::string_view text) {
+    std::vector<std::size_t> places;
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    while (at < end) {
+        std::size_t place = 0;
+        const auto [next, ec] = std::from_chars(at, end, place);
+        if (ec != std::errc{}) break;
+        places.push_back(place);
+        at = next < end && *next == ',' ? next + 1 : end;
+    }
+    return places;
+}
+
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
@@ -83,6 +109,17 @@ struct PreferenceStore::Statements {
     Statement begin;
     Statement commit;
     Statement rollback;
+    Statement selectPlaces;
+    Statement upsertPlaces;
+    Statement removePlaces;
+    Statement removeAllPlaces;
+    Statement insertItem;
+    Statement removeItemsFrom;
+    Statement removeListsFrom;
+    Statement removeAllItems;
+    Statement items;
+    Statement keyItems;
+    Statement lastPosition;
 };
 
 void PreferenceStore::Closer::operator()(sqlite3* db) const {
@@ -121,6 +158,25 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
     prepare(statements_->begin, "BEGIN IMMEDIATE");
     prepare(statements_->commit, "COMMIT");
     prepare(statements_->rollback, "ROLLBACK");
+    prepare(statements_->selectPlaces, "SELECT places FROM prefs_parts WHERE key = ?1");
+    prepare(statements_->upsertPlaces,
+            "INSERT INTO prefs_parts(key, places) VALUES(?1, ?2) "
+            "ON CONFLICT(key) DO UPDATE SET places = excluded.places");
+    prepare(statements_->removePlaces, "DELETE FROM prefs_parts WHERE key = ?1");
+    prepare(statements_->removeAllPlaces, "DELETE FROM prefs_parts");
+    prepare(
+        statements_->insertItem,
+        "INSERT OR REPLACE INTO prefs_items(key, list, position, value) VALUES(?1, ?2, ?3, ?4)");
+    prepare(statements_->removeItemsFrom,
+            "DELETE FROM prefs_items WHERE key = ?1 AND list = ?2 AND position >= ?3");
+    prepare(statements_->removeListsFrom, "DELETE FROM prefs_items WHERE key = ?1 AND list >= ?2");
+    prepare(statements_->removeAllItems, "DELETE FROM prefs_items");
+    prepare(statements_->items,
+            "SELECT value FROM prefs_items WHERE key = ?1 AND list = ?2 ORDER BY position");
+    prepare(statements_->keyItems,
+            "SELECT list, value FROM prefs_items WHERE key = ?1 ORDER BY list, position");
+    prepare(statements_->lastPosition,
+            "SELECT max(position) FROM prefs_items WHERE key = ?1 AND list = ?2");
 }
 
 PreferenceStore::~PreferenceStore() = default;
@@ -134,7 +190,13 @@ void PreferenceStore::Configure() {
     const char* setup =
         "PRAGMA journal_mode = WAL;"
         "PRAGMA synchronous = FULL;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);";
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+        // The places of a parted text's lists in its head (kept in prefs), and their items.
+        "CREATE TABLE IF NOT EXISTS prefs_parts(key TEXT PRIMARY KEY NOT NULL, places TEXT NOT "
+        "NULL);"
+        "CREATE TABLE IF NOT EXISTS prefs_items(key TEXT NOT NULL, list INTEGER NOT NULL,"
+        " position INTEGER NOT NULL, value TEXT NOT NULL, PRIMARY KEY(key, list, position))"
+        " WITHOUT ROWID;";
     if (sqlite3_exec(db_.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
         Fail("cannot open");
     }
@@ -165,7 +227,102 @@ std::optional<PreferenceStore::Value> PreferenceStore::Get(const std::string& ke
     const int rc = sqlite3_step(use.get());
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) Fail("cannot read " + Quoted(key));
-    return ColumnValue(use.get(), 0);
+    auto value = ColumnValue(use.get(), 0);
+    if (value && std::holds_alternative<std::string>(*value)) {
+        return Assemble(key, std::get<std::string>(std::move(*value)));
+    }
+    return value;
+}
+
+std::optional<PreferenceStore::Head> PreferenceStore::GetHead(const std::string& key) const {
+    std::optional<Value> value;
+    {
+        StatementUse use(statements_->select);
+        if (BindText(use.get(), 1, key) != SQLITE_OK) Fail("cannot read " + Quoted(key));
+        const int rc = sqlite3_step(use.get());
+        if (rc == SQLITE_DONE) return std::nullopt;
+        if (rc != SQLITE_ROW) Fail("cannot read " + Quoted(key));
+        value = ColumnValue(use.get(), 0);
+    }
+    if (!value) return std::nullopt;
+    Head head{std::move(*value), {}, {}};
+    if (!std::holds_alternative<std::string>(head.value)) return head;
+    head.places = Places(key);
+    for (std::size_t list = 0; list < head.places.size(); ++list) {
+        StatementUse use(statements_->lastPosition);
+        if (BindText(use.get(), 1, key) != SQLITE_OK ||
+            sqlite3_bind_int64(use.get(), 2, static_cast<sqlite3_int64>(list)) != SQLITE_OK ||
+            sqlite3_step(use.get()) != SQLITE_ROW) {
+            Fail("cannot read " + Quoted(key));
+        }
+        const bool none = sqlite3_column_type(use.get(), 0) == SQLITE_NULL;
+        head.counts.push_back(
+            none ? 0 : static_cast<std::size_t>(sqlite3_column_int64(use.get(), 0)) + 1);
+    }
+    return head;
+}
+
+std::vector<std::string> PreferenceStore::GetItems(const std::string& key, std::size_t list) const {
+    StatementUse use(statements_->items);
+    if (BindText(use.get(), 1, key) != SQLITE_OK ||
+        sqlite3_bind_int64(use.get(), 2, static_cast<sqlite3_int64>(list)) != SQLITE_OK) {
+        Fail("cannot read " + Quoted(key));
+    }
+    std::vector<std::string> items;
+    for (;;) {
+        const int rc = sqlite3_step(use.get());
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) Fail("cannot read " + Quoted(key));
+        items.push_back(ColumnText(use.get(), 0));
+    }
+    return items;
+}
+
+std::vector<std::size_t> PreferenceStore::Places(const std::string& key) const {
+    StatementUse use(statements_->selectPlaces);
+    if (BindText(use.get(), 1, key) != SQLITE_OK) Fail("cannot read " + Quoted(key));
+    const int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) Fail("cannot read " + Quoted(key));
+    return ParsePlaces(ColumnText(use.get(), 0));
+}
+
+// The head with each list's items put back at its place. Places out of order or past the
+// end (a hand edit) are moved to the nearest possible offset rather than trusted.
+std::string PreferenceStore::Assemble(const std::string& key, std::string head) const {
+    const std::vector<std::size_t> places = Places(key);
+    if (places.empty()) return head;
+    StatementUse use(statements_->keyItems);
+    if (BindText(use.get(), 1, key) != SQLITE_OK) Fail("cannot read " + Quoted(key));
+    std::string text;
+    std::size_t copied = 0;  // of the head
+    std::size_t list = 0;    // the list whose place was reached last
+    bool firstItem = true;
+    const auto reach = [&](std::size_t next) {
+        while (list < next && list < places.size()) {
+            const std::size_t place = std::clamp(places[list], copied, head.size());
+            text.append(head, copied, place - copied);
+            copied = place;
+            ++list;
+            firstItem = true;
+        }
+    };
+    for (;;) {
+        const int rc = sqlite3_step(use.get());
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) Fail("cannot read " + Quoted(key));
+        const auto itemList = static_cast<std::size_t>(sqlite3_column_int64(use.get(), 0));
+        if (itemList >= places.size()) break;
+        reach(itemList + 1);
+        if (!firstItem) text += ',';
+        firstItem = false;
+        const auto* item = sqlite3_column_text(use.get(), 1);
+        text.append(reinterpret_cast<const char*>(item),
+                    static_cast<std::size_t>(sqlite3_column_bytes(use.get(), 1)));
+    }
+    reach(places.size());
+    text.append(head, copied, std::string::npos);
+    return text;
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
@@ -191,24 +348,12 @@ void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
     Write(key, value);
 }
 
-// Outside SetStrings each write is one statement in autocommit mode, hence one
-// transaction: when it returns the value is in the file, and when it fails nothing of it is.
-void PreferenceStore::Write(const std::string& key, ValueView value) {
-    StatementUse use(statements_->upsert);
-    sqlite3_stmt* statement = use.get();
-    const int boundValue = std::holds_alternative<std::int32_t>(value)
-                               ? sqlite3_bind_int(statement, 2, std::get<std::int32_t>(value))
-                               : BindText(statement, 2, std::get<std::string_view>(value));
-    if (BindText(statement, 1, key) != SQLITE_OK || boundValue != SQLITE_OK ||
-        sqlite3_step(statement) != SQLITE_DONE) {
-        Fail("cannot write " + Quoted(key));
-    }
-}
-
-void PreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& values) {
-    if (values.empty()) return;
-    if (values.size() == 1) {
-        Write(values.front().first, std::string_view(values.front().second));
+// Each public write is one transaction: when it returns the value is in the file, and
+// when it fails nothing of it is. Writes made inside one join it.
+template <class F>
+void PreferenceStore::InTransaction(const std::string& key, F&& write) {
+    if (!sqlite3_get_autocommit(db_.get())) {
+        write();
         return;
     }
     const auto run = [](const Statement& statement) {
@@ -216,26 +361,141 @@ void PreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::s
         return sqlite3_step(use.get()) == SQLITE_DONE;
     };
     // The write lock is taken at the start, so the commit itself does not wait for it.
-    if (!run(statements_->begin)) Fail("cannot begin writing " + Quoted(values.front().first));
+    if (!run(statements_->begin)) Fail("cannot begin writing " + Quoted(key));
     try {
-        for (const auto& [key, value] : values) Write(key, std::string_view(value));
-        if (!run(statements_->commit)) Fail("cannot commit " + Quoted(values.front().first));
+        write();
+        if (!run(statements_->commit)) Fail("cannot commit " + Quoted(key));
     } catch (const PreferenceStoreError&) {
         if (!sqlite3_get_autocommit(db_.get())) run(statements_->rollback);
         throw;
     }
 }
 
-void PreferenceStore::DeleteKey(const std::string& key) {
-    StatementUse use(statements_->remove);
-    if (BindText(use.get(), 1, key) != SQLITE_OK || sqlite3_step(use.get()) != SQLITE_DONE) {
-        Fail("cannot delete " + Quoted(key));
+// A whole value replaces any parts the key had.
+void PreferenceStore::Write(const std::string& key, ValueView value) {
+    InTransaction(key, [&] {
+        StatementUse use(statements_->upsert);
+        sqlite3_stmt* statement = use.get();
+        const int boundValue = std::holds_alternative<std::int32_t>(value)
+                                   ? sqlite3_bind_int(statement, 2, std::get<std::int32_t>(value))
+                                   : BindText(statement, 2, std::get<std::string_view>(value));
+        if (BindText(statement, 1, key) != SQLITE_OK || boundValue != SQLITE_OK ||
+            sqlite3_step(statement) != SQLITE_DONE) {
+            Fail("cannot write " + Quoted(key));
+        }
+        DropParts(key, 0);
+    });
+}
+
+void PreferenceStore::Step(sqlite3_stmt* statement, const std::string& key) {
+    if (sqlite3_step(statement) != SQLITE_DONE) Fail("cannot write " + Quoted(key));
+}
+
+// Lists from `fromList` on lose their items; from 0 the key is no longer in parts.
+void PreferenceStore::DropParts(const std::string& key, std::size_t fromList) {
+    if (fromList == 0) {
+        StatementUse use(statements_->removePlaces);
+        if (BindText(use.get(), 1, key) != SQLITE_OK) Fail("cannot write " + Quoted(key));
+        Step(use.get(), key);
     }
+    StatementUse use(statements_->removeListsFrom);
+    if (BindText(use.get(), 1, key) != SQLITE_OK ||
+        sqlite3_bind_int64(use.get(), 2, static_cast<sqlite3_int64>(fromList)) != SQLITE_OK) {
+        Fail("cannot write " + Quoted(key));
+    }
+    Step(use.get(), key);
+}
+
+void PreferenceStore::WriteParts(const std::string& key, const PartedText& parts) {
+    InTransaction(key, [&] {
+        {
+            StatementUse use(statements_->upsert);
+            if (BindText(use.get(), 1, key) != SQLITE_OK ||
+                BindText(use.get(), 2, parts.head) != SQLITE_OK) {
+                Fail("cannot write " + Quoted(key));
+            }
+            Step(use.get(), key);
+        }
+        if (parts.lists.empty()) {
+            DropParts(key, 0);
+            return;
+        }
+        {
+            const std::string places = PlacesText(parts.lists);
+            StatementUse use(statements_->upsertPlaces);
+            if (BindText(use.get(), 1, key) != SQLITE_OK ||
+                BindText(use.get(), 2, places) != SQLITE_OK) {
+                Fail("cannot write " + Quoted(key));
+            }
+            Step(use.get(), key);
+        }
+        for (std::size_t list = 0; list < parts.lists.size(); ++list) {
+            const auto& changes = parts.lists[list];
+            const auto listIndex = static_cast<sqlite3_int64>(list);
+            {
+                StatementUse use(statements_->removeItemsFrom);
+                if (BindText(use.get(), 1, key) != SQLITE_OK ||
+                    sqlite3_bind_int64(use.get(), 2, listIndex) != SQLITE_OK ||
+                    sqlite3_bind_int64(use.get(), 3, static_cast<sqlite3_int64>(changes.keep)) !=
+                        SQLITE_OK) {
+                    Fail("cannot write " + Quoted(key));
+                }
+                Step(use.get(), key);
+            }
+            for (std::size_t i = 0; i < changes.append.size(); ++i) {
+                StatementUse use(statements_->insertItem);
+                const auto position = static_cast<sqlite3_int64>(changes.keep + i);
+                if (BindText(use.get(), 1, key) != SQLITE_OK ||
+                    sqlite3_bind_int64(use.get(), 2, listIndex) != SQLITE_OK ||
+                    sqlite3_bind_int64(use.get(), 3, position) != SQLITE_OK ||
+                    BindText(use.get(), 4, changes.append[i]) != SQLITE_OK) {
+                    Fail("cannot write " + Quoted(key));
+                }
+                Step(use.get(), key);
+            }
+        }
+        DropParts(key, parts.lists.size());
+    });
+}
+
+void PreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& values) {
+    if (values.empty()) return;
+    InTransaction(values.front().first, [&] {
+        for (const auto& [key, value] : values) Write(key, std::string_view(value));
+    });
+}
+
+void PreferenceStore::SetTexts(const std::vector<std::pair<std::string, Text>>& values) {
+    if (values.empty()) return;
+    InTransaction(values.front().first, [&] {
+        for (const auto& [key, value] : values) {
+            if (const auto* whole = std::get_if<std::string>(&value)) {
+                Write(key, std::string_view(*whole));
+            } else {
+                WriteParts(key, std::get<PartedText>(value));
+            }
+        }
+    });
+}
+
+void PreferenceStore::DeleteKey(const std::string& key) {
+    InTransaction(key, [&] {
+        StatementUse use(statements_->remove);
+        if (BindText(use.get(), 1, key) != SQLITE_OK || sqlite3_step(use.get()) != SQLITE_DONE) {
+            Fail("cannot delete " + Quoted(key));
+        }
+        DropParts(key, 0);
+    });
 }
 
 void PreferenceStore::DeleteAll() {
-    StatementUse use(statements_->removeAll);
-    if (sqlite3_step(use.get()) != SQLITE_DONE) Fail("cannot delete all keys");
+    InTransaction("(all keys)", [&] {
+        for (const Statement* statement : {&statements_->removeAll, &statements_->removeAllPlaces,
+                                           &statements_->removeAllItems}) {
+            StatementUse use(*statement);
+            if (sqlite3_step(use.get()) != SQLITE_DONE) Fail("cannot delete all keys");
+        }
+    });
 }
 
 std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::All() const {
@@ -246,7 +506,10 @@ std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::All
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) Fail("cannot list the keys");
         if (auto value = ColumnValue(use.get(), 1)) {
-            entries.emplace_back(ColumnText(use.get(), 0), std::move(*value));
+            std::string key = ColumnText(use.get(), 0);
+            if (auto* text = std::get_if<std::string>(&*value))
+                *text = Assemble(key, std::move(*text));
+            entries.emplace_back(std::move(key), std::move(*value));
         }
     }
     return entries;

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace brickyard {
 
@@ -22,11 +23,40 @@ public:
 };
 
 // The engine's persistent key-value store: text and 32-bit integers under text keys,
-// in one SQLite table. Every write is its own transaction, so a write that returned
-// has been committed and survives a crash of the process.
+// in SQLite. Every write is its own transaction, so a write that returned has been
+// committed and survives a crash of the process.
+//
+// A large text that grows by list items (a game record and its undo history) can be kept
+// in parts: a head, the text with its lists left empty, plus each item of each list as a
+// row of its own. A write then costs what changed (the head, the items appended, the
+// items dropped) rather than the whole text. Every reader still sees the whole text: the
+// head with the items spliced back in, comma-separated, at their places.
 class PreferenceStore {
 public:
     using Value = std::variant<std::int32_t, std::string>;
+
+    // A text written in parts. Each list's place is an offset in `head` (just after its
+    // '['), in increasing order. The first `keep` items already stored in a list stay; the
+    // stored items after them are dropped and `append` follows. Stored lists beyond these
+    // are dropped. Writing parts over a whole text (or nothing) needs keep 0.
+    struct PartedText {
+        struct List {
+            std::size_t place = 0;
+            std::size_t keep = 0;
+            std::vector<std::string> append;
+        };
+        std::string head;
+        std::vector<List> lists;
+    };
+    using Text = std::variant<std::string, PartedText>;
+
+    // What a key holds without its list items: the value itself when it is whole (no
+    // places), else the head, the places of its lists and how many items each holds.
+    struct Head {
+        Value value;
+        std::vector<std::size_t> places;
+        std::vector<std::size_t> counts;
+    };
 
     // Opens (creating when missing) the store file; ":memory:" gives a private store.
     explicit PreferenceStore(const std::filesystem::path& file);
@@ -43,6 +73,11 @@ public:
     void SetInt(const std::string& key, std::int32_t value);
     // Writes every pair in one transaction: all of them are committed, or none.
     void SetStrings(const std::vector<std::pair<std::string, std::string>>& values);
+    void SetTexts(const std::vector<std::pair<std::string, Text>>& values);
+    std::optional<Head> GetHead(const std::string& key) const;
+    // The items of one list of a key kept in parts, in order. Items missing in the middle
+    // (a hand edit) are left out, so a caller can tell by the count.
+    std::vector<std::string> GetItems(const std::string& key, std::size_t list) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
     // Every key with its value, ordered by key.
@@ -76,7 +111,15 @@ private:
 
     [[noreturn]] void Fail(const std::string& what) const;
     void Configure();
+    // Runs `write` in one transaction, rolled back when it throws.
+    template <class F>
+    void InTransaction(const std::string& key, F&& write);
     void Write(const std::string& key, ValueView value);
+    void WriteParts(const std::string& key, const PartedText& parts);
+    void DropParts(const std::string& key, std::size_t fromList);
+    void Step(sqlite3_stmt* statement, const std::string& key);
+    std::vector<std::size_t> Places(const std::string& key) const;
+    std::string Assemble(const std::string& key, std::string head) const;
 
     std::filesystem::path file_;
     // Declared before the statements so that they are finalised before the handle closes.

@@ -29,12 +29,21 @@ from collections import Counter, deque
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
+# No launch cover and no full-screen advertisement: a resumed board takes taps at once.
+QUIET_SERVICES = {"loadingPanelSeconds": 0,
+                  "simulation": {"formats": {name: {"fill": 0} for name in ("appOpen", "interstitial")}}}
+
+
 class Driver:
     """One headless process, answering one JSON line per command."""
 
     def __init__(self, binary, data, game, seed):
+        services = os.path.join(data, "trial-services.json")
+        with open(services, "w") as out:
+            json.dump(QUIET_SERVICES, out)
         self.proc = subprocess.Popen(
-            [binary, "--data-dir", data, "--seed", str(seed), "--game", game, "--headless"],
+            [binary, "--data-dir", data, "--services", services, "--seed", str(seed), "--game", game,
+             "--headless"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
             text=True, bufsize=1)
 

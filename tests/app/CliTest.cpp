@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/support/BinaryRunner.h"
+#include "app/support/DriverSession.h"
 #include "frontend/sdl/PngFile.h"
+#include "platform/Json.h"
 #include "support/TempDir.h"
 
 namespace brickyard {
@@ -16,7 +20,9 @@ namespace {
 using test::Quote;
 using Result = test::BinaryResult;
 
-Result RunBinary(const std::string& arguments) { return test::RunBinary(arguments); }
+Result RunBinary(const std::string& arguments) {
+    return test::RunBinary(arguments);
+}
 
 TEST(CliTest, PrefsSetThenGetRoundTripsExactly) {
     test::TempDir dir;
@@ -34,11 +40,62 @@ TEST(CliTest, PrefsSetThenGetRoundTripsExactly) {
     EXPECT_NE(RunBinary(data + " prefs get Sfx").code, 0);
 }
 
+// A record of 1,000 undo points is over the command line's length limit: it is planted
+// through standard input, and after a move (stored in parts from then on) every reader
+// sees the same text, that move's point appended.
+TEST(CliTest, ALongRecordIsPlantedFromStandardInputAndReadsTheSameAfterPlay) {
+    test::TempDir dir;
+    const std::string data = "--data-dir " + Quote(dir.Path().string());
+    std::vector<int> field(81, 0);
+    for (const int cell : {0 * 9 + 0, 1 * 9 + 0, 2 * 9 + 0, 0 * 9 + 2}) field[cell] = 2;
+    field[8 * 9 + 8] = 16;
+    Json saves = Json::array();
+    for (int i = 0; i < 1000; ++i)
+        saves.push_back({{"score", i}, {"field", field}, {"nextBricks", {1, 2, 4}}});
+    const Json record = {
+        {"score", 0},          {"topScore", 5},       {"field", field}, {"nextBricks", {1, 2, 4}},
+        {"fieldSaves", saves}, {"isGameOver", false}, {"themeId", ""}};
+    const std::string planted = record.dump();
+    ASSERT_GT(planted.size(), 200000u);
+    ASSERT_EQ(test::RunBinary(data + " prefs set NumberLines -", planted + "\n").code, 0);
+    EXPECT_EQ(RunBinary(data + " prefs get NumberLines").out, planted + "\n");
+
+    const std::string moves = R"({"cmd":"tapCell","x":0,"y":2})"
+                              "\n"
+                              R"({"cmd":"tapCell","x":3,"y":0})"
+                              "\n"
+                              R"({"cmd":"settle"})"
+                              "\n"
+                              R"({"cmd":"prefs"})"
+                              "\n";
+    const auto services = dir / "services.json";
+    std::ofstream(services) << test::QuietServices().dump();
+    const Result played = test::RunBinary(data + " --services " + Quote(services.string()) +
+                                              " --seed 1 --game NumberLines --headless",
+                                          moves);
+    ASSERT_EQ(played.code, 0) << played.out;
+    const Result got = RunBinary(data + " prefs get NumberLines");
+    const std::string stored = got.out.substr(0, got.out.size() - 1);
+    const Json read = Json::parse(stored);
+    ASSERT_EQ(read["fieldSaves"].size(), 1001u);
+    EXPECT_EQ(read["fieldSaves"][1000],
+              Json({{"score", 0}, {"field", field}, {"nextBricks", {1, 2, 4}}}));
+    EXPECT_EQ(read["score"], 8);
+    // The same text to the driver, to `list`, and to a value planted back from `get`.
+    const std::string lastAnswer =
+        played.out.substr(played.out.rfind('{', played.out.rfind("\"prefs\"")));
+    EXPECT_EQ(Json::parse(lastAnswer)["prefs"]["NumberLines"], stored);
+    EXPECT_NE(RunBinary(data + " prefs list").out.find("NumberLines\t" + stored + "\n"),
+              std::string::npos);
+    ASSERT_EQ(test::RunBinary(data + " prefs set Copy -", got.out).code, 0);
+    EXPECT_EQ(RunBinary(data + " prefs get Copy").out, got.out);
+}
+
 TEST(CliTest, ScreenshotWritesAPngWithoutADisplay) {
     test::TempDir dir;
     const auto png = dir / "shot.png";
-    const Result result =
-        RunBinary("--data-dir " + Quote(dir.Path().string()) + " --seed 1 --screenshot " + Quote(png.string()));
+    const Result result = RunBinary("--data-dir " + Quote(dir.Path().string()) +
+                                    " --seed 1 --screenshot " + Quote(png.string()));
     ASSERT_EQ(result.code, 0);
     const auto image = PngFile::Read(png);
     ASSERT_TRUE(image.has_value());
@@ -50,8 +107,8 @@ TEST(CliTest, HeadlessScriptFailureGivesANonZeroExit) {
     test::TempDir dir;
     const auto script = dir / "script.jsonl";
     std::ofstream(script) << "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"nope\"}\n";
-    const Result result =
-        RunBinary("--data-dir " + Quote(dir.Path().string()) + " --headless --script " + Quote(script.string()));
+    const Result result = RunBinary("--data-dir " + Quote(dir.Path().string()) +
+                                    " --headless --script " + Quote(script.string()));
     EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.out, "{\"ok\":true}\n{\"error\":\"unknown command 'nope'\"}\n");
 }

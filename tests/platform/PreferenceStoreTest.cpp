@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/PreferenceStore.h"
 #include "support/StoreLock.h"
@@ -25,6 +26,35 @@ std::string Pattern(std::size_t size, int seed) {
         text[i] = static_cast<char>('a' + (i * 7 + static_cast<std::size_t>(seed)) % 26);
     }
     return text;
+}
+
+// Round i of a history kept in parts: item i (a long one) appended after the items of
+// round i - 1, whose last is dropped every third round.
+std::vector<std::int32_t> PartedRound(std::int32_t round) {
+    std::vector<std::int32_t> items;
+    for (std::int32_t i = 0; i <= round; ++i) {
+        if (i % 3 == 2 && !items.empty()) items.pop_back();
+        items.push_back(i);
+    }
+    return items;
+}
+
+std::string PartedItem(std::int32_t i) {
+    return "\"" + Pattern(3000 + static_cast<std::size_t>(i % 101), i) + "\"";
+}
+
+PreferenceStore::PartedText PartedItems(std::int32_t round) {
+    const std::size_t keep =
+        round == 0 ? 0 : PartedRound(round - 1).size() - (round % 3 == 2 ? 1 : 0);
+    return {"{\"h\":[]," + std::string("\"round\":") + std::to_string(round) + "}",
+            {{6, keep, {PartedItem(round)}}}};
+}
+
+std::string PartedWhole(std::int32_t round) {
+    std::string items;
+    for (const std::int32_t i : PartedRound(round))
+        items += (items.empty() ? "" : ",") + PartedItem(i);
+    return "{\"h\":[" + items + "],\"round\":" + std::to_string(round) + "}";
 }
 
 std::string ErrorOf(const std::function<void()>& action) {
@@ -54,7 +84,7 @@ int RunInChild(const std::function<int()>& body) {
 }
 
 class PreferenceStoreTest : public ::testing::Test {
-  protected:
+protected:
     test::TempDir dir;
     std::filesystem::path file = dir / PreferenceStore::kFileName;
 };
@@ -210,19 +240,14 @@ TEST_F(PreferenceStoreTest, AReadOnlyFileIsRefusedAtOpen) {
     constexpr int kStillWritable = 10;
     // Root may write anyway, so the child drops to an unprivileged user first.
     const int status = RunInChild([&] {
-        if (::geteuid() == 0 && ::setuid(65534) != 0)
-            return kStillWritable;
-        if (::access(file.c_str(), W_OK) == 0)
-            return kStillWritable;
+        if (::geteuid() == 0 && ::setuid(65534) != 0) return kStillWritable;
+        if (::access(file.c_str(), W_OK) == 0) return kStillWritable;
         const std::string message = ErrorOf([&] { PreferenceStore store(file); });
-        if (message.find(file.string()) == std::string::npos)
-            return 1;
-        if (message.find("cannot open") == std::string::npos)
-            return 2;
+        if (message.find(file.string()) == std::string::npos) return 1;
+        if (message.find("cannot open") == std::string::npos) return 2;
         return 0;
     });
-    if (status == kStillWritable)
-        GTEST_SKIP() << "no way to lose the right to write here";
+    if (status == kStillWritable) GTEST_SKIP() << "no way to lose the right to write here";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(PreferenceStore(file).GetInt("k"), 1);
 }
@@ -237,12 +262,9 @@ TEST_F(PreferenceStoreTest, ARefusedWriteThrowsAndKeepsTheOldValue) {
         const rlimit limit{256 * 1024, 256 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const std::string message = ErrorOf([&] { store.SetString("kept", large); });
-        if (message.find(file.string()) == std::string::npos)
-            return 1;
-        if (message.find("cannot write \"kept\"") == std::string::npos)
-            return 2;
-        if (store.GetString("kept") != "old")
-            return 3;
+        if (message.find(file.string()) == std::string::npos) return 1;
+        if (message.find("cannot write \"kept\"") == std::string::npos) return 2;
+        if (store.GetString("kept") != "old") return 3;
         return 0;
     });
     EXPECT_EQ(status, 0);
@@ -280,6 +302,51 @@ TEST_F(PreferenceStoreTest, SeveralValuesAreWrittenTogetherOrNotAtAll) {
     EXPECT_EQ(store.Failures(), 1u);
 }
 
+// A head with two lists, and what every reader sees of it.
+PreferenceStore::PartedText Parted(std::size_t keep0, std::vector<std::string> items0,
+                                   std::size_t keep1, std::vector<std::string> items1) {
+    const std::string head = R"({"a":[],"b":{"c":[]},"d":1})";
+    return {head, {{6, keep0, std::move(items0)}, {18, keep1, std::move(items1)}}};
+}
+
+TEST_F(PreferenceStoreTest, APartedTextReadsWholeAndEachWriteChangesOnlyItsItems) {
+    PreferenceStore store(file);
+    store.SetTexts({{"k", Parted(0, {"1", "2", "3"}, 0, {})}});
+    EXPECT_EQ(store.GetString("k"), R"({"a":[1,2,3],"b":{"c":[]},"d":1})");
+    store.SetTexts({{"k", Parted(2, {"{\"x\":4}"}, 0, {"5", "6"})}});  // one dropped, one added
+    const std::string whole = R"({"a":[1,2,{"x":4}],"b":{"c":[5,6]},"d":1})";
+    EXPECT_EQ(store.GetString("k"), whole);
+    store.SetString("other", "o");
+    EXPECT_EQ(store.All(),
+              (std::vector<std::pair<std::string, Value>>{{"k", whole}, {"other", "o"}}));
+    EXPECT_EQ(PreferenceStore(file).GetString("k"), whole);
+
+    const auto head = store.GetHead("k");
+    ASSERT_TRUE(head.has_value());
+    EXPECT_EQ(head->value, Value(std::string(R"({"a":[],"b":{"c":[]},"d":1})")));
+    EXPECT_EQ(head->places, (std::vector<std::size_t>{6, 18}));
+    EXPECT_EQ(head->counts, (std::vector<std::size_t>{3, 2}));
+    EXPECT_EQ(store.GetItems("k", 0), (std::vector<std::string>{"1", "2", "{\"x\":4}"}));
+    const auto other = store.GetHead("other");
+    ASSERT_TRUE(other.has_value());
+    EXPECT_TRUE(other->places.empty());
+
+    // A whole value replaces the parts; parts written again start from nothing.
+    store.SetString("k", "[]");
+    EXPECT_EQ(store.GetString("k"), "[]");
+    EXPECT_TRUE(store.GetHead("k")->places.empty());
+    store.SetTexts({{"k", Parted(0, {"7"}, 0, {})}});
+    EXPECT_EQ(store.GetString("k"), R"({"a":[7],"b":{"c":[]},"d":1})");
+    store.DeleteKey("k");
+    EXPECT_FALSE(store.HasKey("k"));
+    store.SetTexts({{"k", Parted(0, {}, 0, {})}});
+    EXPECT_EQ(store.GetString("k"), R"({"a":[],"b":{"c":[]},"d":1})");
+    store.SetTexts({{"k", Parted(0, {"8"}, 0, {"9"})}});
+    store.DeleteAll();
+    store.SetTexts({{"k", Parted(0, {}, 0, {})}});
+    EXPECT_EQ(store.GetString("k"), R"({"a":[],"b":{"c":[]},"d":1})");
+}
+
 TEST_F(PreferenceStoreTest, EveryCommittedWriteSurvivesAKill) {
     // The child reports each index once both of its writes have returned; the parent kills
     // it mid-stream, at a different point each round.
@@ -297,8 +364,9 @@ TEST_F(PreferenceStoreTest, EveryCommittedWriteSurvivesAKill) {
                 for (std::int32_t i = 0; i < 1000000; ++i) {
                     store.SetInt("int/" + std::to_string(i), i);
                     store.SetString("text/" + std::to_string(i), Pattern(20000 + i % 977, i));
-                    if (::write(fds[1], &i, sizeof i) != sizeof i)
-                        ::_exit(2);
+                    // A history that gains item i and, every third time, loses its last.
+                    store.SetTexts({{"parts", PartedItems(i)}});
+                    if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(2);
                 }
             } catch (...) {
                 ::_exit(1);
@@ -333,6 +401,9 @@ TEST_F(PreferenceStoreTest, EveryCommittedWriteSurvivesAKill) {
         if (store.HasKey(next)) {
             EXPECT_EQ(store.GetString(next), Pattern(20000 + (reported + 1) % 977, reported + 1));
         }
+        const std::string parts = store.GetString("parts");
+        EXPECT_TRUE(parts == PartedWhole(reported) || parts == PartedWhole(reported + 1))
+            << killAfter << ": " << parts.substr(0, 200);
     }
 }
 

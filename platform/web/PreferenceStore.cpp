@@ -2,7 +2,8 @@
 // the page's localStorage ("brickyard:KEY" for text, "brickyard#int:KEY" for integers).
 // localStorage writes synchronously, so a write that returned is kept across a reload.
 // ":memory:", or a page whose storage is switched off, gives a store that lives as long
-// as the page.
+// as the page. A text written in parts is stored whole (localStorage rewrites a value
+// whole anyway), so every key reads back as a whole text with no parts.
 #include "platform/PreferenceStore.h"
 
 #include <emscripten.h>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/Json.h"
@@ -148,11 +151,42 @@ Json Entry(const std::string& key, const char* kind, Json value) {
 
 }  // namespace
 
-struct PreferenceStore::Statements {};
+// Texts written in parts stay whole in the page's storage; the parts of what this page
+// wrote are remembered so that a later write can keep the items it says it keeps.
+struct PreferenceStore::Statements {
+    struct Parts {
+        std::string head;
+        std::vector<std::size_t> places;
+        std::vector<std::vector<std::string>> lists;
+    };
+    std::map<std::string, Parts> written;
+};
+
+namespace {
+
+// The head with each list's items, comma-separated, spliced in at its place.
+std::string Splice(const std::string& head, const std::vector<std::size_t>& places,
+                   const std::vector<std::vector<std::string>>& lists) {
+    std::string text;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        text.append(head, from, places[i] - from);
+        for (std::size_t item = 0; item < lists[i].size(); ++item) {
+            if (item > 0) text += ',';
+            text += lists[i][item];
+        }
+        from = places[i];
+    }
+    text.append(head, from, std::string::npos);
+    return text;
+}
+
+}  // namespace
 
 void PreferenceStore::Closer::operator()(sqlite3*) const {}
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file) {
+PreferenceStore::PreferenceStore(const std::filesystem::path& file)
+    : file_(file), statements_(std::make_unique<Statements>()) {
     if (!brickyard_prefs_open(file_ == ":memory:" ? 1 : 0)) {
         Log::Error(
             "the page may not keep data (localStorage is switched off): progress lasts until the "
@@ -218,6 +252,7 @@ bool WriteBatch(const Json& entries) {
 }  // namespace
 
 void PreferenceStore::Write(const std::string& key, ValueView value) {
+    statements_->written.erase(key);
     const Json entry = std::holds_alternative<std::int32_t>(value)
                            ? Entry(key, "int", std::get<std::int32_t>(value))
                            : Entry(key, "text", std::string(std::get<std::string_view>(value)));
@@ -229,9 +264,67 @@ void PreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::s
     Json entries = Json::array();
     for (const auto& [key, value] : values) entries.push_back(Entry(key, "text", value));
     if (!WriteBatch(entries)) Fail("cannot write " + Quoted(values.front().first));
+    for (const auto& [key, value] : values) statements_->written.erase(key);
+}
+
+void PreferenceStore::SetTexts(const std::vector<std::pair<std::string, Text>>& values) {
+    if (values.empty()) return;
+    Json entries = Json::array();
+    std::map<std::string, Statements::Parts> parted;
+    for (const auto& [key, text] : values) {
+        if (const auto* whole = std::get_if<std::string>(&text)) {
+            entries.push_back(Entry(key, "text", *whole));
+            parted.erase(key);
+            continue;
+        }
+        const auto& parts = std::get<PartedText>(text);
+        const auto known = statements_->written.find(key);
+        Statements::Parts next{parts.head, {}, {}};
+        for (std::size_t i = 0; i < parts.lists.size(); ++i) {
+            const auto& list = parts.lists[i];
+            const std::vector<std::string>* stored = nullptr;
+            if (known != statements_->written.end() && i < known->second.lists.size()) {
+                stored = &known->second.lists[i];
+            }
+            if (list.place > parts.head.size() ||
+                (!next.places.empty() && list.place < next.places.back()) ||
+                list.keep > (stored ? stored->size() : 0)) {
+                throw std::invalid_argument("preference store: the parts of " + Quoted(key) +
+                                            " do not fit what is stored");
+            }
+            std::vector<std::string> items;
+            if (stored)
+                items.assign(stored->begin(),
+                             stored->begin() + static_cast<std::ptrdiff_t>(list.keep));
+            items.insert(items.end(), list.append.begin(), list.append.end());
+            next.places.push_back(list.place);
+            next.lists.push_back(std::move(items));
+        }
+        entries.push_back(Entry(key, "text", Splice(next.head, next.places, next.lists)));
+        parted[key] = std::move(next);
+    }
+    if (!WriteBatch(entries)) Fail("cannot write " + Quoted(values.front().first));
+    for (const auto& [key, text] : values) {
+        if (auto found = parted.find(key); found != parted.end()) {
+            statements_->written[key] = std::move(found->second);
+        } else {
+            statements_->written.erase(key);
+        }
+    }
+}
+
+std::optional<PreferenceStore::Head> PreferenceStore::GetHead(const std::string& key) const {
+    auto value = Get(key);
+    if (!value) return std::nullopt;
+    return Head{std::move(*value), {}, {}};
+}
+
+std::vector<std::string> PreferenceStore::GetItems(const std::string&, std::size_t) const {
+    return {};
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
+    statements_->written.erase(key);
     if (!WriteBatch(Json::array({Entry(key, "delete", nullptr)})))
         Fail("cannot delete " + Quoted(key));
 }
@@ -240,6 +333,7 @@ void PreferenceStore::DeleteAll() {
     Json entries = Json::array();
     for (const auto& [key, value] : All()) entries.push_back(Entry(key, "delete", nullptr));
     if (!WriteBatch(entries)) Fail("cannot delete all keys");
+    statements_->written.clear();
 }
 
 std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::All() const {

@@ -52,7 +52,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Not overridden, it marks the component as one the frame's update pass can skip.
+    virtual void Update() { updates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -73,6 +74,7 @@ private:
     bool started_ = false;
     bool destroying_ = false;
     bool deferred_ = false;
+    bool updates_ = true;  // false once the empty base Update has run
 };
 
 }  // namespace brickyard

@@ -144,7 +144,12 @@ void Scene::RunUpdatePass() {
         Component* c = components_[i].Get();
         if (c && c->on_ && c->started_) c->RunUpdate();
     }
-    std::erase_if(components_, [](const Ref<Component>& c) { return c.IsNull(); });
+    // Most components (images, texts, bricks) have no Update of their own: once started
+    // and found so, they leave the pass for good.
+    std::erase_if(components_, [](const Ref<Component>& ref) {
+        const Component* c = ref.Get();
+        return !c || (c->started_ && !c->updates_);
+    });
 }
 
 RoutineId Scene::AddRoutine(Component& owner, Routine routine, bool steady) {

@@ -56,6 +56,38 @@ TEST_F(SceneTest, HooksRunInLifecycleOrder) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"a.OnDisable", "a.OnEnable"}));
 }
 
+// Starts, but has no Update of its own: the update pass drops it after its first frame.
+class StartOnly : public Component {
+public:
+    int starts = 0;
+
+protected:
+    void Start() override { ++starts; }
+};
+
+TEST_F(SceneTest, ComponentsWithoutUpdateStartOnceAndOthersKeepUpdating) {
+    auto& object = Make("o");
+    auto& quiet = object.AddComponent<StartOnly>();
+    auto& late = object.AddComponent<StartOnly>();
+    late.SetEnabled(false);  // not started until enabled
+    auto& busy = object.AddComponent<Recorder>("b");
+    Frames(3);
+    EXPECT_EQ(quiet.starts, 1);
+    EXPECT_EQ(late.starts, 0);
+    EXPECT_EQ(busy.updates, 3);
+    late.SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(late.starts, 1);
+    EXPECT_EQ(quiet.starts, 1);
+    EXPECT_EQ(busy.updates, 5) << "an updating component stays in the pass";
+    // Disabled and enabled again, it updates again.
+    busy.SetEnabled(false);
+    Frames(1);
+    busy.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(busy.updates, 6);
+}
+
 TEST_F(SceneTest, ComponentCreatedDuringUpdateStartsNextFrame) {
     auto& host = Make("host");
     auto& a = host.AddComponent<Recorder>("a");

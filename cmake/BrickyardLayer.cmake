@@ -1,8 +1,28 @@
+# brickyard_select_sources(OUT sources...): a source under a web/ folder stands in for its
+# namesake one folder up in the web build (the same class on the browser's services) and
+# is left out of every other build.
+function(brickyard_select_sources out)
+  set(kept)
+  foreach(source ${ARGN})
+    get_filename_component(dir "${source}" DIRECTORY)
+    get_filename_component(file "${source}" NAME)
+    if(dir MATCHES "/web$")
+      if(EMSCRIPTEN)
+        list(APPEND kept "${source}")
+      endif()
+    elseif(NOT (EMSCRIPTEN AND EXISTS "${dir}/web/${file}"))
+      list(APPEND kept "${source}")
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # brickyard_layer(NAME DEPS ...) makes the static library brickyard_NAME from every
 # source under NAME/. Sources are globbed so that adding a class pair needs no edit here.
 function(brickyard_layer name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${name}/*.cpp")
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${name}/*.cpp")
+  brickyard_select_sources(sources ${found})
   set(target brickyard_${name})
   if(sources)
     add_library(${target} STATIC ${sources})

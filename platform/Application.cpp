@@ -13,6 +13,10 @@
 
 #include "platform/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace brickyard {
@@ -54,6 +58,7 @@ std::string Printable(std::string_view text) {
     return shown;
 }
 
+#ifndef __EMSCRIPTEN__
 // Collects the browser launcher when it ends so that it does not linger as a zombie.
 void ReapInBackground(pid_t pid) {
     std::thread([pid] {
@@ -62,6 +67,7 @@ void ReapInBackground(pid_t pid) {
         }
     }).detach();
 }
+#endif
 
 }  // namespace
 
@@ -116,6 +122,22 @@ Application::UrlOpener& Application::CurrentOpener() {
     return opener;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser page the address opens in a new tab, never in place of the game (a tab
+// opened without a link back to the game is not reported, so a start counts as opened).
+EM_JS(int, brickyard_open_in_tab, (const char* url), {
+    try {
+        window.open(UTF8ToString(url), '_blank', 'noopener');
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+bool Application::OpenWithSystem(const std::string& url) {
+    return brickyard_open_in_tab(url.c_str()) != 0;
+}
+#else
 // The address is one argument of the launcher, never shell text. The launcher's output
 // goes to /dev/null: standard output may be the headless driver's answer stream.
 bool Application::OpenWithSystem(const std::string& url) {
@@ -137,5 +159,6 @@ bool Application::OpenWithSystem(const std::string& url) {
     ReapInBackground(pid);
     return true;
 }
+#endif
 
 }  // namespace brickyard

@@ -1,8 +1,22 @@
 #pragma once
 
-// The one header that includes <coroutine>: a toolchain that still calls it
-// <experimental/coroutine> needs a change here only.
+// The one header that includes <coroutine>: the web toolchain's library still calls it
+// <experimental/coroutine>, so the names are taken from whichever it has.
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace brickyard::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace brickyard::coro
+#else
+#include <experimental/coroutine>
+namespace brickyard::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace brickyard::coro
+#endif
 #include <exception>
 #include <functional>
 #include <utility>
@@ -28,12 +42,12 @@ public:
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_never initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

@@ -17,3 +17,7 @@ release=${BRICKYARD_RELEASE_TEST_BUILD:-build/release-tests}
 cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRICKYARD_BENCH=OFF
 cmake --build "$release" -j "$(nproc)"
 ctest --test-dir "$release" --output-on-failure -j "$(nproc)" "$@"
+
+# The browser build in headless chromium, from a local static server.
+BRICKYARD_JOBS=$(nproc) scripts/web.sh
+node tests/web/PageTest.mjs "${BRICKYARD_WEB_BUILD:-build/web}"

@@ -1,6 +1,8 @@
 #include "frontend/sdl/SpritePainter.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -443,6 +445,17 @@ bool SpritePainter::Paint(std::string_view name, SpriteMask& mask) {
         return true;
     }
     return false;
+}
+
+int SpritePainter::SideFor(float pixels) {
+    constexpr int kMinSide = 4;
+    constexpr int kMaxSide = 1024;
+    if (!(pixels > 0.0f)) return kMinSide;
+    const int wanted = static_cast<int>(std::ceil(std::min(pixels, static_cast<float>(kMaxSide))));
+    const int side = std::max(wanted, kMinSide);
+    const int step =
+        std::max(1, static_cast<int>(std::bit_floor(static_cast<unsigned>(side))) / 32);
+    return std::min(kMaxSide, (side + step - 1) / step * step);
 }
 
 }  // namespace brickyard

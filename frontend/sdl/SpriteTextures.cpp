@@ -1,9 +1,5 @@
 #include "frontend/sdl/SpriteTextures.h"
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-
 #include "frontend/sdl/SpritePainter.h"
 #include "platform/Log.h"
 
@@ -11,20 +7,13 @@ namespace brickyard {
 namespace {
 
 constexpr std::size_t kCapacity = 256;
-constexpr int kMinSide = 4;
-constexpr int kMaxSide = 1024;
 
 }  // namespace
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer), cache_(kCapacity) {}
 
 int SpriteTextures::SideFor(float pixels) {
-    if (!(pixels > 0.0f)) return kMinSide;
-    const int wanted = static_cast<int>(std::ceil(std::min(pixels, static_cast<float>(kMaxSide))));
-    const int side = std::max(wanted, kMinSide);
-    const int step =
-        std::max(1, static_cast<int>(std::bit_floor(static_cast<unsigned>(side))) / 32);
-    return std::min(kMaxSide, (side + step - 1) / step * step);
+    return SpritePainter::SideFor(pixels);
 }
 
 std::optional<SpriteMask> SpriteTextures::Rasterize(const std::string& name, int side) {

@@ -1,0 +1,176 @@
+// A headless chromium driven over the DevTools protocol on a pipe (no packages needed),
+// and a static server for a build directory, both on this machine only.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+export async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitFor(check, what, timeoutMs = 20000) {
+  const start = Date.now();
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() - start > timeoutMs) throw new Error('timed out waiting for ' + what);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// python3's http.server on 127.0.0.1; `gzip` is left to the size script, which measures
+// what a compressing server would send.
+export async function serve(directory) {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1',
+    '--directory', directory], { stdio: 'ignore' });
+  process.on('exit', () => server.kill());
+  const url = 'http://127.0.0.1:' + port + '/';
+  await waitFor(async () => {
+    try { return (await fetch(url + 'index.html')).ok; } catch (e) { return false; }
+  }, 'the static server');
+  return { url, close: () => server.kill() };
+}
+
+export class Browser {
+  static async launch({ width = 360, height = 640, scale = 1 } = {}) {
+    const profile = mkdtempSync(join(tmpdir(), 'brickyard-chromium-'));
+    const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile,
+      '--remote-debugging-pipe', '--window-size=' + width + ',' + height,
+      '--force-device-scale-factor=' + scale, '--autoplay-policy=user-gesture-required'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    const binary = process.env.CHROMIUM || 'chromium';
+    const child = spawn(binary, [...args, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    child.stderr.on('data', () => {});
+    const browser = new Browser(child, profile);
+    await browser.attach(width, height, scale);
+    return browser;
+  }
+
+  constructor(child, profile) {
+    this.child = child;
+    this.profile = profile;
+    this.nextId = 1;
+    this.pending = new Map();
+    this.console = [];
+    this.errors = [];
+    // A browser that dies (or never starts) fails what waits on it instead of hanging.
+    child.on('exit', (code, signal) => {
+      for (const { reject } of this.pending.values()) reject(new Error('chromium exited (' + (signal || code) + ')'));
+      this.pending.clear();
+    });
+    child.on('error', (error) => {
+      for (const { reject } of this.pending.values()) reject(error);
+      this.pending.clear();
+    });
+    child.stdio[3].on('error', () => {});
+    let buffered = '';
+    child.stdio[4].on('data', (chunk) => {
+      buffered += chunk.toString('utf8');
+      let end;
+      while ((end = buffered.indexOf('\0')) >= 0) {
+        const message = JSON.parse(buffered.slice(0, end));
+        buffered = buffered.slice(end + 1);
+        this.receive(message);
+      }
+    });
+  }
+
+  receive(message) {
+    if (message.id && this.pending.has(message.id)) {
+      const { resolve, reject } = this.pending.get(message.id);
+      this.pending.delete(message.id);
+      if (message.error) reject(new Error(message.error.message));
+      else resolve(message.result);
+    } else if (message.method === 'Runtime.consoleAPICalled') {
+      this.console.push(message.params.args.map((a) => a.value).join(' '));
+    } else if (message.method === 'Runtime.exceptionThrown') {
+      this.errors.push(message.params.exceptionDetails.exception?.description || message.params.exceptionDetails.text);
+    }
+  }
+
+  send(method, params = {}, sessionId = this.session) {
+    const id = this.nextId++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    this.child.stdio[3].write(JSON.stringify(message) + '\0');
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+  }
+
+  async attach(width, height, scale) {
+    const { targetInfos } = await this.send('Target.getTargets', {}, null);
+    const page = targetInfos.find((t) => t.type === 'page');
+    const { sessionId } = await this.send('Target.attachToTarget', { targetId: page.targetId, flatten: true }, null);
+    this.session = sessionId;
+    await this.send('Page.enable');
+    await this.send('Runtime.enable');
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: false });
+  }
+
+  // Loads the page and waits until the game has drawn its first frame.
+  async open(url) {
+    await this.send('Page.navigate', { url });
+    await waitFor(() => this.evaluate('!!(window.brickyard && brickyard.page.firstFrameMs !== null)'),
+      'the first frame of ' + url);
+  }
+
+  async evaluate(expression) {
+    const result = await this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+    if (result.exceptionDetails) throw new Error(expression + ': ' + (result.exceptionDetails.exception?.description || result.exceptionDetails.text));
+    return result.result.value;
+  }
+
+  // One driver command (an object) in, its parsed answer out.
+  async drive(command) {
+    const line = JSON.stringify(JSON.stringify(command));
+    return JSON.parse(await this.evaluate('brickyard.drive(' + line + ')'));
+  }
+
+  // A real press and release of the mouse at a point of the page, in CSS pixels.
+  async click(x, y) {
+    const base = { x, y, button: 'left', clickCount: 1 };
+    await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+    await this.send('Input.dispatchMouseEvent', { ...base, type: 'mousePressed', buttons: 1 });
+    await this.send('Input.dispatchMouseEvent', { ...base, type: 'mouseReleased', buttons: 0 });
+  }
+
+  // A real tap of a finger at a point of the page, in CSS pixels.
+  async touch(x, y) {
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // A real press of a key (ArrowLeft, ArrowRight, ArrowDown, ...).
+  async press(key) {
+    const codes = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Escape: 27 };
+    const event = { key, code: key, windowsVirtualKeyCode: codes[key], nativeVirtualKeyCode: codes[key] };
+    await this.send('Input.dispatchKeyEvent', { ...event, type: 'rawKeyDown' });
+    await this.send('Input.dispatchKeyEvent', { ...event, type: 'keyUp' });
+  }
+
+  async close() {
+    const exited = new Promise((resolve) => {
+      if (this.child.exitCode !== null) resolve();
+      else this.child.once('exit', resolve);
+    });
+    this.send('Browser.close', {}, null).catch(() => {});
+    const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
+    await exited;
+    clearTimeout(timer);
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  }
+
+}
+
+export { waitFor };

@@ -173,6 +173,13 @@ try {
   });
 
   await check('a real arrow key shifts the falling brick of 2048-bricks', async () => {
+    // The game is sold: own it first, or it waits still under its offer.
+    await browser.evaluate(`(() => {
+      const key = 'brickyard:UserProgress';
+      const progress = JSON.parse(localStorage.getItem(key) || '{}');
+      progress.purchasedItems = (progress.purchasedItems || []).concat(['Bricks2048']);
+      localStorage.setItem(key, JSON.stringify(progress));
+    })()`);
     await browser.open(page.replace('game=NumberLines', 'game=Bricks2048'));
     const before = await browser.drive({ cmd: 'state' });
     assert.equal(before.game, 'Bricks2048');

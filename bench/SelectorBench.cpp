@@ -17,6 +17,7 @@
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
+#include "shell/GameSelector.h"
 
 namespace brickyard {
 namespace {
@@ -106,6 +107,15 @@ public:
         app_ = std::make_unique<GameApp>(options);
         Frames(3);
     }
+    // The arrows' own handlers, then the frame that shows the new game.
+    void Next() {
+        app_->scene().Find("GameSelector")->GetComponent<GameSelector>()->OnNextClick();
+        Frames(1);
+    }
+    void Previous() {
+        app_->scene().Find("GameSelector")->GetComponent<GameSelector>()->OnPreviousClick();
+        Frames(1);
+    }
     bool Shows(const std::string& game) {
         return app_->scene().Find("Canvas/Game/" + game) != nullptr;
     }
@@ -135,13 +145,13 @@ void BM_FlipOnto(benchmark::State& state) {
     constexpr std::size_t kCount = std::size(kBoards);
     Carousel carousel(kBoards[(index + kCount - 1) % kCount].game);
     state.SetLabel(kBoards[index].game);
-    carousel.Tap("Canvas/Navigation/Next");
+    carousel.Next();
     if (!carousel.Shows(kBoards[index].game)) return state.SkipWithError("the flip did not land");
-    carousel.Tap("Canvas/Navigation/Previous");
+    carousel.Previous();
     for (auto _ : state) {
-        carousel.Tap("Canvas/Navigation/Next");
+        carousel.Next();
         state.PauseTiming();
-        carousel.Tap("Canvas/Navigation/Previous");
+        carousel.Previous();
         state.ResumeTiming();
     }
 }

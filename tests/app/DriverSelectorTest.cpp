@@ -33,6 +33,22 @@ protected:
     static Json Progress(const Json& prefs) {
         return Json::parse(prefs.at("prefs").at("UserProgress").get<std::string>());
     }
+    // Whether the object at `path` is shown, from a `scene` answer.
+    static bool Active(const Json& node, const std::string& path) {
+        if (node.contains("scene")) {
+            for (const Json& root : node.at("scene"))
+                if (Active(root, path)) return true;
+            return false;
+        }
+        if (node.at("path") == path) return node.at("active").get<bool>();
+        if (!node.contains("children")) return false;
+        for (const Json& child : node.at("children"))
+            if (Active(child, path)) return true;
+        return false;
+    }
+    static Json Record(const Json& prefs, const char* game) {
+        return Json::parse(prefs.at("prefs").at(game).get<std::string>());
+    }
     void StoreProgress(Json progress) {
         Json record{{"coins", 0},
                     {"purchasedItems", Json::array()},
@@ -146,6 +162,138 @@ TEST_F(DriverSelectorTest, ALockedThemeIsOnlyPreviewedAndClosingKeepsTheLastAvai
     EXPECT_FALSE(other[1].at("prefs").contains("Get11") &&
                  Json::parse(other[1].at("prefs").at("Get11").get<std::string>()).at("themeId") ==
                      "NumberLinesNight");
+}
+
+TEST_F(DriverSelectorTest, ABoughtThemeIsRecordedOnceInThisGamesRecordWithOnlyThePlayButton) {
+    // Previews in collection order: 3 costs 200 coins, 4 three advertisements.
+    struct Way {
+        const char* name;
+        Json progress;
+        const char* preview;
+        std::vector<Json> pay;
+        const char* theme;
+    };
+    const Json watch = {{"cmd", "tapObject"}, {"path", "Canvas/Themes/Content/Monetize/WatchAds"}};
+    const std::vector<Way> ways = {
+        {"coins",
+         {{"coins", 300}},
+         "3",
+         {Tap("Canvas/Themes/Content/Monetize/Buy")},
+         "NumberLinesSunset"},
+        {"ads",
+         Json::object(),
+         "4",
+         {watch, Advance(3), watch, Advance(3), watch, Advance(3)},
+         "NumberLinesOcean"},
+        {"stored progress",
+         {{"purchaseInProgress", Json::array({{{"item", "NumberLinesOcean"}, {"value", 3}}})}},
+         "4",
+         {},
+         "NumberLinesOcean"},
+    };
+    for (const Way& way : ways) {
+        Store("NumberLines", {{"score", 0},
+                              {"topScore", 0},
+                              {"field", test::Field(9, 9, {{4, 4, 2}})},
+                              {"nextBricks", {1, 1, 1}},
+                              {"fieldSaves", Json::array()},
+                              {"isGameOver", false},
+                              {"themeId", ""}});
+        StoreProgress(way.progress);
+        std::string script =
+            Json(Frames(1)).dump() + "\n" + Tap("Canvas/ThemesToggle").dump() + "\n" +
+            Advance(1).dump() + "\n" +
+            Tap(std::string("Canvas/Themes/Content/Previews/") + way.preview).dump() + "\n" +
+            Advance(1).dump() + "\n";
+        for (const Json& step : way.pay) script += step.dump() + "\n";
+        script += Frames(1).dump() + "\n" + Cmd("scene").dump() + "\n" + Cmd("prefs").dump() +
+                  "\n" + Tap("Canvas/Themes/Content/Play").dump() + "\n" + Frames(1).dump() + "\n" +
+                  Cmd("state").dump() + "\n" + Cmd("prefs").dump() + "\n";
+        const auto result =
+            RunBinary(DataDir() + " --services " + Quote(QuietServicesFile(dir).string()) +
+                          " --seed 4 --game NumberLines --headless",
+                      script);
+        ASSERT_EQ(result.code, 0) << result.out;
+        const auto answers = Answers(result.out);
+        ASSERT_GE(answers.size(), 5u) << way.name;
+        const std::size_t n = answers.size();
+        const Json& scene = answers[n - 6];
+        EXPECT_TRUE(Active(scene, "Canvas/Themes/Content/Play")) << way.name;
+        EXPECT_FALSE(Active(scene, "Canvas/Themes/Content/Monetize")) << way.name;
+        const Json items = Progress(answers[n - 5]).at("purchasedItems");
+        EXPECT_EQ(std::count(items.begin(), items.end(), Json(way.theme)), 1) << way.name << items;
+        EXPECT_FALSE(Shows(answers[n - 2], "Themes")) << way.name << ": play closes the panel";
+        EXPECT_EQ(Record(answers[n - 1], "NumberLines").at("themeId"), way.theme) << way.name;
+        const Json after = Progress(answers[n - 1]).at("purchasedItems");
+        EXPECT_EQ(std::count(after.begin(), after.end(), Json(way.theme)), 1) << way.name;
+    }
+}
+
+TEST_F(DriverSelectorTest, AThemeChosenInOneGameLeavesTheOthersAndComesBackWithIt) {
+    // Preview 1 of number lines is free; the next game (hex) keeps its own.
+    const auto answers =
+        Drive("NumberLines",
+              {Frames(1), Tap("Canvas/Navigation/Next"), Frames(1), Cmd("prefs"),
+               Tap("Canvas/Navigation/Previous"), Frames(1), Tap("Canvas/ThemesToggle"), Advance(1),
+               Tap("Canvas/Themes/Content/Previews/1"), Tap("Canvas/Themes/Content/Play"),
+               Frames(1), Tap("Canvas/Navigation/Next"), Frames(1), Cmd("state"), Cmd("prefs"),
+               Tap("Canvas/Navigation/Previous"), Frames(1), Cmd("state"), Cmd("prefs")});
+    const std::size_t n = answers.size();
+    ASSERT_EQ(n, 19u);
+    const Json hexBefore = Record(answers[3], "NumberLinesHex").at("themeId");
+    EXPECT_EQ(answers[13].at("game"), "NumberLinesHex");
+    EXPECT_EQ(Record(answers[14], "NumberLinesHex").at("themeId"), hexBefore);
+    EXPECT_EQ(Record(answers[14], "NumberLines").at("themeId"), "NumberLinesNight");
+    EXPECT_EQ(answers[17].at("game"), "NumberLines");
+    EXPECT_EQ(Record(answers[18], "NumberLines").at("themeId"), "NumberLinesNight");
+    EXPECT_EQ(Record(answers[18], "NumberLinesHex").at("themeId"), hexBefore);
+    if (answers[17].contains("theme")) {
+        EXPECT_EQ(answers[17].at("theme"), "NumberLinesNight");
+    }
+}
+
+TEST_F(DriverSelectorTest, ANineByNineBoardFilledByTheLastMoveEndsTheGameUntilTheNextProcess) {
+    // A full board whose neighbours all differ, but for two empty cells: moving (1, 0)
+    // into (0, 0) merges nothing, two previews fill the board and the third finds no cell.
+    std::vector<int> field(81, 0);
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y)
+            field[static_cast<std::size_t>(x * 9 + y)] = 2 << ((x + 2 * y) % 5);
+    }
+    field[0] = 0;
+    field[80] = 0;
+    Store("NumberLines", {{"score", 20},
+                          {"topScore", 90},
+                          {"field", field},
+                          {"nextBricks", {1, 1, 1}},
+                          {"fieldSaves", Json::array()},
+                          {"isGameOver", false},
+                          {"themeId", ""}});
+    Own({"NumberLinesUndo", "NumberLinesUndo", "NumberLinesClearBrick"});
+    const auto lost = Drive("NumberLines", {{{"cmd", "tapCell"}, {"x", 1}, {"y", 0}},
+                                            {{"cmd", "tapCell"}, {"x", 0}, {"y", 0}},
+                                            {{"cmd", "settle"}},
+                                            Cmd("state"),
+                                            Tap("Canvas/Boosters/0"),
+                                            Tap("Canvas/Boosters/1"),
+                                            Frames(2),
+                                            Cmd("state")});
+    ASSERT_EQ(lost.size(), 8u);
+    EXPECT_TRUE(Shows(lost[3], "GameOver"));
+    EXPECT_EQ(lost[3].at("isGameOver"), true);
+    EXPECT_EQ(lost[7].at("armed"), nullptr) << "booster taps are inert";
+    EXPECT_EQ(lost[7].at("boosters"), lost[3].at("boosters"));
+    EXPECT_EQ(lost[7].at("board"), lost[3].at("board"));
+    EXPECT_FALSE(Shows(lost[7], "BoostersPanel"));
+
+    const auto next = Drive("NumberLines", {Frames(2), Cmd("state")});
+    EXPECT_FALSE(Shows(next[1], "GameOver"));
+    EXPECT_EQ(next[1].at("isGameOver"), false);
+    EXPECT_EQ(next[1].at("score"), 0);
+    int bricks = 0;
+    for (const auto& row : next[1].at("board"))
+        for (const auto& cell : row) bricks += cell.is_null() ? 0 : 1;
+    EXPECT_EQ(bricks, 5) << "a new game's starting bricks";
 }
 
 }  // namespace

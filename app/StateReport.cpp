@@ -149,7 +149,7 @@ Vec2 StateReport::CellCentre(Scene& scene, Coords cell) {
     const RectTransform& field = *controller.fieldTransform;
     const Vec2 size = controller.GetBrickSize();
     // The centre of the cell, whatever pivot the game's bricks have.
-    const Vec2 corner = controller.GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)}) -
+    const Vec2 corner = controller.CellPosition(cell) -
                         Vec2::Scale(controller.BrickPivot(), size);
     return ToScreen(field.LocalToWorld().Apply(field.RectMin() + corner + size * 0.5f));
 }

@@ -343,8 +343,7 @@ void BaseGameController<void>::SpawnDestroyAnimation(Coords coords, Callback onC
     if (const Template* vfx = Resources::LoadTemplate(destroyVfx)) {
         GameObject& made = Instantiate(*vfx, &fieldTransform->gameObject());
         RectTransform& rect = made.rectTransform();
-        rect.SetAnchors({0, 0});
-        rect.anchoredPosition = GetBrickPosition({static_cast<float>(coords.x), static_cast<float>(coords.y)});
+        PlaceInCell(rect, coords);
         rect.sizeDelta = GetBrickSize() * 3.0f;
         effect = made;
     }
@@ -358,6 +357,11 @@ void BaseGameController<void>::SpawnDestroyAnimation(Coords coords, Callback onC
 
 Vec2 BaseGameController<void>::CellPosition(Coords coords) const {
     return GetBrickPosition({static_cast<float>(coords.x), static_cast<float>(coords.y)});
+}
+
+void BaseGameController<void>::PlaceInCell(RectTransform& rect, Coords coords) const {
+    rect.SetAnchors({0, 0});
+    rect.anchoredPosition = CellPosition(coords);
 }
 
 void BaseGameController<void>::AnimateMerge(std::vector<BrickPath> paths, Callback completion) {

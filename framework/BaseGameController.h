@@ -125,6 +125,8 @@ public:
     Vec2 BrickPivot() const;
     // Where a brick of the cell stands, relative to the board's lower-left corner.
     Vec2 CellPosition(Coords coords) const;
+    // Stands an object of the board (a brick, a tile, an effect) on the cell.
+    void PlaceInCell(RectTransform& rect, Coords coords) const;
     // Walks the bricks to their target in lock-step, farthest first, so that all arrive
     // together; then they vanish and `completion` runs. An undo voids what is left.
     void AnimateMerge(std::vector<BrickPath> paths, Callback completion);

@@ -29,9 +29,6 @@ namespace {
 
 constexpr std::int32_t kStartingBricks = 9;
 
-Vec2 CellPoint(Coords c) {
-    return {static_cast<float>(c.x), static_cast<float>(c.y)};
-}
 
 }  // namespace
 
@@ -55,16 +52,14 @@ void GameController1010::Start() {
 void GameController1010::SpawnEmptyBrick(Coords coords) {
     auto& tile = Instantiate<Brick>(Required(emptyBrickPrefab, "empty-cell template"),
                                     &fieldTransform->gameObject());
-    tile.rectTransform().SetAnchors({0, 0});
-    tile.rectTransform().anchoredPosition = GetBrickPosition(CellPoint(coords));
+    PlaceInCell(tile.rectTransform(), coords);
     ListenToTaps(tile);
 }
 
 void GameController1010::SpawnBrick(Coords coords, std::int32_t index) {
     auto& brick = Instantiate<NumberedBrick>(Required(brickPrefab, "brick template"),
                                              &fieldTransform->gameObject());
-    brick.rectTransform().SetAnchors({0, 0});
-    brick.rectTransform().anchoredPosition = GetBrickPosition(CellPoint(coords));
+    PlaceInCell(brick.rectTransform(), coords);
     brick.SetNumber(index);
     brick.SetColorIndex(index);
     ListenToTaps(brick);
@@ -214,8 +209,7 @@ void GameController1010::FigureOnPointerUp(FigureController& figure) {
         RectTransform& rect = brick.rectTransform();
         rect.localRotation = 0.0f;
         brick.gameObject().SetParent(&board, false);
-        rect.SetAnchors({0, 0});
-        rect.anchoredPosition = GetBrickPosition(CellPoint(cells[i]));
+        PlaceInCell(rect, cells[i]);
         field.at(cells[i]) = brick;
         ListenToTaps(brick);
         gameState->SetScore(Saturating::Add(gameState->Score(), 1));

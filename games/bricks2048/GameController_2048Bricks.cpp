@@ -102,8 +102,7 @@ void GameController_2048Bricks::SpawnNextBrick() {
 NumberedBrick& GameController_2048Bricks::SpawnBrick(Coords coords, std::int32_t number) {
     auto& brick = Instantiate<NumberedBrick>(Required(brickPrefab, "brick template"),
                                              &fieldTransform->gameObject());
-    brick.rectTransform().SetAnchors({0, 0});
-    brick.rectTransform().anchoredPosition = CellPosition(coords);
+    PlaceInCell(brick.rectTransform(), coords);
     brick.SetNumber(number);
     brick.SetColorIndex(GetColorIndex(number));
     // Outside booster use taps go through the bricks to the column stripes.

@@ -30,8 +30,7 @@ void GameController_Get11::Start() {
 NumberedBrick& GameController_Get11::SpawnBrick(Coords coords, std::int32_t number) {
     auto& brick = Instantiate<NumberedBrick>(Required(brickPrefab, "brick template"),
                                              &fieldTransform->gameObject());
-    brick.rectTransform().SetAnchors({0, 0});
-    brick.rectTransform().anchoredPosition = CellPosition(coords);
+    PlaceInCell(brick.rectTransform(), coords);
     brick.SetNumber(number);
     brick.SetColorIndex(GetColorIndex(number));
     field.at(coords) = brick;

@@ -32,9 +32,6 @@ namespace {
 constexpr float kMergeDelay = 0.25f;
 constexpr float kArrivalPause = 0.1f;
 
-Vec2 CellPoint(Coords c) {
-    return {static_cast<float>(c.x), static_cast<float>(c.y)};
-}
 
 bool IsQuarterTurn(float degrees) {
     return degrees == 0.0f || degrees == 90.0f || degrees == 180.0f || degrees == 270.0f;
@@ -68,16 +65,14 @@ void GameController_Make10::Start() {
 void GameController_Make10::SpawnEmptyBrick(Coords coords) {
     auto& tile = Instantiate<Brick>(Required(emptyBrickPrefab, "empty-cell template"),
                                     &fieldTransform->gameObject());
-    tile.rectTransform().SetAnchors({0, 0});
-    tile.rectTransform().anchoredPosition = GetBrickPosition(CellPoint(coords));
+    PlaceInCell(tile.rectTransform(), coords);
     ListenToTaps(tile);
 }
 
 void GameController_Make10::SpawnBrick(Coords coords, std::int32_t index) {
     auto& brick = Instantiate<NumberedBrick>(Required(brickPrefab, "brick template"),
                                              &fieldTransform->gameObject());
-    brick.rectTransform().SetAnchors({0, 0});
-    brick.rectTransform().anchoredPosition = GetBrickPosition(CellPoint(coords));
+    PlaceInCell(brick.rectTransform(), coords);
     brick.SetNumber(index);
     brick.SetColorIndex(index - 1);
     ListenToTaps(brick);
@@ -96,11 +91,11 @@ void GameController_Make10::SpawnNumbersText() {
     rawNumbers.clear();
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
         columnNumbers.emplace_back(
-            SpawnText({GetBrickPosition(CellPoint({x, 0})).x, board.y + cell.y * 0.25f}));
+            SpawnText({CellPosition({x, 0}).x, board.y + cell.y * 0.25f}));
     }
     for (std::int32_t y = 0; y < bricksCount.y; ++y) {
         rawNumbers.emplace_back(
-            SpawnText({board.x + cell.x * 0.25f, GetBrickPosition(CellPoint({0, y})).y}));
+            SpawnText({board.x + cell.x * 0.25f, CellPosition({0, y}).y}));
     }
 }
 
@@ -277,8 +272,7 @@ void GameController_Make10::FigureOnPointerUp(FigureController& figure) {
         RectTransform& rect = brick.rectTransform();
         rect.localRotation = 0.0f;
         brick.gameObject().SetParent(&board, false);
-        rect.SetAnchors({0, 0});
-        rect.anchoredPosition = GetBrickPosition(CellPoint(cells[i]));
+        PlaceInCell(rect, cells[i]);
         field.at(cells[i]) = brick;
         ListenToTaps(brick);
         placed.emplace_back(brick);
@@ -419,7 +413,7 @@ void GameController_Make10::AnimateMerge(BrickPath path, Callback onComplete) {
     if (!brick) return;
     std::vector<Vec2> positions;
     positions.reserve(path.path.size());
-    for (const Coords c : path.path) positions.push_back(GetBrickPosition(CellPoint(c)));
+    for (const Coords c : path.path) positions.push_back(CellPosition(c));
     brick->DoLocalPath(std::move(positions), std::move(onComplete));
 }
 

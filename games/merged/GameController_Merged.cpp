@@ -50,16 +50,14 @@ void GameController_Merged::Start() {
 void GameController_Merged::SpawnEmptyBrick(Coords coords) {
     auto& tile = Instantiate<Brick>(Required(emptyBrickPrefab, "empty-cell template"),
                                     &fieldTransform->gameObject());
-    tile.rectTransform().SetAnchors({0, 0});
-    tile.rectTransform().anchoredPosition = CellPosition(coords);
+    PlaceInCell(tile.rectTransform(), coords);
     ListenToTaps(tile);
 }
 
 MergedBrick& GameController_Merged::SpawnBrick(Coords coords, std::int32_t number) {
     auto& brick = Instantiate<MergedBrick>(Required(brickPrefab, "brick template"),
                                            &fieldTransform->gameObject());
-    brick.rectTransform().SetAnchors({0, 0});
-    brick.rectTransform().anchoredPosition = CellPosition(coords);
+    PlaceInCell(brick.rectTransform(), coords);
     brick.SetNumber(number);
     brick.SetColorIndex(number - 1);
     ListenToTaps(brick);
@@ -251,8 +249,7 @@ void GameController_Merged::OnNextBrickPointerUp(NextBrickController& controller
         MergedBrick& brick = *controller.bricks[i];
         brick.gameObject().SetParent(&board, false);
         RectTransform& rect = brick.rectTransform();
-        rect.SetAnchors({0, 0});
-        rect.anchoredPosition = CellPosition(cells[i]);
+        PlaceInCell(rect, cells[i]);
         // The brick keeps the one tap handler it was dealt with.
         field.at(cells[i]) = brick;
         dropped.emplace_back(brick);

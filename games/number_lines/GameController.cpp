@@ -74,8 +74,7 @@ void GameController::Start() {
 void GameController::SpawnEmptyBrick(Coords coords) {
     auto& marker = Instantiate<Brick>(Required(emptyBrickPrefab, "empty-cell template"),
                                       &fieldTransform->gameObject());
-    marker.rectTransform().SetAnchors({0, 0});
-    marker.rectTransform().anchoredPosition = CellPosition(coords);
+    PlaceInCell(marker.rectTransform(), coords);
     marker.PointerClick.Subscribe(
         [this, coords](Brick& tapped) { OnEmptyBrickClick(tapped, coords); }, *this);
     emptyBricks_.at(coords) = marker;
@@ -84,8 +83,7 @@ void GameController::SpawnEmptyBrick(Coords coords) {
 NumberedBrick& GameController::SpawnBrick(Coords coords, std::int32_t number) {
     auto& brick = Instantiate<NumberedBrick>(Required(brickPrefab, "brick template"),
                                              &fieldTransform->gameObject());
-    brick.rectTransform().SetAnchors({0, 0});
-    brick.rectTransform().anchoredPosition = CellPosition(coords);
+    PlaceInCell(brick.rectTransform(), coords);
     brick.SetNumber(number);
     brick.SetColorIndex(GetColorIndex(number));
     field.at(coords) = brick;

@@ -36,9 +36,6 @@ constexpr float kRadiansToDegrees = 57.29577951308232f;
 // The line bar's thickness, in the board's units.
 constexpr float kLineWidth = 26.0f;
 
-Vec2 CellPoint(Coords c) {
-    return {static_cast<float>(c.x), static_cast<float>(c.y)};
-}
 
 std::size_t CellIndex(Coords c, std::int32_t height) {
     return static_cast<std::size_t>(c.x) * static_cast<std::size_t>(height) +
@@ -69,15 +66,13 @@ void GameController_Rings::Start() {
 void GameController_Rings::SpawnEmptyBrick(Coords coords) {
     auto& tile = Instantiate<Brick>(Required(emptyBrickPrefab, "empty-cell template"),
                                     &fieldTransform->gameObject());
-    tile.rectTransform().SetAnchors({0, 0});
-    tile.rectTransform().anchoredPosition = GetBrickPosition(CellPoint(coords));
+    PlaceInCell(tile.rectTransform(), coords);
 }
 
 void GameController_Rings::SpawnRingBrick(Coords coords) {
     auto& cell = Instantiate<RingsController>(Required(brickPrefab, "rings cell template"),
                                               &fieldTransform->gameObject());
-    cell.rectTransform().SetAnchors({0, 0});
-    cell.rectTransform().anchoredPosition = GetBrickPosition(CellPoint(coords));
+    PlaceInCell(cell.rectTransform(), coords);
     cell.MergeColor.Subscribe(
         [this, at = Ref<RingsController>(cell)](std::int32_t color) {
             if (RingsController* merged = at.Get()) OnColorMerge(*merged, color);

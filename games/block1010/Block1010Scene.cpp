@@ -7,6 +7,7 @@
 #include "framework/GameRoot.h"
 #include "framework/GameSounds.h"
 #include "framework/SoundCollection.h"
+#include "framework/TemplateParts.h"
 #include "games/block1010/GameController1010.h"
 #include "platform/AnimationClips.h"
 #include "platform/Animator.h"
@@ -22,22 +23,11 @@ namespace brickyard {
 
 namespace {
 
-GameObject& Child(GameObject& parent, const std::string& name) {
-    return parent.scene().CreateGameObject(name, &parent);
-}
-
-void Centre(RectTransform& rect, Vec2 at, float width, float height) {
-    rect.SetAnchors({0.5f, 0.5f});
-    rect.pivot = {0.5f, 0.5f};
-    rect.anchoredPosition = {at.x, at.y};
-    rect.sizeDelta = {width, height};
-}
-
 FigureController& AddSlot(GameObject& figures, int index, const Block1010Layout& layout) {
-    GameObject& object = Child(figures, std::to_string(index));
+    GameObject& object = TemplateParts::Child(figures, std::to_string(index));
     RectTransform& rect = object.rectTransform();
-    Centre(rect, layout.slots[static_cast<std::size_t>(index)], layout.SlotSize(),
-           layout.SlotSize());
+    TemplateParts::Centre(rect, layout.slots[static_cast<std::size_t>(index)],
+                          {layout.SlotSize(), layout.SlotSize()});
     rect.localScale = {layout.homeScale, layout.homeScale, 1.0f};
     // Takes the taps while a booster switches the bricks' own hit tests off.
     object.AddComponent<Image>().color = Color{1.0f, 1.0f, 1.0f, 0.0f};
@@ -81,11 +71,11 @@ GameController1010& Block1010Scene::Build(GameObject& root, const Block1010Layou
     Animator& animator = *board.GetComponent<Animator>();
 
     // The field comes first so that figures are drawn over it while carried.
-    GameObject& field = Child(board, "Field");
-    Centre(field.rectTransform(), layout.fieldPosition,
-           layout.cellSize * static_cast<float>(layout.columns),
-           layout.cellSize * static_cast<float>(layout.rows));
-    GameObject& figures = Child(board, "Figures");
+    GameObject& field = TemplateParts::Child(board, "Field");
+    TemplateParts::Centre(field.rectTransform(), layout.fieldPosition,
+                          {layout.cellSize * static_cast<float>(layout.columns),
+                           layout.cellSize * static_cast<float>(layout.rows)});
+    GameObject& figures = TemplateParts::Child(board, "Figures");
     figures.rectTransform().Stretch();
 
     SoundCollection& sounds = GameSounds::Add(root, layout.minPitch, layout.maxPitch);

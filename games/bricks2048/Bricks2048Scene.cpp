@@ -11,6 +11,7 @@
 #include "framework/SoundCollection.h"
 #include "framework/StandaloneInputController.h"
 #include "framework/TapInputController.h"
+#include "framework/TemplateParts.h"
 #include "games/bricks2048/GameController_2048Bricks.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
@@ -25,17 +26,6 @@ namespace {
 
 constexpr float kBackgroundPadding = 10.0f;
 constexpr float kNextBrickPadding = 8.0f;
-
-GameObject& Child(GameObject& parent, const char* name) {
-    return parent.scene().CreateGameObject(name, &parent);
-}
-
-void Centre(RectTransform& rect, Vec2 at, Vec2 size) {
-    rect.SetAnchors({0.5f, 0.5f});
-    rect.pivot = {0.5f, 0.5f};
-    rect.anchoredPosition = at;
-    rect.sizeDelta = size;
-}
 
 Image& ThemedPanel(GameObject& object) {
     Image& image = object.AddComponent<Image>();
@@ -104,24 +94,24 @@ GameController_2048Bricks& Bricks2048Scene::Build(GameObject& root,
 
     const Vec2 fieldSize{layout.cellSize * static_cast<float>(layout.columns),
                          layout.cellSize * static_cast<float>(layout.rows)};
-    GameObject& background = Child(board, "FieldBackground");
-    Centre(background.rectTransform(), layout.fieldPosition,
-           fieldSize + Vec2{2.0f * kBackgroundPadding, 2.0f * kBackgroundPadding});
+    GameObject& background = TemplateParts::Child(board, "FieldBackground");
+    TemplateParts::Centre(background.rectTransform(), layout.fieldPosition,
+                          fieldSize + Vec2{2.0f * kBackgroundPadding, 2.0f * kBackgroundPadding});
     ThemedPanel(background);
 
     // The stripes lie under the bricks and cover the board exactly, so that a stripe's
     // position among its siblings is its column.
-    GameObject& columns = Child(background, "Columns");
+    GameObject& columns = TemplateParts::Child(background, "Columns");
     columns.rectTransform().SetAnchors({0.5f, 0.5f});
-    Centre(columns.rectTransform(), {0, 0}, fieldSize);
+    TemplateParts::Centre(columns.rectTransform(), {0, 0}, fieldSize);
     columns.AddComponent<TapInputController>();
-    GameObject& field = Child(background, "Field");
-    Centre(field.rectTransform(), {0, 0}, fieldSize);
+    GameObject& field = TemplateParts::Child(background, "Field");
+    TemplateParts::Centre(field.rectTransform(), {0, 0}, fieldSize);
 
-    GameObject& next = Child(board, "NextBrick");
-    Centre(next.rectTransform(), layout.nextBrickPoint,
-           Vec2{layout.cellSize, layout.cellSize} +
-               Vec2{2.0f * kNextBrickPadding, 2.0f * kNextBrickPadding});
+    GameObject& next = TemplateParts::Child(board, "NextBrick");
+    TemplateParts::Centre(next.rectTransform(), layout.nextBrickPoint,
+                          Vec2{layout.cellSize, layout.cellSize} +
+                              Vec2{2.0f * kNextBrickPadding, 2.0f * kNextBrickPadding});
     ThemedPanel(next);
 
     root.AddComponent<StandaloneInputController>();

@@ -8,6 +8,7 @@
 #include "framework/GameSounds.h"
 #include "framework/SetThemeColor.h"
 #include "framework/SoundCollection.h"
+#include "framework/TemplateParts.h"
 #include "games/get11/GameController_Get11.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
@@ -22,10 +23,6 @@ namespace brickyard {
 namespace {
 
 constexpr float kBackgroundPadding = 10.0f;
-
-GameObject& Child(GameObject& parent, const char* name) {
-    return parent.scene().CreateGameObject(name, &parent);
-}
 
 bool Usable(const Get11Layout& layout) {
     return layout.columns >= 2 && layout.rows >= 2 && layout.cellSize > 0.0f &&
@@ -73,7 +70,7 @@ GameController_Get11& Get11Scene::Build(GameObject& root, const Get11Layout& lay
 
     const Vec2 fieldSize{layout.cellSize * static_cast<float>(layout.columns),
                          layout.cellSize * static_cast<float>(layout.rows)};
-    GameObject& area = Child(board, "FieldArea");
+    GameObject& area = TemplateParts::Child(board, "FieldArea");
     RectTransform& areaRect = area.rectTransform();
     areaRect.SetAnchors({0.5f, 0.5f});
     areaRect.pivot = {0.5f, 0.5f};
@@ -81,14 +78,14 @@ GameController_Get11& Get11Scene::Build(GameObject& root, const Get11Layout& lay
     areaRect.sizeDelta = fieldSize + Vec2{2.0f * kBackgroundPadding, 2.0f * kBackgroundPadding};
     area.AddComponent<RectMask>();
 
-    GameObject& background = Child(area, "FieldBackground");
+    GameObject& background = TemplateParts::Child(area, "FieldBackground");
     background.rectTransform().Stretch();
     Image& panel = background.AddComponent<Image>();
     panel.cornerRadius = 0.03f;
     panel.raycastTarget = false;
     background.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Field;
 
-    GameObject& field = Child(area, "Field");
+    GameObject& field = TemplateParts::Child(area, "Field");
     RectTransform& fieldRect = field.rectTransform();
     fieldRect.SetAnchors({0.5f, 0.5f});
     fieldRect.pivot = {0.5f, 0.5f};

@@ -9,6 +9,7 @@
 #include "framework/NumberCounter.h"
 #include "framework/SetThemeColor.h"
 #include "framework/SoundCollection.h"
+#include "framework/TemplateParts.h"
 #include "games/make10/GameController_Make10.h"
 #include "games/make10/Make10Rules.h"
 #include "platform/AnimationClips.h"
@@ -24,22 +25,11 @@ namespace brickyard {
 
 namespace {
 
-GameObject& Child(GameObject& parent, const std::string& name) {
-    return parent.scene().CreateGameObject(name, &parent);
-}
-
-void Centre(RectTransform& rect, Vec2 at, float width, float height) {
-    rect.SetAnchors({0.5f, 0.5f});
-    rect.pivot = {0.5f, 0.5f};
-    rect.anchoredPosition = {at.x, at.y};
-    rect.sizeDelta = {width, height};
-}
-
 FigureController& AddSlot(GameObject& figures, int index, const Make10Layout& layout) {
-    GameObject& object = Child(figures, std::to_string(index));
+    GameObject& object = TemplateParts::Child(figures, std::to_string(index));
     RectTransform& rect = object.rectTransform();
-    Centre(rect, layout.slots[static_cast<std::size_t>(index)], layout.SlotSize(),
-           layout.SlotSize());
+    TemplateParts::Centre(rect, layout.slots[static_cast<std::size_t>(index)],
+                          {layout.SlotSize(), layout.SlotSize()});
     rect.localScale = {layout.homeScale, layout.homeScale, 1.0f};
     // Takes the taps while a booster switches the bricks' own hit tests off.
     object.AddComponent<Image>().color = Color{1.0f, 1.0f, 1.0f, 0.0f};
@@ -49,7 +39,7 @@ FigureController& AddSlot(GameObject& figures, int index, const Make10Layout& la
 }
 
 Text& CounterText(GameObject& root, const char* name, float fontSize, bool bold) {
-    GameObject& object = Child(root, name);
+    GameObject& object = TemplateParts::Child(root, name);
     object.rectTransform().Stretch();
     Text& text = object.AddComponent<Text>();
     text.fontSize = fontSize;
@@ -72,7 +62,7 @@ Template::Builder Counter(const Make10Layout& layout) {
         auto& warning = highlighted.gameObject().AddComponent<SetThemeColor>();
         warning.colorType = SetThemeColor::ColorType::Button;
         warning.index = 1;
-        GameObject& mark = Child(highlighted.gameObject(), "Underline");
+        GameObject& mark = TemplateParts::Child(highlighted.gameObject(), "Underline");
         RectTransform& bar = mark.rectTransform();
         bar.anchorMin = {0.15f, 0.0f};
         bar.anchorMax = {0.85f, 0.0f};
@@ -141,12 +131,12 @@ GameController_Make10& Make10Scene::Build(GameObject& root, const Make10Layout& 
     const float width = layout.cellSize * static_cast<float>(layout.columns);
     const float height = layout.cellSize * static_cast<float>(layout.rows);
     // The field comes first so that figures are drawn over it while carried.
-    GameObject& field = Child(board, "Field");
-    Centre(field.rectTransform(), layout.fieldPosition, width, height);
+    GameObject& field = TemplateParts::Child(board, "Field");
+    TemplateParts::Centre(field.rectTransform(), layout.fieldPosition, {width, height});
     // The counters are placed in the board's own units, from its lower-left corner.
-    GameObject& numbers = Child(board, "Numbers");
-    Centre(numbers.rectTransform(), layout.fieldPosition, width, height);
-    GameObject& figures = Child(board, "Figures");
+    GameObject& numbers = TemplateParts::Child(board, "Numbers");
+    TemplateParts::Centre(numbers.rectTransform(), layout.fieldPosition, {width, height});
+    GameObject& figures = TemplateParts::Child(board, "Figures");
     figures.rectTransform().Stretch();
 
     SoundCollection& sounds = GameSounds::Add(root, layout.minPitch, layout.maxPitch);

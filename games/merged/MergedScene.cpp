@@ -8,6 +8,7 @@
 #include "framework/GameSounds.h"
 #include "framework/SetThemeColor.h"
 #include "framework/SoundCollection.h"
+#include "framework/TemplateParts.h"
 #include "games/merged/GameController_Merged.h"
 #include "games/merged/MergedBrick.h"
 #include "games/merged/NextBrickController.h"
@@ -27,17 +28,6 @@ constexpr float kBackgroundPadding = 12.0f;
 constexpr float kBrickInset = 2.0f;
 constexpr float kHintSize = 56.0f;
 constexpr const char* kHintTrigger = "Pulse";
-
-GameObject& Child(GameObject& parent, const char* name) {
-    return parent.scene().CreateGameObject(name, &parent);
-}
-
-void Centre(RectTransform& rect, Vec2 at, Vec2 size) {
-    rect.SetAnchors({0.5f, 0.5f});
-    rect.pivot = {0.5f, 0.5f};
-    rect.anchoredPosition = at;
-    rect.sizeDelta = size;
-}
 
 // A brick is a cell less the gap between the bricks of a waiting pair.
 float BrickSize(const MergedLayout& layout) {
@@ -75,10 +65,11 @@ AnimationClip HintClip() {
 }
 
 NextBrickController& AddWaitingArea(GameObject& board, const MergedLayout& layout) {
-    GameObject& object = Child(board, "NextBrick");
+    GameObject& object = TemplateParts::Child(board, "NextBrick");
     RectTransform& rect = object.rectTransform();
     // Two cells each way: a pair fits in either orientation.
-    Centre(rect, layout.nextBrickPosition, {2.0f * layout.cellSize, 2.0f * layout.cellSize});
+    TemplateParts::Centre(rect, layout.nextBrickPosition,
+                          {2.0f * layout.cellSize, 2.0f * layout.cellSize});
     rect.localScale = {layout.homeScale, layout.homeScale, 1.0f};
     // Takes the taps between the bricks, and all of them while a booster switches the
     // bricks' own hit tests off.
@@ -89,11 +80,11 @@ NextBrickController& AddWaitingArea(GameObject& board, const MergedLayout& layou
 }
 
 GameObject& AddTurnHint(GameObject& board, const MergedLayout& layout) {
-    GameObject& object = Child(board, "TurnHint");
+    GameObject& object = TemplateParts::Child(board, "TurnHint");
     const float beside = layout.cellSize * layout.homeScale + kHintSize;
-    Centre(object.rectTransform(),
-           {layout.nextBrickPosition.x + beside, layout.nextBrickPosition.y},
-           {kHintSize, kHintSize});
+    TemplateParts::Centre(object.rectTransform(),
+                          {layout.nextBrickPosition.x + beside, layout.nextBrickPosition.y},
+                          {kHintSize, kHintSize});
     Image& image = object.AddComponent<Image>();
     image.sprite = "Restart";  // a clockwise loop, the way a tap turns the pair
     image.raycastTarget = false;
@@ -153,16 +144,16 @@ GameController_Merged& MergedScene::Build(GameObject& root, const MergedLayout& 
 
     const Vec2 fieldSize{layout.cellSize * static_cast<float>(layout.columns),
                          layout.cellSize * static_cast<float>(layout.rows)};
-    GameObject& background = Child(board, "FieldBackground");
-    Centre(background.rectTransform(), layout.fieldPosition,
-           fieldSize + Vec2{2.0f * kBackgroundPadding, 2.0f * kBackgroundPadding});
+    GameObject& background = TemplateParts::Child(board, "FieldBackground");
+    TemplateParts::Centre(background.rectTransform(), layout.fieldPosition,
+                          fieldSize + Vec2{2.0f * kBackgroundPadding, 2.0f * kBackgroundPadding});
     Image& panel = background.AddComponent<Image>();
     panel.cornerRadius = 0.03f;
     panel.raycastTarget = false;
     background.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Field;
 
-    GameObject& field = Child(board, "Field");
-    Centre(field.rectTransform(), layout.fieldPosition, fieldSize);
+    GameObject& field = TemplateParts::Child(board, "Field");
+    TemplateParts::Centre(field.rectTransform(), layout.fieldPosition, fieldSize);
     // After the board, so that a carried group is drawn over it.
     NextBrickController& area = AddWaitingArea(board, layout);
     GameObject& hint = AddTurnHint(board, layout);

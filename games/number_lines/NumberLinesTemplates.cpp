@@ -8,6 +8,7 @@
 #include "framework/GameSounds.h"
 #include "framework/SetThemeColor.h"
 #include "framework/SoundCollection.h"
+#include "framework/TemplateParts.h"
 #include "games/number_lines/GameController.h"
 #include "games/number_lines/GameControllerHexagonal.h"
 #include "games/number_lines/HexBrickTemplates.h"
@@ -32,17 +33,6 @@ using Shape = NumberLinesTemplates::Shape;
 constexpr float kBackgroundPadding = 10.0f;
 constexpr float kWarningHeight = 40.0f;
 constexpr float kWarningFontSize = 30.0f;
-
-GameObject& Child(GameObject& parent, const char* name) {
-    return parent.scene().CreateGameObject(name, &parent);
-}
-
-void Centre(RectTransform& rect, Vec2 at, Vec2 size) {
-    rect.SetAnchors({0.5f, 0.5f});
-    rect.pivot = {0.5f, 0.5f};
-    rect.anchoredPosition = at;
-    rect.sizeDelta = size;
-}
 
 // One cell's pitch: the hexagonal board gives half a row to its shifted columns.
 Vec2 CellSize(Shape shape, const NumberLinesLayout& layout) {
@@ -69,8 +59,8 @@ AnimationClip WarningClip() {
 }
 
 void AddWarning(GameObject& board, GameController& game, Vec2 at, float width) {
-    GameObject& object = Child(board, "NoPathWarning");
-    Centre(object.rectTransform(), at, {width, kWarningHeight});
+    GameObject& object = TemplateParts::Child(board, "NoPathWarning");
+    TemplateParts::Centre(object.rectTransform(), at, {width, kWarningHeight});
     Text& text = object.AddComponent<Text>();
     text.text = NumberLinesTemplates::kWarningText;
     text.fontSize = kWarningFontSize;
@@ -171,24 +161,25 @@ GameController& NumberLinesTemplates::Build(GameObject& root, Shape shape,
 
     const Vec2 fieldAt = layout.fieldPosition;
     const Vec2 fieldSize = layout.fieldSize;
-    GameObject& background = Child(board, "FieldBackground");
+    GameObject& background = TemplateParts::Child(board, "FieldBackground");
     // Hexagons at the sides reach a quarter of their width beyond their columns.
     const Vec2 cell = CellSize(shape, layout);
     const float overhang =
         shape == Shape::Hexagonal ? (HexBrickTemplates::TileSize(cell).x - cell.x) * 0.5f : 0.0f;
-    Centre(background.rectTransform(), fieldAt,
-           fieldSize + Vec2{2.0f * (kBackgroundPadding + overhang), 2.0f * kBackgroundPadding});
+    TemplateParts::Centre(
+        background.rectTransform(), fieldAt,
+        fieldSize + Vec2{2.0f * (kBackgroundPadding + overhang), 2.0f * kBackgroundPadding});
     ThemedPanel(background, SetThemeColor::ColorType::Field);
 
-    GameObject& field = Child(board, "Field");
-    Centre(field.rectTransform(), fieldAt, fieldSize);
+    GameObject& field = TemplateParts::Child(board, "Field");
+    TemplateParts::Centre(field.rectTransform(), fieldAt, fieldSize);
 
-    GameObject& next = Child(board, "NextBricks");
+    GameObject& next = TemplateParts::Child(board, "NextBricks");
     const Vec2 nextSize = layout.nextBricksSize;
-    Centre(next.rectTransform(),
-           {fieldAt.x,
-            fieldAt.y + (fieldSize.y + nextSize.y) * 0.5f + kBackgroundPadding + layout.spacing},
-           nextSize);
+    TemplateParts::Centre(next.rectTransform(),
+                          {fieldAt.x, fieldAt.y + (fieldSize.y + nextSize.y) * 0.5f +
+                                          kBackgroundPadding + layout.spacing},
+                          nextSize);
     ThemedPanel(next, SetThemeColor::ColorType::Field);
 
     GameController& game = shape == Shape::Square

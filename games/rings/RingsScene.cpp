@@ -7,6 +7,7 @@
 #include "framework/GameRoot.h"
 #include "framework/GameSounds.h"
 #include "framework/SoundCollection.h"
+#include "framework/TemplateParts.h"
 #include "games/rings/GameController_Rings.h"
 #include "games/rings/RingsTemplates.h"
 #include "platform/Animator.h"
@@ -18,17 +19,6 @@
 namespace brickyard {
 
 namespace {
-
-GameObject& Child(GameObject& parent, const std::string& name) {
-    return parent.scene().CreateGameObject(name, &parent);
-}
-
-void Centre(RectTransform& rect, Vec2 at, Vec2 size) {
-    rect.SetAnchors({0.5f, 0.5f});
-    rect.pivot = {0.5f, 0.5f};
-    rect.anchoredPosition = at;
-    rect.sizeDelta = size;
-}
 
 // The cross and the explosion act on cell [1, 1]; every colour in play needs a weight.
 bool Usable(const RingsLayout& layout) {
@@ -79,13 +69,14 @@ GameController_Rings& RingsScene::Build(GameObject& root, const RingsLayout& lay
 
     const Vec2 fieldSize{layout.cellSize * static_cast<float>(layout.columns),
                          layout.cellSize * static_cast<float>(layout.rows)};
-    GameObject& field = Child(board, "Field");
-    Centre(field.rectTransform(), layout.fieldPosition, fieldSize);
-    GameObject& lines = Child(board, "Lines");
-    Centre(lines.rectTransform(), layout.fieldPosition, fieldSize);
+    GameObject& field = TemplateParts::Child(board, "Field");
+    TemplateParts::Centre(field.rectTransform(), layout.fieldPosition, fieldSize);
+    GameObject& lines = TemplateParts::Child(board, "Lines");
+    TemplateParts::Centre(lines.rectTransform(), layout.fieldPosition, fieldSize);
     // Last, so a carried set is drawn over the board.
-    GameObject& next = Child(board, "NextRing");
-    Centre(next.rectTransform(), layout.nextRingPosition, {layout.cellSize, layout.cellSize});
+    GameObject& next = TemplateParts::Child(board, "NextRing");
+    TemplateParts::Centre(next.rectTransform(), layout.nextRingPosition,
+                          {layout.cellSize, layout.cellSize});
 
     SoundCollection& sounds = GameSounds::Add(root, layout.minPitch, layout.maxPitch);
 

@@ -143,6 +143,45 @@ TEST_P(EveryGameLayoutTest, TheBoosterRowFitsTheScreen) {
     ExpectTheRowFits();
 }
 
+// The title, the counters and the toggles share the header: none covers another.
+TEST_P(EveryGameLayoutTest, TheHeadersPartsKeepClearOfEachOther) {
+    GameObject& header = Find("Canvas/Header");
+    std::vector<const GameObject*> parts;
+    for (int i = 0; i < header.childCount(); ++i) parts.push_back(&header.GetChild(i));
+    parts.push_back(&Find("Canvas/ThemesToggle"));
+    parts.push_back(&Find("Canvas/OptionsToggle"));
+    const Box band = Box::Of(header);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        ASSERT_TRUE(parts[i]->activeInHierarchy()) << parts[i]->Path();
+        EXPECT_TRUE(Box::Of(*parts[i]).Within(band)) << parts[i]->Path();
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(Box::Of(*parts[i]).Overlaps(Box::Of(*parts[j])))
+                << parts[i]->Path() << " and " << parts[j]->Path();
+    }
+}
+
+// The board, its previews, figures and warning stay in the game's area, below the header
+// with the title and above the booster row.
+TEST_P(EveryGameLayoutTest, EveryPartOfTheGameStaysInItsArea) {
+    const Box area = Box::Of(Find("Canvas/Game"));
+    EXPECT_FALSE(area.Overlaps(Box::Of(Find("Canvas/Header/Title"))));
+    EXPECT_FALSE(area.Overlaps(Box::Of(Find("Canvas/Boosters"))));
+    std::vector<const GameObject*> open = {Host().Controller()};
+    ASSERT_NE(open.front(), nullptr);
+    int checked = 0;
+    while (!open.empty()) {
+        const GameObject* part = open.back();
+        open.pop_back();
+        EXPECT_TRUE(Box::Of(*part).Within(area)) << part->Path() << " " << Box::Of(*part);
+        ++checked;
+        for (int i = 0; i < part->childCount(); ++i) {
+            const GameObject& child = part->GetChild(i);
+            if (child.activeInHierarchy()) open.push_back(&child);
+        }
+    }
+    EXPECT_GT(checked, 10);  // the board was built
+}
+
 TEST_F(ScreenLayoutTest, ARowOfAnyLengthFitsTheScreen) {
     Launch("Rings");
     GamePreset& preset = *Host().Preset("Rings");

@@ -9,6 +9,7 @@
 #include "app/OnlineServicesScene.h"
 #include "app/SceneParts.h"
 #include "app/ScreenWidgets.h"
+#include "framework/GameRoot.h"
 #include "framework/SetCameraColor.h"
 #include "framework/SetThemeBackground.h"
 #include "framework/SetThemeColor.h"
@@ -36,7 +37,12 @@ namespace {
 constexpr float kHeaderHeight = 180.0f;
 constexpr float kBottomBarHeight = 100.0f;
 constexpr float kBoosterRowHeight = 130.0f;
+static_assert(kHeaderHeight + GameRoot::kAreaSize.y + kBoosterRowHeight + kBottomBarHeight ==
+                  RectTransform::kScreenHeight,
+              "the games are laid out for the area the bands leave them");
 
+// Its parts keep to rectangles of their own, so that long numbers never run into each
+// other.
 void Header(Scene& scene, GameObject& canvas) {
     GameObject& header = SceneParts::Rect(scene, "Header", canvas, {0.5f, 1.0f},
                                           {0, -kHeaderHeight / 2}, {720, kHeaderHeight});
@@ -46,7 +52,7 @@ void Header(Scene& scene, GameObject& canvas) {
     coin.sprite = "Coin";
     coin.color = {0.98f, 0.78f, 0.24f, 1.0f};
     coin.raycastTarget = false;
-    GameObject& coins = SceneParts::Rect(scene, "Coins", header, {0, 1}, {150, -50}, {140, 50});
+    GameObject& coins = SceneParts::Rect(scene, "Coins", header, {0, 1}, {140, -50}, {120, 50});
     SceneParts::Label(coins, "0", 36, TextAlign::Left);
     coins.AddComponent<CoinsCounter>();
 
@@ -62,9 +68,9 @@ void Header(Scene& scene, GameObject& canvas) {
     });
 
     GameObject& scoreTitle =
-        SceneParts::Rect(scene, "ScoreTitle", header, {0.5f, 1}, {0, -40}, {300, 34});
+        SceneParts::Rect(scene, "ScoreTitle", header, {0.5f, 1}, {0, -40}, {200, 34});
     SceneParts::Label(scoreTitle, "SCORE", 24).bold = true;
-    GameObject& score = SceneParts::Rect(scene, "Score", header, {0.5f, 1}, {0, -95}, {400, 76});
+    GameObject& score = SceneParts::Rect(scene, "Score", header, {0.5f, 1}, {0, -95}, {320, 76});
     SceneParts::Label(score, "0", 68).bold = true;
     score.AddComponent<ScoreCounter>();
 
@@ -165,11 +171,12 @@ void NavigationBar(Scene& scene, GameObject& canvas, GameSelector& selector) {
     selector.togglePrefab = ScreenWidgets::kPageMark;
 }
 
-// The shown game's title, in the header under the score, clear of the bottom band.
+// The shown game's title, in the header under the score, between the sound switch and
+// the themes toggle; the games keep to their area below the header.
 void GameTitle(Scene& scene, GameObject& canvas, GameSelector& selector) {
     GameObject* header = canvas.Find("Header");
     GameObject& title = SceneParts::Rect(scene, "Title", header ? *header : canvas, {0.5f, 1.0f},
-                                         {0, -158}, {420, 40});
+                                         {0, -152}, {380, 36});
     selector.title = SceneParts::Label(title, "", 30);
     selector.title->bold = true;
 }

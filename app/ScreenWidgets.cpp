@@ -38,6 +38,7 @@ constexpr Color kGold{0.98f, 0.72f, 0.22f, 1.0f};
 constexpr Color kLight{0.85f, 0.85f, 0.88f, 1.0f};
 constexpr Color kBadge{0.91f, 0.30f, 0.27f, 1.0f};
 constexpr Vec2 kBoosterSize{112, 112};
+constexpr float kBoosterRowWidth = 680.0f;
 
 // Where the links of the options panel lead.
 constexpr const char* kRateUrl = "https://brickyard.example/rate";
@@ -280,9 +281,10 @@ void ScreenWidgets::RegisterTemplates() {
 
 void ScreenWidgets::BoosterRow(Scene& scene, GameObject& canvas, GameSelector& selector,
                                float bottom, float height) {
+    // Clear of the screen's edges; the selector fits however many buttons a game has
+    // into this width.
     GameObject& row = SceneParts::Rect(scene, "Boosters", canvas, {0.5f, 0.0f},
-                                       {0, bottom + height / 2}, {720, height});
-    // Buttons side by side, centred, whatever their number.
+                                       {0, bottom + height / 2}, {kBoosterRowWidth, height});
     row.rectTransform().pivot = {0.5f, 0.5f};
     selector.boostersParent = row.rectTransform();
     selector.boosterPrefab = kBoosterButton;

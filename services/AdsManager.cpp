@@ -350,8 +350,9 @@ void AdsManager::ShowInterstitial(bool) {
 
 Routine AdsManager::Interstitial() {
     Time::SetTimeScale(1.0f);
-    if (IsInterstitialLoaded() && adFreq == 1) {
-        ShowPanel(true, loadingPanel.Get());
+    const bool shows = IsInterstitialLoaded() && adFreq == 1;
+    if (shows) {
+        RaiseCover(loadingPanel.Get());
         co_await WaitForSeconds{2.0f};
         if (AdUnit* ad = interstitial_.Get()) ad->Show();
         Note("interstitial shown");
@@ -362,7 +363,7 @@ Routine AdsManager::Interstitial() {
         adFreq = adFreq == 1 ? 5 : adFreq - 1;
     }
     co_await WaitForSeconds{0.01f};
-    ShowPanel(false, loadingPanel.Get());
+    LowerCover(loadingPanel.Get(), shows);
 }
 
 void AdsManager::ShowRewarded(const std::string& event, const std::string& type) {
@@ -393,13 +394,23 @@ void AdsManager::Reward() {
 
 Routine AdsManager::ShowLoadingPanel(float time, Ref<GameObject> panel) {
     if (time <= 0.0f) co_return;  // nothing to cover: a cover for one frame would eat a tap
-    ShowPanel(true, panel.Get());
+    RaiseCover(panel.Get());
     co_await WaitForSecondsRealtime{time};
-    ShowPanel(false, panel.Get());
+    LowerCover(panel.Get(), true);
 }
 
 void AdsManager::ShowPanel(bool state, GameObject* panel) {
     if (panel) panel->SetActive(state);
+}
+
+void AdsManager::RaiseCover(GameObject* panel) {
+    ++coverHolds_;
+    ShowPanel(true, panel);
+}
+
+void AdsManager::LowerCover(GameObject* panel, bool raised) {
+    if (raised) --coverHolds_;
+    if (coverHolds_ == 0) ShowPanel(false, panel);
 }
 
 }  // namespace brickyard

@@ -73,6 +73,13 @@ public:
     // it up for ever), hides it.
     Routine ShowLoadingPanel(float time, Ref<GameObject> panel);
     static void ShowPanel(bool state, GameObject* panel);
+    // The cover stays up while any routine that put it up still runs: a request that
+    // shows nothing, ending 0.01 s on, must not lift the cover of a request made since
+    // (or the launch cover), which would let taps through to a screen an interstitial
+    // is about to cover.
+    void RaiseCover(GameObject* panel);
+    // `raised`: whether the ending routine put the cover up itself.
+    void LowerCover(GameObject* panel, bool raised);
 
     // Whether a rewarded show started here is open (a reward then belongs to it).
     bool IsRewardedShowOpen() const { return rewardedShowOpen_; }
@@ -101,6 +108,8 @@ private:
     Ref<AdUnit> mrec_;
     bool formatsSetUp_ = false;
     bool rewardedShowOpen_ = false;
+    // The running routines that put the cover up.
+    int coverHolds_ = 0;
 };
 
 }  // namespace brickyard

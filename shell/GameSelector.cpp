@@ -1,5 +1,7 @@
 #include "shell/GameSelector.h"
 
+#include <algorithm>
+
 #include "framework/BaseGameController.h"
 #include "framework/BoostersController.h"
 #include "framework/SetCameraToCanvas.h"
@@ -26,6 +28,19 @@ namespace {
 
 constexpr float kBoosterSpacing = 132.0f;
 constexpr float kToggleSpacing = 28.0f;
+
+// Places item `index` of `count` side by side, centred in its parent. A parent too narrow
+// for `pitch` packs them closer and shrinks them alike, so the row never leaves it.
+void PlaceInRow(RectTransform& item, int index, int count, float pitch) {
+    const RectTransform* row = item.parent();
+    const float width = row ? row->Size().x : pitch * static_cast<float>(count);
+    const float fitted = std::min(pitch, width / static_cast<float>(std::max(count, 1)));
+    const float scale = fitted / pitch;
+    item.SetAnchors({0.5f, 0.5f});
+    item.anchoredPosition = {
+        (static_cast<float>(index) - static_cast<float>(count - 1) / 2.0f) * fitted, 0};
+    item.localScale = {scale, scale, 1.0f};
+}
 
 void RequestInterstitial() {
     // Its first step lets game time run again.
@@ -109,13 +124,11 @@ void GameSelector::UpdateToggles() {
     toggles_.clear();
     const Template* prefab = togglePrefab.empty() ? nullptr : Resources::LoadTemplate(togglePrefab);
     if (presets_.size() < 2 || !prefab || !togglesParent) return;
-    const float middle = (static_cast<float>(presets_.size()) - 1.0f) / 2.0f;
-    for (std::size_t i = 0; i < presets_.size(); ++i) {
+    const int count = static_cast<int>(presets_.size());
+    for (int i = 0; i < count; ++i) {
         Toggle& toggle = Instantiate<Toggle>(*prefab, togglesParent.Get());
         toggle.gameObject().SetName(std::to_string(i));
-        toggle.transform().SetAnchors({0.5f, 0.5f});
-        toggle.transform().anchoredPosition = {(static_cast<float>(i) - middle) * kToggleSpacing,
-                                               0};
+        PlaceInRow(toggle.transform(), i, count, kToggleSpacing);
         toggles_.emplace_back(toggle);
     }
 }
@@ -226,17 +239,16 @@ void GameSelector::UpdateBoosters() {
         boosterPrefab.empty() ? nullptr : Resources::LoadTemplate(boosterPrefab);
     if (prefab && boostersParent) {
         const auto& configs = preset.BoosterConfigs();
-        const float middle = (static_cast<float>(configs.size()) - 1.0f) / 2.0f;
+        const int count = static_cast<int>(
+            std::count_if(configs.begin(), configs.end(),
+                          [](const BoosterConfig& c) { return c.booster != nullptr; }));
         int index = 0;
         for (const BoosterConfig& config : configs) {
             if (!config.booster) continue;
             BoosterButton& button =
                 Instantiate<BoosterButton>(*prefab, &boostersParent->gameObject());
             button.gameObject().SetName(std::to_string(index));
-            // Side by side, centred in the row.
-            button.transform().SetAnchors({0.5f, 0.5f});
-            button.transform().anchoredPosition = {
-                (static_cast<float>(index++) - middle) * kBoosterSpacing, 0};
+            PlaceInRow(button.transform(), index++, count, kBoosterSpacing);
             button.Init(config.booster, highlightSortingOrder, preset.canBuyBoosters);
             button.Select.Subscribe([this](const std::shared_ptr<const BoosterPreset>& p,
                                            bool purchased) { OnBoosterSelected(p, purchased); },

@@ -17,7 +17,7 @@ struct Block1010Layout {
     float cellSize = 64.0f;
     Vec2 fieldPosition{0.0f, 100.0f};
     // A slot is four cells by four at full scale and rests at homeScale.
-    std::vector<Vec2> slots = {{-220.0f, -380.0f}, {0.0f, -380.0f}, {220.0f, -380.0f}};
+    std::vector<Vec2> slots = {{-220.0f, -370.0f}, {0.0f, -370.0f}, {220.0f, -370.0f}};
     float homeScale = 0.5f;
     // How far above the finger a carried figure floats, so the finger does not hide it.
     float verticalOffset = 160.0f;

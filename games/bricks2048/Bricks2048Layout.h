@@ -15,7 +15,7 @@ struct Bricks2048Layout {
     float cellSize = 92.0f;
     Vec2 fieldPosition{0.0f, -60.0f};
     // The next number, shown above the board.
-    Vec2 nextBrickPoint{0.0f, 400.0f};
+    Vec2 nextBrickPoint{0.0f, 360.0f};
     float speed = 1.5f;       // cells per second
     float fallSpeed = 25.0f;  // cells per second after Down
     float coinProbability = 0.1f;

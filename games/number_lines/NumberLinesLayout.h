@@ -16,11 +16,11 @@ struct NumberLinesLayout {
     // The board rectangle. On the hexagonal board its height holds the rows and half a
     // row more for the shifted columns.
     Vec2 fieldSize{684.0f, 684.0f};
-    Vec2 fieldPosition{0.0f, -60.0f};
+    Vec2 fieldPosition{0.0f, -30.0f};
     // The strip above the board that shows the previews, side by side.
     Vec2 nextBricksSize{300.0f, 100.0f};
     // Between the board and the strip, and between the board and the warning below it.
-    float spacing = 16.0f;
+    float spacing = 10.0f;
     std::int32_t bricksToMerge = 4;
     std::int32_t nextBricksCount = 3;
     float coinProbability = 0.1f;

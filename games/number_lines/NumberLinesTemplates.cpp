@@ -97,11 +97,10 @@ std::string NumberLinesTemplates::EmptyBrickTemplate(Shape shape) {
 NumberLinesLayout NumberLinesTemplates::DefaultLayout(Shape shape) {
     NumberLinesLayout layout;
     if (shape == Shape::Hexagonal) {
-        // Columns 78 apart and rows 90 apart make regular hexagons.
+        // Columns 69.3 apart and rows 80 apart make regular hexagons.
         layout.columns = 7;
         layout.rows = 8;
-        layout.fieldSize = {546.0f, 766.0f};
-        layout.fieldPosition = {0.0f, -45.0f};
+        layout.fieldSize = {485.0f, 680.0f};
     }
     return layout;
 }

@@ -1,6 +1,8 @@
 // A seeded bot roams the carousel: flipping, moving, arming and cancelling boosters,
 // losing and restarting, opening the theme panel and previewing. After every action the
-// stored current game is the one on screen and no booster stays armed without its blocker.
+// stored current game is the one on screen, no booster stays armed without its blocker,
+// and an arrow tap flipped the game exactly when it reached the arrow (the loading cover,
+// an interstitial or the booster blocker may lie over it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,11 +16,13 @@
 #include "app/support/NumberLinesBot.h"
 #include "framework/ProcessState.h"
 #include "platform/Camera.h"
+#include "platform/EventSystem.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "services/AdsManager.h"
+#include "shell/GameSelector.h"
 #include "support/TempDir.h"
 
 namespace brickyard {
@@ -63,12 +67,33 @@ protected:
         const GameObject* object = app->scene().Find(path);
         return object && object->activeInHierarchy();
     }
+    Vec2 Centre(const std::string& path) const {
+        const auto corners = app->scene().Find(path)->rectTransform().GetWorldCorners();
+        return Camera::main().WorldToScreen((corners[0] + corners[2]) * 0.5f);
+    }
     // Taps the object when it is shown; true when it was.
     bool TapObject(const std::string& path) {
         if (!Active(path)) return false;
-        const auto corners = app->scene().Find(path)->rectTransform().GetWorldCorners();
-        TapAt(Camera::main().WorldToScreen((corners[0] + corners[2]) * 0.5f));
+        TapAt(Centre(path));
         return true;
+    }
+    const GameSelector& Host() const {
+        return *app->scene().Find("GameSelector")->GetComponent<GameSelector>();
+    }
+    // Taps an arrow when it is shown: the game flips to the neighbour when the tap reaches
+    // the arrow, and stays when something covers it.
+    void TapArrow(const std::string& arrow, int direction) {
+        if (!Active(arrow)) return;
+        const RaycastResult hit = EventSystem::Current()->Raycast(Centre(arrow));
+        const std::string topmost = hit.gameObject ? hit.gameObject->Path() : "nothing";
+        const int before = Host().CurrentGameIndex();
+        TapAt(Centre(arrow));
+        const int count = static_cast<int>(Host().Toggles().size());  // a mark per game
+        const int expected = topmost == arrow ? (before + direction + count) % count : before;
+        if (Host().CurrentGameIndex() != expected)
+            fault = arrow + " over " + topmost + ": game " + std::to_string(before) + " became " +
+                    std::to_string(Host().CurrentGameIndex());
+        ++(topmost == arrow ? flips : coveredArrowTaps);
     }
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
 
@@ -107,8 +132,11 @@ protected:
         if (TapObject("Canvas/BoostersPanel/Content/Close")) return Frames(2);
         switch (Pick(6)) {
             case 0:
-                if (TapObject(Pick(2) ? "Canvas/Navigation/Next" : "Canvas/Navigation/Previous"))
-                    ++flips;
+                if (Pick(2)) {
+                    TapArrow("Canvas/Navigation/Next", +1);
+                } else {
+                    TapArrow("Canvas/Navigation/Previous", -1);
+                }
                 return Frames(2);
             case 1:
                 if (TapObject("Canvas/Boosters/" + std::to_string(Pick(4)))) ++boosterTaps;
@@ -143,7 +171,9 @@ protected:
     std::mt19937 random{11};
     test::NumberLinesBot bot{5};
     LogCapture log;
-    int flips = 0, boosterTaps = 0, cancels = 0, themePanels = 0;
+    int flips = 0, coveredArrowTaps = 0, boosterTaps = 0, cancels = 0, themePanels = 0;
+    // The first arrow tap that flipped when it should not have, or did not when it should.
+    std::string fault;
 };
 
 TEST_F(SelectorSoakTest, TheStoredGameIsTheShownOneAndNoBoosterStaysArmedUncovered) {
@@ -159,15 +189,16 @@ TEST_F(SelectorSoakTest, TheStoredGameIsTheShownOneAndNoBoosterStaysArmedUncover
         } else if (!state.at("armed").is_null()) {
             ++armedSeen;
         }
+        ASSERT_TRUE(fault.empty()) << "action " << i << ": " << fault;
         const auto errors = AppErrors();
         ASSERT_TRUE(errors.empty()) << "action " << i << ": " << errors.front();
     }
     EXPECT_GT(flips, 0);
     EXPECT_GT(boosterTaps, 0);
     EXPECT_GT(themePanels, 0);
-    std::cout << actions << " actions: " << flips << " flips, " << boosterTaps << " booster taps ("
-              << armedSeen << " armed), " << cancels << " cancels, " << themePanels
-              << " theme panels\n";
+    std::cout << actions << " actions: " << flips << " flips (" << coveredArrowTaps
+              << " arrow taps covered), " << boosterTaps << " booster taps (" << armedSeen
+              << " armed), " << cancels << " cancels, " << themePanels << " theme panels\n";
 }
 
 }  // namespace

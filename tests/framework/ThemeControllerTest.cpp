@@ -10,33 +10,23 @@
 #include "framework/ThemesCollection.h"
 #include "framework/UserProgress.h"
 #include "support/ProgressFixture.h"
+#include "support/ThemeAssets.h"
 
 namespace brickyard {
 namespace {
 
-// A theme entry of a collection file.
-std::string Theme(const std::string& name, const std::string& price = R"({"type":0,"value":0})",
-                  const std::string& label = R"({"labelType":0,"collection":""})") {
-    return R"({"name":")" + name + R"(","price":)" + price + R"(,"label":)" + label +
-           R"(,"labelColors":["#000000","#111111"],"spriteColors":["#FF0000","#00FF00","#0000FF"],)"
-           R"("buttonColors":["#222222"],"emptyColor":"#CCCCCC","fieldColor":"#BBBBBB",)"
-           R"("text":"#101010","backgroundColor":"#FAFAFA","backgroundSprite":""})";
-}
-std::string Collection(const std::vector<std::string>& themes) {
-    std::string text = R"({"themes":[)";
-    for (std::size_t i = 0; i < themes.size(); ++i) text += (i ? "," : "") + themes[i];
-    return text + "]}";
-}
+using test::CollectionJson;
+using test::ThemeJson;
 
 class ThemeControllerTest : public test::ProgressFixture {
 protected:
     ThemeControllerTest() {
-        WriteAsset(
-            "Themes/ThemesCollectionGet11.json",
-            Collection({Theme("Get11Classic"), Theme("Get11Night", R"({"type":1,"value":0})"),
-                        Theme("Get11Gold", R"({"type":0,"value":200})")}));
+        WriteAsset("Themes/ThemesCollectionGet11.json",
+                   CollectionJson({ThemeJson("Get11Classic"),
+                                   ThemeJson("Get11Night", R"({"type":1,"value":0})"),
+                                   ThemeJson("Get11Gold", R"({"type":0,"value":200})")}));
         WriteAsset("Themes/ThemesCollectionRings.json",
-                   Collection({Theme("RingsClassic"), Theme("RingsOcean")}));
+                   CollectionJson({ThemeJson("RingsClassic"), ThemeJson("RingsOcean")}));
     }
 
     static UserProgress& Progress() { return UserProgress::Current(); }
@@ -149,8 +139,8 @@ TEST_F(ThemeControllerTest, PriceOfValueZeroIsFreeWhateverItsType) {
 
 TEST_F(ThemeControllerTest, IdentifiersThatCouldLeaveTheFolderLoadNothing) {
     // A collection the bad identifiers below would reach if they were used as paths.
-    WriteAsset("Themes/ThemesCollectionGet11/Inner.json", Collection({Theme("Inner")}));
-    WriteAsset("Secret.json", Collection({Theme("Secret")}));
+    WriteAsset("Themes/ThemesCollectionGet11/Inner.json", CollectionJson({ThemeJson("Inner")}));
+    WriteAsset("Secret.json", CollectionJson({ThemeJson("Secret")}));
     const char* bad[] = {"Get11/Inner", "../../Secret", "/../../Secret", "..",
                          "Get 11",      "Get11\n",      "Get11.json"};
     for (const char* game : bad) {
@@ -194,11 +184,11 @@ TEST_F(ThemeControllerTest, MissingOrMalformedCollectionsGiveTheFallbackTheme) {
 TEST_F(ThemeControllerTest, CollectionAuthoringErrorsAreReportedAndTheRestLoads) {
     WriteAsset("Sprites/Numbers.json", R"({"sprites":["Picture/0","Picture/1","NoSuchSprite"]})");
     WriteAsset("Themes/ThemesCollectionMerged.json",
-               Collection({Theme("MergedA"), Theme(""), Theme("MergedA"),
-                           Theme("MergedPictures", R"({"type":0,"value":5})",
-                                 R"({"labelType":1,"collection":"Sprites/Numbers"})"),
-                           Theme("MergedNoPictures", R"({"type":0,"value":5})",
-                                 R"({"labelType":1,"collection":"Sprites/Missing"})")}));
+               CollectionJson({ThemeJson("MergedA"), ThemeJson(""), ThemeJson("MergedA"),
+                               ThemeJson("MergedPictures", R"({"type":0,"value":5})",
+                                         R"({"labelType":1,"collection":"Sprites/Numbers"})"),
+                               ThemeJson("MergedNoPictures", R"({"type":0,"value":5})",
+                                         R"({"labelType":1,"collection":"Sprites/Missing"})")}));
     LogCapture log;
     const auto collection = ThemesCollection::Load("Merged");
     ASSERT_EQ(collection.themes.size(), 3u);

@@ -42,6 +42,34 @@ TEST_F(AdsManagerTest, EveryFifthInterstitialRequestShowsAfterTwoSecondsOfLoadin
     EXPECT_FALSE(LoadingShown());
 }
 
+// A request that shows nothing hides the cover 0.01 s after it began; when the next
+// request put the cover up before that (taps a frame apart), it must stay.
+TEST_F(AdsManagerTest, TheFifthRequestsCoverStaysItsTwoSecondsRightAfterTheFourth) {
+    StartAds();
+    for (int request = 1; request <= 3; ++request) Request();
+    manager->ShowInterstitial(true);
+    manager->ShowInterstitial(true);
+    Frames(1);
+    EXPECT_TRUE(LoadingShown());
+    Advance(1.9);
+    EXPECT_TRUE(LoadingShown());
+    EXPECT_FALSE(Shown(AdFormat::Interstitial));
+    Advance(0.2);
+    EXPECT_TRUE(Shown(AdFormat::Interstitial));
+    Advance(1.1);
+    EXPECT_FALSE(LoadingShown());
+}
+
+TEST_F(AdsManagerTest, ARequestThatShowsNothingLeavesTheLaunchCoverUp) {
+    config.loadingPanelSeconds = 8;
+    StartAds(0.1);
+    manager->ShowInterstitial(true);
+    Advance(1);
+    EXPECT_TRUE(LoadingShown());
+    Advance(7);
+    EXPECT_FALSE(LoadingShown());
+}
+
 TEST_F(AdsManagerTest, AFifthRequestWithNoneLoadedStartsANewCycleOfFive) {
     Format(AdFormat::Interstitial).fill = 0;
     StartAds();

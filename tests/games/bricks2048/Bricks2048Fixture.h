@@ -9,6 +9,7 @@
 #include "framework/BoosterPreset.h"
 #include "framework/BoostersController.h"
 #include "framework/EffectTemplates.h"
+#include "framework/GameRoot.h"
 #include "framework/Grid.h"
 #include "framework/InputController.h"
 #include "framework/LastChance.h"
@@ -33,7 +34,7 @@ namespace brickyard::test {
 // game's own resume.
 class Bricks2048Fixture : public BrickFixture {
 protected:
-    static constexpr Vec2 kGameArea{720.0f, 1000.0f};
+    static constexpr Vec2 kGameArea = GameRoot::kAreaSize;  // as the screen gives it
     static constexpr const char* kId = Bricks2048Scene::kGameId;
 
     Bricks2048Fixture() {

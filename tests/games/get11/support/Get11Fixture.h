@@ -9,6 +9,7 @@
 #include "framework/BoosterPreset.h"
 #include "framework/BoostersController.h"
 #include "framework/EffectTemplates.h"
+#include "framework/GameRoot.h"
 #include "framework/GameState.h"
 #include "framework/Grid.h"
 #include "framework/NumberedBrick.h"
@@ -31,7 +32,7 @@ namespace brickyard::test {
 // and opens the game on it, so every board goes through the game's own resume.
 class Get11Fixture : public BrickFixture {
 protected:
-    static constexpr Vec2 kGameArea{720.0f, 1000.0f};
+    static constexpr Vec2 kGameArea = GameRoot::kAreaSize;  // as the screen gives it
     static constexpr const char* kId = Get11Scene::kGameId;
 
     Get11Fixture() {

@@ -10,6 +10,7 @@
 #include "framework/BoostersController.h"
 #include "framework/Brick.h"
 #include "framework/EffectTemplates.h"
+#include "framework/GameRoot.h"
 #include "framework/GameState.h"
 #include "framework/Grid.h"
 #include "framework/NumberedBrick.h"
@@ -34,7 +35,7 @@ class LinesFixture : public BrickFixture {
 protected:
     using Shape = NumberLinesTemplates::Shape;
 
-    static constexpr Vec2 kGameArea{720.0f, 1000.0f};
+    static constexpr Vec2 kGameArea = GameRoot::kAreaSize;  // as the screen gives it
 
     LinesFixture() {
         audio = std::make_shared<NullAudioBackend>();

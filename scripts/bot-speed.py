@@ -25,40 +25,48 @@ QUIET_SERVICES = {"loadingPanelSeconds": 0,
                   "simulation": {"formats": {name: {"fill": 0} for name in ("appOpen", "interstitial")}}}
 
 
+def neighbours(rows, columns):
+    """Per cell index (row * columns + x, top row first), the indices of the four cells beside it."""
+    return [tuple(nr * columns + nx for nx, nr in ((x + 1, r), (x - 1, r), (x, r + 1), (x, r - 1))
+                  if 0 <= nx < columns and 0 <= nr < rows)
+            for r in range(rows) for x in range(columns)]
+
+
+NEIGHBOURS = {}  # (rows, columns) -> neighbours(rows, columns)
+
+
 def pick_move(board, rng):
     """A random brick and a random empty cell it can walk to, as board cells (x, y with y
     counted from the bottom), or None when no brick can move. `board` is `state`'s board:
     rows, top row first, None for an empty cell."""
     rows, columns = len(board), len(board[0]) if board else 0
-    region = {}  # empty cell (x, row) -> the number of its region
-    cells = []  # per region, its cells
-    for r in range(rows):
-        for x in range(columns):
-            if board[r][x] is not None or (x, r) in region:
-                continue
-            region[(x, r)] = len(cells)
-            found, queue = [], [(x, r)]
-            while queue:
-                cx, cr = queue.pop()
-                found.append((cx, rows - 1 - cr))
-                for n in ((cx + 1, cr), (cx - 1, cr), (cx, cr + 1), (cx, cr - 1)):
-                    if 0 <= n[0] < columns and 0 <= n[1] < rows and board[n[1]][n[0]] is None and n not in region:
-                        region[n] = len(cells)
-                        queue.append(n)
-            cells.append(found)
-    movable = []  # (brick, the regions beside it)
-    for r in range(rows):
-        for x in range(columns):
-            if board[r][x] is None:
-                continue
-            beside = {region[n] for n in ((x + 1, r), (x - 1, r), (x, r + 1), (x, r - 1)) if n in region}
-            if beside:
-                movable.append(((x, rows - 1 - r), sorted(beside)))
-    if not movable:
+    beside = NEIGHBOURS.get((rows, columns)) or NEIGHBOURS.setdefault((rows, columns), neighbours(rows, columns))
+    empty = [cell is None for row in board for cell in row]
+    region = [-1] * len(empty)  # per empty cell, the number of its region of empty cells
+    members = []  # per region, its cells
+    movable = [False] * len(empty)  # bricks beside an empty cell
+    for start, free in enumerate(empty):
+        if not free or region[start] >= 0:
+            continue
+        region[start] = len(members)
+        found, stack = [], [start]
+        while stack:
+            cell = stack.pop()
+            found.append(cell)
+            for n in beside[cell]:
+                if not empty[n]:
+                    movable[n] = True
+                elif region[n] < 0:
+                    region[n] = region[start]
+                    stack.append(n)
+        members.append(found)
+    bricks = [cell for cell, can in enumerate(movable) if can]
+    if not bricks:
         return None
-    brick, beside = rng.choice(movable)
-    targets = [cell for number in beside for cell in cells[number]]
-    return brick, rng.choice(targets)
+    brick = rng.choice(bricks)
+    targets = [cell for number in {region[n] for n in beside[brick] if empty[n]} for cell in members[number]]
+    target = rng.choice(targets)
+    return tuple((cell % columns, rows - 1 - cell // columns) for cell in (brick, target))
 
 
 def play(binary, data_dir, moves, seed):
@@ -91,9 +99,11 @@ def play(binary, data_dir, moves, seed):
             continue
         move = pick_move(state["board"], rng)
         if move is None:
-            # Nothing can walk (an empty board refills itself): let the game go on.
+            # Nothing can walk on a board that is not lost: once settled it must have changed.
             settled, state = ask({"cmd": "settle"}, {"cmd": "state"})
             frames += settled.get("frames", 0)
+            if not state.get("isGameOver") and pick_move(state["board"], rng) is None:
+                sys.exit(f"no brick can move on a board that is not lost: {state}")
             continue
         (bx, by), (ex, ey) = move
         _, _, settled, state = ask({"cmd": "tapCell", "x": bx, "y": by}, {"cmd": "tapCell", "x": ex, "y": ey},

@@ -28,6 +28,7 @@ Animator& Animator::SetClip(const std::string& name, AnimationClip clip) {
 
 void Animator::SetTrigger(const std::string& name) {
     if (!IsTriggerSet(name)) triggers_.push_back(name);
+    Wake();
 }
 
 void Animator::ResetTrigger(const std::string& name) {
@@ -69,11 +70,16 @@ void Animator::Update() {
         }
     }
     triggers_ = std::move(kept);
-    if (started) return;  // a new clip shows its first frame before it advances
-    Advance(updateMode == UpdateMode::Normal ? Time::deltaTime() : Time::unscaledDeltaTime());
+    // A new clip shows its first frame before it advances.
+    if (!started) {
+        Advance(updateMode == UpdateMode::Normal ? Time::deltaTime() : Time::unscaledDeltaTime());
+    }
+    // At rest with no trigger waiting, frames change nothing until the next trigger or clip.
+    if (!playing_ && triggers_.empty()) Sleep();
 }
 
 void Animator::Begin(const std::string& name, const AnimationClip& clip) {
+    Wake();
     state_ = name;
     startPose_ = pose_;
     time_ = 0.0f;

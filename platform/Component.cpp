@@ -30,6 +30,11 @@ void Component::StopCoroutine(RoutineId id) { scene().StopRoutine(id); }
 
 void Component::StopAllCoroutines() { scene().StopRoutines(*this); }
 
+void Component::Wake() {
+    asleep_ = false;
+    if (on_) scene().Relist(*this);
+}
+
 void Component::Refresh() {
     if (destroying_ || IsDestroyed()) return;
     if (deferred_) return;  // its build scope brings it up when the whole tree exists
@@ -42,6 +47,8 @@ void Component::Refresh() {
     const bool shouldBeOn = active && enabled_ && awoken_;
     if (shouldBeOn && !on_) {
         on_ = true;
+        // The update pass leaves out what is switched off; it takes part again from here.
+        scene().Relist(*this);
         Scene::Guard("OnEnable", [this] { OnEnable(); });
     } else if (!shouldBeOn && on_) {
         on_ = false;

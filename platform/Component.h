@@ -54,6 +54,11 @@ protected:
     virtual void Start() {}
     // Not overridden, it marks the component as one the frame's update pass can skip.
     virtual void Update() { updates_ = false; }
+    // A component whose Update has nothing to do until something calls Wake leaves the
+    // update pass at the end of this frame's; Wake brings it back in its place, so the
+    // order of updates stays that of creation.
+    void Sleep() { asleep_ = true; }
+    void Wake();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -75,6 +80,9 @@ private:
     bool destroying_ = false;
     bool deferred_ = false;
     bool updates_ = true;  // false once the empty base Update has run
+    bool asleep_ = false;
+    bool listed_ = false;            // in the scene's update pass
+    std::uint64_t updateOrder_ = 0;  // its place in the pass: the order of creation
 };
 
 }  // namespace brickyard

@@ -135,20 +135,25 @@ void Scene::Frame(double unscaledDelta) {
 void Scene::RunUpdatePass() {
     // Only components that existed when the pass began take part; the ones created
     // during it start next frame.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].Get();
+    inUpdatePass_ = true;
+    passEnd_ = components_.size();
+    for (passCursor_ = 0; passCursor_ < passEnd_; ++passCursor_) {
+        Component* c = components_[passCursor_].component.Get();
         if (c && c->on_ && !c->started_) c->RunStart();
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].Get();
+    for (passCursor_ = 0; passCursor_ < passEnd_; ++passCursor_) {
+        Component* c = components_[passCursor_].component.Get();
         if (c && c->on_ && c->started_) c->RunUpdate();
     }
+    inUpdatePass_ = false;
     // Most components (images, texts, bricks) have no Update of their own: once started
-    // and found so, they leave the pass for good.
-    std::erase_if(components_, [](const Ref<Component>& ref) {
-        const Component* c = ref.Get();
-        return !c || (c->started_ && !c->updates_);
+    // and found so, they leave the pass for good. Those switched off or asleep leave
+    // until they are switched on or woken.
+    std::erase_if(components_, [](const UpdateEntry& entry) {
+        Component* c = entry.component.Get();
+        if (c && c->on_ && !c->asleep_ && (c->updates_ || !c->started_)) return false;
+        if (c) c->listed_ = false;
+        return true;
     });
 }
 
@@ -372,12 +377,33 @@ void Scene::DontDestroyOnLoad(GameObject& object) {
 // ---- components ----------------------------------------------------------------------
 
 void Scene::Register(Component& component) {
-    components_.emplace_back(component);
+    component.updateOrder_ = ++nextUpdateOrder_;
+    component.listed_ = true;
+    components_.push_back({component.updateOrder_, Ref<Component>(component)});
     if (buildDepth_ > 0) {
         component.deferred_ = true;
         pendingAwake_.emplace_back(component);
     } else {
         component.Refresh();
+    }
+}
+
+void Scene::Relist(Component& component) {
+    if (component.listed_ || component.asleep_ || component.destroying_ ||
+        component.IsDestroyed() || (component.started_ && !component.updates_)) {
+        return;
+    }
+    component.listed_ = true;
+    const auto at = std::lower_bound(
+        components_.begin(), components_.end(), component.updateOrder_,
+        [](const UpdateEntry& entry, std::uint64_t order) { return entry.order < order; });
+    const auto index = static_cast<std::size_t>(at - components_.begin());
+    components_.insert(at, {component.updateOrder_, Ref<Component>(component)});
+    // It existed when the running pass began, so it takes part as if it had never left:
+    // reached later when it sits after the pass's position, not this time when before.
+    if (inUpdatePass_) {
+        if (index <= passCursor_) ++passCursor_;
+        if (index <= passEnd_) ++passEnd_;
     }
 }
 

@@ -110,12 +110,19 @@ private:
         bool stopped = false;
         bool running = false;
     };
+    // A component in the update pass, under its order of creation.
+    struct UpdateEntry {
+        std::uint64_t order;
+        Ref<Component> component;
+    };
     struct PendingDestroy {
         Ref<Object> target;
         double due;
     };
 
     void Register(Component& component);
+    // Puts a component that was left out of the update pass back in its place.
+    void Relist(Component& component);
     void Unlink(GameObject& object);
     std::unique_ptr<GameObject> TakeRoot(GameObject& object);
     void DestroyObject(GameObject& object);
@@ -138,7 +145,15 @@ private:
     void FlushAwake();
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Ref<Component>> components_;
+    // Components that may update or start, in order of creation: those with nothing to
+    // do (no Update of their own, switched off, asleep) leave at the end of a pass.
+    std::vector<UpdateEntry> components_;
+    std::uint64_t nextUpdateOrder_ = 0;
+    // The update pass's position and end while it runs, moved on by a component that
+    // rejoins the pass before them.
+    std::size_t passCursor_ = 0;
+    std::size_t passEnd_ = 0;
+    bool inUpdatePass_ = false;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;

@@ -4,13 +4,18 @@
     scripts/bot-speed.py [--moves 2000] [--binary build/release/brickyard] [--data-dir DIR]
                          [--history N]
 
-Each move taps a random brick and then a random empty cell, settles, and reads `state`
-for the next move, the four commands written at once (a script driving the game need
-not wait for an answer it does not use); a lost game is started afresh from the
-game-over panel. The ratio is the game time the driver advanced (frames at 1/60 s) over
-the wall time of the whole run, process start included. Keep --data-dir to play on from
-an existing history (the undo history grows by one point a move); --history N first
-stores a game with N undo points there and plays one move on it without counting it.
+Every counted move is a real turn. From the last `state` the bot finds the board's
+regions of empty cells (breadth-first, each cell's neighbours being the four beside it,
+as number lines walks a brick), picks a random brick beside at least one region and a
+random empty cell of those regions, so the brick can walk there; it taps both, settles
+and reads `state` for the next move, the four commands written at once (a script driving
+the game need not wait for an answer it does not use). A lost game is started afresh
+from the game-over panel (tap, settle, state), which is not a move. The ratio is the game
+time that the moves' and restarts' `settle` commands advanced (frames at 1/60 s; the one
+frame of each tap is not counted) over the wall time of the whole run, process start
+included. Keep --data-dir to play on from an existing history (the undo history grows by
+one point a move); --history N first stores a game with N undo points there and plays one
+move on it without counting it.
 """
 import argparse, json, os, random, subprocess, sys, tempfile, time
 
@@ -18,6 +23,50 @@ import argparse, json, os, random, subprocess, sys, tempfile, time
 # first frame, and every tap reaches the game.
 QUIET_SERVICES = {"loadingPanelSeconds": 0,
                   "simulation": {"formats": {name: {"fill": 0} for name in ("appOpen", "interstitial")}}}
+
+
+def neighbours(rows, columns):
+    """Per cell index (row * columns + x, top row first), the indices of the four cells beside it."""
+    return [tuple(nr * columns + nx for nx, nr in ((x + 1, r), (x - 1, r), (x, r + 1), (x, r - 1))
+                  if 0 <= nx < columns and 0 <= nr < rows)
+            for r in range(rows) for x in range(columns)]
+
+
+NEIGHBOURS = {}  # (rows, columns) -> neighbours(rows, columns)
+
+
+def pick_move(board, rng):
+    """A random brick and a random empty cell it can walk to, as board cells (x, y with y
+    counted from the bottom), or None when no brick can move. `board` is `state`'s board:
+    rows, top row first, None for an empty cell."""
+    rows, columns = len(board), len(board[0]) if board else 0
+    beside = NEIGHBOURS.get((rows, columns)) or NEIGHBOURS.setdefault((rows, columns), neighbours(rows, columns))
+    empty = [cell is None for row in board for cell in row]
+    region = [-1] * len(empty)  # per empty cell, the number of its region of empty cells
+    members = []  # per region, its cells
+    movable = [False] * len(empty)  # bricks beside an empty cell
+    for start, free in enumerate(empty):
+        if not free or region[start] >= 0:
+            continue
+        region[start] = len(members)
+        found, stack = [], [start]
+        while stack:
+            cell = stack.pop()
+            found.append(cell)
+            for n in beside[cell]:
+                if not empty[n]:
+                    movable[n] = True
+                elif region[n] < 0:
+                    region[n] = region[start]
+                    stack.append(n)
+        members.append(found)
+    bricks = [cell for cell, can in enumerate(movable) if can]
+    if not bricks:
+        return None
+    brick = rng.choice(bricks)
+    targets = [cell for number in {region[n] for n in beside[brick] if empty[n]} for cell in members[number]]
+    target = rng.choice(targets)
+    return tuple((cell % columns, rows - 1 - cell // columns) for cell in (brick, target))
 
 
 def play(binary, data_dir, moves, seed):
@@ -39,26 +88,28 @@ def play(binary, data_dir, moves, seed):
 
     frames = 0
     games = 0
+    played = 0
     state = ask({"cmd": "state"})[0]
-    for _ in range(moves):
+    while played < moves:
         if state.get("isGameOver"):
             _, settled, state = ask({"cmd": "tapObject", "path": "Canvas/GameOver/Restart"},
                                     {"cmd": "settle"}, {"cmd": "state"})
             frames += settled.get("frames", 0)
             games += 1
             continue
-        board = state["board"]
-        rows = len(board)
-        bricks = [(x, rows - 1 - r) for r, row in enumerate(board) for x, cell in enumerate(row) if cell is not None]
-        empty = [(x, rows - 1 - r) for r, row in enumerate(board) for x, cell in enumerate(row) if cell is None]
-        if not bricks or not empty:
+        move = pick_move(state["board"], rng)
+        if move is None:
+            # Nothing can walk on a board that is not lost: once settled it must have changed.
             settled, state = ask({"cmd": "settle"}, {"cmd": "state"})
             frames += settled.get("frames", 0)
+            if not state.get("isGameOver") and pick_move(state["board"], rng) is None:
+                sys.exit(f"no brick can move on a board that is not lost: {state}")
             continue
-        (bx, by), (ex, ey) = rng.choice(bricks), rng.choice(empty)
+        (bx, by), (ex, ey) = move
         _, _, settled, state = ask({"cmd": "tapCell", "x": bx, "y": by}, {"cmd": "tapCell", "x": ex, "y": ey},
                                    {"cmd": "settle"}, {"cmd": "state"})
         frames += settled.get("frames", 0)
+        played += 1
     driver.stdin.close()
     code = driver.wait()
     return frames, games, time.monotonic() - started, code

@@ -150,6 +150,35 @@ TEST_F(AnimatorTest, TriggersAreTakenInOrderAndCanBeReset) {
     EXPECT_EQ(AnimationClips::Standard()->count("Unknown"), 0u);
 }
 
+// An animator at rest leaves the frame's update pass; a trigger, a clip played at once or
+// its entry state on enabling brings it back, however long it rested.
+TEST_F(AnimatorTest, RestingAnimatorWakesForTriggersAndClips) {
+    const float land = animator.clips().at("Land").duration;
+    for (int round = 0; round < 2; ++round) {
+        Frames(100);
+        EXPECT_TRUE(animator.pose().IsRest());
+        animator.SetTrigger("Land");
+        Frames(1);
+        EXPECT_EQ(animator.currentState(), "Land");
+        Frames(3);
+        EXPECT_NEAR(animator.stateTime(), 3.0f / 60.0f, 1e-4f);
+        Frames(static_cast<int>(land * 60) + 1);
+        EXPECT_FALSE(animator.IsPlaying());
+    }
+    Frames(10);
+    animator.Play("Merge");
+    Frames(2);
+    EXPECT_NEAR(animator.stateTime(), 2.0f / 60.0f, 1e-4f);
+
+    animator.entryState = "Blink";
+    brick.SetActive(false);
+    Frames(10);
+    brick.SetActive(true);
+    Frames(5);
+    EXPECT_EQ(animator.currentState(), "Blink");
+    EXPECT_NEAR(animator.stateTime(), 5.0f / 60.0f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, GameTimeClipsStandStillWhileTheTimeScaleIsZero) {
     auto& unscaled = Make("Field").AddComponent<Animator>();
     unscaled.updateMode = Animator::UpdateMode::UnscaledTime;

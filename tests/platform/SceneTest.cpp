@@ -88,6 +88,40 @@ TEST_F(SceneTest, ComponentsWithoutUpdateStartOnceAndOthersKeepUpdating) {
     EXPECT_EQ(busy.updates, 6);
 }
 
+// The pass leaves out switched-off components and takes them back in their place: the
+// order of updates stays that of creation, also when one is switched on during the pass.
+TEST_F(SceneTest, ComponentsSwitchedOnAgainUpdateInCreationOrder) {
+    auto& host = Make("host");
+    auto& a = host.AddComponent<Recorder>("a");
+    auto& b = host.AddComponent<Recorder>("b");
+    auto& c = host.AddComponent<Recorder>("c");
+    Frames(1);
+    b.SetEnabled(false);
+    c.SetEnabled(false);
+    Frames(2);
+    Journal().clear();
+    // c comes after a, so it updates in the frame a switches it on; b comes before c, so
+    // it waits for the next frame, and c does not update twice.
+    a.onUpdate = [&](Recorder&) { c.SetEnabled(true); };
+    c.onUpdate = [&](Recorder&) { b.SetEnabled(true); };
+    Frames(1);
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"a.Update", "c.OnEnable", "c.Update", "b.OnEnable"}));
+    Journal().clear();
+    Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+
+    // Switched on between frames, and under an object switched off and on again.
+    b.SetEnabled(false);
+    host.SetActive(false);
+    Frames(1);
+    host.SetActive(true);
+    b.SetEnabled(true);
+    Journal().clear();
+    Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+}
+
 TEST_F(SceneTest, ComponentCreatedDuringUpdateStartsNextFrame) {
     auto& host = Make("host");
     auto& a = host.AddComponent<Recorder>("a");

@@ -15,7 +15,8 @@ time that the moves' and restarts' `settle` commands advanced (frames at 1/60 s;
 frame of each tap is not counted) over the wall time of the whole run, process start
 included. Keep --data-dir to play on from an existing history (the undo history grows by
 one point a move); --history N first stores a game with N undo points there and plays one
-move on it without counting it.
+move on it without counting it; as a restart after a loss clears the undo history, it
+also prints the figure of the moves played before the first restart, on that history.
 """
 import argparse, json, os, random, subprocess, sys, tempfile, time
 
@@ -70,7 +71,9 @@ def pick_move(board, rng):
 
 
 def play(binary, data_dir, moves, seed):
-    """Plays `moves` moves; returns (frames, new games, wall seconds, exit code)."""
+    """Plays `moves` moves; returns (frames, new games, wall seconds, exit code, first game),
+    the last being (moves, frames, wall seconds from the first answer) of the moves before the
+    first restart."""
     rng = random.Random(seed)
     services = os.path.join(data_dir, "bot-services.json")
     with open(services, "w") as out:
@@ -89,9 +92,13 @@ def play(binary, data_dir, moves, seed):
     frames = 0
     games = 0
     played = 0
+    first_game = None
     state = ask({"cmd": "state"})[0]
+    answered = time.monotonic()
     while played < moves:
         if state.get("isGameOver"):
+            if first_game is None:
+                first_game = (played, frames, time.monotonic() - answered)
             _, settled, state = ask({"cmd": "tapObject", "path": "Canvas/GameOver/Restart"},
                                     {"cmd": "settle"}, {"cmd": "state"})
             frames += settled.get("frames", 0)
@@ -112,7 +119,8 @@ def play(binary, data_dir, moves, seed):
         played += 1
     driver.stdin.close()
     code = driver.wait()
-    return frames, games, time.monotonic() - started, code
+    wall = time.monotonic() - started
+    return frames, games, wall, code, first_game or (played, frames, time.monotonic() - answered)
 
 
 def plant_history(binary, data_dir, points):
@@ -139,10 +147,16 @@ def main():
     if args.history:
         plant_history(args.binary, data_dir, args.history)
         play(args.binary, data_dir, 1, args.seed + 1)
-    frames, games, wall, code = play(args.binary, data_dir, args.moves, args.seed)
+    frames, games, wall, code, (first_moves, first_frames, first_wall) = play(
+        args.binary, data_dir, args.moves, args.seed)
     game_seconds = frames / 60.0
     print(f"{args.moves} moves, {games} new games, {game_seconds:.0f} s of game time in {wall:.2f} s: "
           f"{game_seconds / wall:.0f}x real time (exit code {code})")
+    if args.history:
+        # A restart after a loss starts without an undo history: only the first game plays on
+        # the planted one, so its own figure is the one that shows what the history costs.
+        print(f"the first {first_moves} moves, on the {args.history}-point history until the first restart: "
+              f"{first_frames / 60.0 / first_wall:.0f}x real time (from the first answer)")
     return 0 if code == 0 else 1
 
 

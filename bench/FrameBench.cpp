@@ -38,7 +38,7 @@ public:
             PreferenceStore store(DataDirectory::PreferenceFile(dir_));
             store.SetString("NumberLines", HalfFullBoard());
         }
-        app_ = std::make_unique<GameApp>(GameApp::Options{dir_, 7, "NumberLines"});
+        app_ = std::make_unique<GameApp>(GameApp::Options{dir_, 7, "NumberLines", {}});
         for (int i = 0; i < 3; ++i) app_->Frame(1.0 / 60.0);
     }
     ~Screen() {

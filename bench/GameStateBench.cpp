@@ -212,7 +212,7 @@ void BM_Launch(benchmark::State& state) {
     std::string answer;
     for (auto _ : state) {
         const double before = HeapInUse();
-        auto app = std::make_unique<GameApp>(GameApp::Options{scratch.Dir(), 7, kGame});
+        auto app = std::make_unique<GameApp>(GameApp::Options{scratch.Dir(), 7, kGame, {}});
         std::ostringstream sink;
         HeadlessDriver driver(*app, sink);
         answer = driver.HandleLine(R"({"cmd":"state"})").dump();

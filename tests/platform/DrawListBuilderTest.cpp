@@ -195,7 +195,7 @@ TEST_F(DrawListBuilderTest, AnimationPoseShowsOnTheSubtreeWithoutTouchingLayout)
 
 TEST_F(DrawListBuilderTest, SameSceneSameList) {
     auto& screen = Layer("Screen");
-    for (int i = 0; i < 5; ++i) Label("L" + std::to_string(i), screen, 10.0f * i, 5.0f * i);
+    for (int i = 0; i < 5; ++i) Label(std::string("L").append(std::to_string(i)), screen, 10.0f * i, 5.0f * i);
     EXPECT_EQ(DrawListBuilder::Build(*scene), DrawListBuilder::Build(*scene));
 }
 

@@ -151,7 +151,7 @@ TEST_F(EventSystemTest, HitTestAgreesWithTheDrawingOrder) {
     for (int i = 0; i < 60; ++i) {
         GameObject& parent = *parents[i % 3];
         auto& image =
-            ImageBox("I" + std::to_string(made++), parent, static_cast<float>((i * 53) % 500),
+            ImageBox(std::string("I").append(std::to_string(made++)), parent, static_cast<float>((i * 53) % 500),
                      static_cast<float>((i * 97) % 900), 120, 160);
         image.raycastTarget = i % 7 != 0;
         if (i % 5 == 0) {
@@ -160,7 +160,7 @@ TEST_F(EventSystemTest, HitTestAgreesWithTheDrawingOrder) {
             nested.sortingOrder = (i * 3) % 5;
             if (i % 4 != 0) image.gameObject().AddComponent<GraphicRaycaster>();
         }
-        ImageBox("I" + std::to_string(made++), image.gameObject(), 30, 30, 80, 80).raycastTarget =
+        ImageBox(std::string("I").append(std::to_string(made++)), image.gameObject(), 30, 30, 80, 80).raycastTarget =
             i % 3 != 0;
     }
     const auto elements = UiDrawOrder::Collect(*scene);

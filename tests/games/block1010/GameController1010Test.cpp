@@ -559,7 +559,7 @@ TEST_F(GameController1010Test, RecordsOfOtherColoursReadBackUnchanged) {
         [&] {
             std::string items;
             for (std::size_t i = 0; i < field.size(); ++i)
-                items += (i ? "," : "") + std::to_string(field[i]);
+                items.append(i ? "," : "").append(std::to_string(field[i]));
             return items;
         }() +
         R"(],"nextBricks":[],"fieldSaves":[],"isGameOver":false,"themeId":"",)"

@@ -133,7 +133,7 @@ GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameSelector& select
     GameOverAds& ads = panel.AddComponent<GameOverAds>();
 
     SceneParts::PanelText(
-        SceneParts::Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 430}, {600, 90}), "Game over",
+        SceneParts::Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 412}, {600, 90}), "Game over",
         72);
     ads.lastChanceObject = LastChanceOffer(scene, panel, ads);
 

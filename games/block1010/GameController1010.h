@@ -46,7 +46,6 @@ public:
     virtual bool LoadGame();
 
     // ---- own operations ----
-    void SpawnEmptyBrick(Coords coords);
     void SpawnBrick(Coords coords, std::int32_t index);
     void SpawnStartingBricks();
     void SpawnNewFigures();
@@ -76,7 +75,6 @@ protected:
 private:
     // Destroys every brick still on the board and empties its cells.
     void ClearField();
-    void ListenToTaps(Brick& brick);
     bool StoredFiguresFit(const std::vector<std::int32_t>& indexes) const;
 };
 

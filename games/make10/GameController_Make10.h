@@ -67,7 +67,6 @@ public:
     virtual bool LoadGame();
 
     // ---- own operations ----
-    void SpawnEmptyBrick(Coords coords);
     void SpawnBrick(Coords coords, std::int32_t index);
     void SpawnNumbersText();
     NumberCounter& SpawnText(Vec2 position);
@@ -113,7 +112,6 @@ protected:
 private:
     // Destroys every brick on the board and every waiting figure.
     void ClearField();
-    void ListenToTaps(Brick& brick);
     // Why the stored figures cannot be resumed, or empty when they can.
     std::string StoredFiguresProblem(const std::vector<FigureState>& states) const;
     // Starts a chain with its first check, ending with the given step.

@@ -9,6 +9,7 @@
 #include "framework/NumberedBrick.h"
 #include "framework/Saturating.h"
 #include "framework/UserProgress.h"
+#include "framework/boosters/RemoveFigure.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
@@ -86,9 +87,18 @@ std::vector<Ref<NumberedBrick>> FigureSlots::Land(BaseGameController<void>& game
 
 void FigureSlots::Release(const Slots& slots, std::vector<std::int32_t>& figures,
                           FigureController& figure) {
-    figures.at(static_cast<std::size_t>(IndexOf(slots, figure))) = -1;
+    MarkUsed(slots, figures, figure);
     figure.bricks.clear();
     figure.ResetPosition();
+}
+
+void FigureSlots::MarkUsed(const Slots& slots, std::vector<std::int32_t>& figures,
+                           const FigureController& figure) {
+    figures.at(static_cast<std::size_t>(IndexOf(slots, figure))) = -1;
+}
+
+void FigureSlots::RemoveAll(const Slots& slots) {
+    for (const auto& slot : slots) RemoveFigure::Execute(*slot);
 }
 
 bool FigureSlots::AllUsed(const Slots& slots) {

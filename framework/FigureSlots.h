@@ -51,6 +51,11 @@ public:
     // Notes the figure's slot as used and sends the emptied slot home.
     static void Release(const Slots& slots, std::vector<std::int32_t>& figures,
                         FigureController& figure);
+    // Notes the figure's slot as used.
+    static void MarkUsed(const Slots& slots, std::vector<std::int32_t>& figures,
+                         const FigureController& figure);
+    // Takes every waiting figure away, as the remove-figure booster does.
+    static void RemoveAll(const Slots& slots);
     // Whether every slot has been placed or removed, so a new set is due.
     static bool AllUsed(const Slots& slots);
     // The slot's position among the slots, or -1.

@@ -16,7 +16,6 @@
 #include "framework/StoredField.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
-#include "framework/boosters/RemoveFigure.h"
 #include "games/block1010/Figures1010.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -100,7 +99,7 @@ bool GameController1010::LoadGame() {
     }
     // A turn cut short between its last placement and the new deal left every slot
     // used; the deal is owed, as at the end of that turn.
-    if (AllSlotsUsed()) {
+    if (FigureSlots::AllUsed(figureControllers)) {
         SpawnNewFigures();
         SaveGame();
         CheckGameOver();
@@ -150,7 +149,7 @@ void GameController1010::FigureOnPointerUp(FigureController& figure) {
     FigureSlots::Release(figureControllers, figures, figure);
 
     CheckLines();
-    if (AllSlotsUsed()) SpawnNewFigures();
+    if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
     SaveGame();
     CheckGameOver();
 }
@@ -235,21 +234,13 @@ void GameController1010::HighlightFigures(bool active) {
 }
 
 void GameController1010::OnFigureRemoved(FigureController& figure) {
-    figures.at(static_cast<std::size_t>(SlotIndex(figure))) = -1;
-    if (AllSlotsUsed()) SpawnNewFigures();
+    FigureSlots::MarkUsed(figureControllers, figures, figure);
+    if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
     SaveGame();
 }
 
 void GameController1010::OnClearGame() {
-    for (const auto& slot : figureControllers) RemoveFigure::Execute(*slot);
-}
-
-bool GameController1010::AllSlotsUsed() const {
-    return FigureSlots::AllUsed(figureControllers);
-}
-
-int GameController1010::SlotIndex(const FigureController& figure) const {
-    return FigureSlots::IndexOf(figureControllers, figure);
+    FigureSlots::RemoveAll(figureControllers);
 }
 
 const std::string& GameController1010::GameId() const {

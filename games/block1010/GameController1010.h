@@ -59,10 +59,6 @@ public:
     // bounding box on cell (x, y).
     bool IsCanPlaceFigure(std::int32_t x, std::int32_t y, const FigureController& figure) const;
 
-    // Whether every slot has been placed or removed, so a new set is due.
-    bool AllSlotsUsed() const;
-    // The slot's position in figureControllers, or -1.
-    int SlotIndex(const FigureController& figure) const;
     const std::string& GameId() const;
 
     // The stored form of a board cell, and back (0 is an empty cell).

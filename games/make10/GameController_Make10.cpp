@@ -17,7 +17,6 @@
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
 #include "framework/WaveAlgorithm.h"
-#include "framework/boosters/RemoveFigure.h"
 #include "games/make10/FiguresMake10.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
@@ -226,7 +225,7 @@ void GameController_Make10::RunChain(const std::function<void(Callback)>& firstC
 }
 
 void GameController_Make10::EndTurn() {
-    if (AllSlotsUsed()) SpawnNewFigures();
+    if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
     UpdateCounters();
     SaveGame();
     CheckGameOver();
@@ -429,20 +428,12 @@ void GameController_Make10::HighlightFigures(bool active) {
 }
 
 void GameController_Make10::OnFigureRemoved(FigureController& figure) {
-    figures.at(static_cast<std::size_t>(SlotIndex(figure))) = -1;
-    if (AllSlotsUsed()) SpawnNewFigures();
+    FigureSlots::MarkUsed(figureControllers, figures, figure);
+    if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
 }
 
 void GameController_Make10::OnClearGame() {
-    for (const auto& slot : figureControllers) RemoveFigure::Execute(*slot);
-}
-
-bool GameController_Make10::AllSlotsUsed() const {
-    return FigureSlots::AllUsed(figureControllers);
-}
-
-int GameController_Make10::SlotIndex(const FigureController& figure) const {
-    return FigureSlots::IndexOf(figureControllers, figure);
+    FigureSlots::RemoveAll(figureControllers);
 }
 
 const std::string& GameController_Make10::GameId() const {

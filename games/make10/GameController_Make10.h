@@ -99,10 +99,6 @@ public:
     bool IsChainRunning() const { return chainRunning_; }
     // The board's numbers, 0 for an empty cell.
     Make10Rules::Values Values() const;
-    // Whether every slot has been placed or removed, so a new set is due.
-    bool AllSlotsUsed() const;
-    // The slot's position in figureControllers, or -1.
-    int SlotIndex(const FigureController& figure) const;
     const std::string& GameId() const;
     Make10Rules::Bounds Bounds() const { return {minValue, maxValue, maxNumber}; }
 

@@ -364,6 +364,35 @@ void BaseGameController<void>::PlaceInCell(RectTransform& rect, Coords coords) c
     rect.anchoredPosition = CellPosition(coords);
 }
 
+void BaseGameController<void>::ListenToTaps(Brick& brick) {
+    brick.PointerClick.Subscribe([this](Brick& tapped) { OnHighlightedTargetClick(&tapped); },
+                                 *this);
+}
+
+void BaseGameController<void>::BuildEmptyBoard(const Template* emptyBrickPrefab) {
+    field = BrickField(bricksCount);
+    const Template& tile = Required(emptyBrickPrefab, "empty-cell template");
+    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
+        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
+            auto& cell = Instantiate<Brick>(tile, &fieldTransform->gameObject());
+            PlaceInCell(cell.rectTransform(), {x, y});
+            ListenToTaps(cell);
+        }
+    }
+}
+
+NumberedBrick& BaseGameController<void>::SpawnBrickInCell(Coords coords, std::int32_t number,
+                                                          std::int32_t colorIndex) {
+    auto& brick = Instantiate<NumberedBrick>(Required(brickPrefab, "brick template"),
+                                             &fieldTransform->gameObject());
+    PlaceInCell(brick.rectTransform(), coords);
+    brick.SetNumber(number);
+    brick.SetColorIndex(colorIndex);
+    ListenToTaps(brick);
+    field.at(coords) = brick;
+    return brick;
+}
+
 void BaseGameController<void>::AnimateMerge(std::vector<BrickPath> paths, Callback completion) {
     std::stable_sort(paths.begin(), paths.end(), [](const BrickPath& a, const BrickPath& b) {
         return a.path.size() > b.path.size();

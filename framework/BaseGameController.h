@@ -127,6 +127,13 @@ public:
     Vec2 CellPosition(Coords coords) const;
     // Stands an object of the board (a brick, a tile, an effect) on the cell.
     void PlaceInCell(RectTransform& rect, Coords coords) const;
+    // A tap on the brick (or tile) is the armed booster's target.
+    void ListenToTaps(Brick& brick);
+    // A new empty board of bricksCount: no bricks, and an empty-cell tile that takes
+    // taps on every cell.
+    void BuildEmptyBoard(const Template* emptyBrickPrefab);
+    // A brick of the brick template on the cell, taking taps, held by the field.
+    NumberedBrick& SpawnBrickInCell(Coords coords, std::int32_t number, std::int32_t colorIndex);
     // Walks the bricks to their target in lock-step, farthest first, so that all arrive
     // together; then they vanish and `completion` runs. An undo voids what is left.
     void AnimateMerge(std::vector<BrickPath> paths, Callback completion);

@@ -1,31 +1,18 @@
 #include "games/block1010/Block1010Entry.h"
 
 #include "framework/FigureController.h"
+#include "framework/FigureSlots.h"
 #include "framework/NumberedBrick.h"
 #include "games/block1010/Block1010Scene.h"
 #include "games/block1010/GameController1010.h"
-#include "platform/GameObject.h"
 
 namespace brickyard {
 namespace {
 
-Json Figures(const GameController1010& game) {
-    Json figures = Json::array();
-    for (std::size_t slot = 0; slot < game.figureControllers.size(); ++slot) {
-        const FigureController* figure = game.figureControllers[slot].Get();
-        if (!figure || figure->bricks.empty()) {
-            figures.push_back(nullptr);
-            continue;
-        }
-        Json entry = {{"slot", slot}};
-        if (slot < game.figures.size()) entry["shape"] = game.figures[slot];
-        if (slot < game.figureRotations.size()) entry["rotation"] = game.figureRotations[slot];
-        if (const NumberedBrick* first = figure->bricks.front().Get())
-            entry["color"] = first->ColorIndex();
-        entry["path"] = figure->gameObject().Path();
-        figures.push_back(std::move(entry));
-    }
-    return figures;
+// Every brick of a figure has one colour, the first brick's.
+void AddColor(const FigureController& figure, Json& entry) {
+    if (const NumberedBrick* first = figure.bricks.front().Get())
+        entry["color"] = first->ColorIndex();
 }
 
 }  // namespace
@@ -36,7 +23,8 @@ GameEntry Block1010Entry() {
     entry.registerTemplates = [] { Block1010Scene::Register(); };
     entry.addState = [](const BaseGameController<>& controller, Json& state) {
         if (const auto* game = dynamic_cast<const GameController1010*>(&controller))
-            state["figures"] = Figures(*game);
+            state["figures"] = FigureSlots::Report(game->figureControllers, game->figures,
+                                                   game->figureRotations, AddColor);
     };
     // Bricks show colours, not numbers: a cell reports its colour index.
     entry.cellValue = [](const BaseGameController<>& controller, Coords cell) -> Json {

@@ -14,29 +14,11 @@
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/GraphicRaycaster.h"
-#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 
 namespace brickyard {
-
-namespace {
-
-FigureController& AddSlot(GameObject& figures, int index, const Block1010Layout& layout) {
-    GameObject& object = TemplateParts::Child(figures, std::to_string(index));
-    RectTransform& rect = object.rectTransform();
-    TemplateParts::Centre(rect, layout.slots[static_cast<std::size_t>(index)],
-                          {layout.SlotSize(), layout.SlotSize()});
-    rect.localScale = {layout.homeScale, layout.homeScale, 1.0f};
-    // Takes the taps while a booster switches the bricks' own hit tests off.
-    object.AddComponent<Image>().color = Color{1.0f, 1.0f, 1.0f, 0.0f};
-    FigureController& slot = object.AddComponent<FigureController>();
-    slot.verticalOffset = layout.verticalOffset;
-    return slot;
-}
-
-}  // namespace
 
 Block1010Layout Block1010Scene::LoadLayout() {
     Block1010Layout layout;
@@ -88,9 +70,8 @@ GameController1010& Block1010Scene::Build(GameObject& root, const Block1010Layou
     game.soundCollection = sounds;
     game.coinProbability = layout.coinProbability;
     game.fieldAnimator = animator;
-    for (int i = 0; i < static_cast<int>(layout.slots.size()); ++i) {
-        game.figureControllers.emplace_back(AddSlot(figures, i, layout));
-    }
+    game.figureControllers = TemplateParts::AddFigureSlots(figures, layout.slots, layout.SlotSize(),
+                                                           layout.homeScale, layout.verticalOffset);
     return game;
 }
 

@@ -8,13 +8,14 @@
 
 #include "framework/Brick.h"
 #include "framework/FigurePlacement.h"
+#include "framework/FigureSlots.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
 #include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
+#include "framework/StoredField.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
-#include "framework/boosters/RemoveFigure.h"
 #include "games/block1010/Figures1010.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -28,47 +29,23 @@ namespace brickyard {
 namespace {
 
 constexpr std::int32_t kStartingBricks = 9;
-
+// A slot is laid out as four cells by four.
+constexpr std::int32_t kSlotCells = 4;
 
 }  // namespace
 
 // ---- creation ----
 
 void GameController1010::Start() {
-    field = BrickField(bricksCount);
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
-    }
+    BuildEmptyBoard(emptyBrickPrefab);
     TakeGameState();
-    for (const auto& slot : figureControllers) {
-        slot->PointerUp.Subscribe([this](FigureController& figure) { FigureOnPointerUp(figure); },
-                                  *this);
-        slot->PointerClick.Subscribe(
-            [this](FigureController& figure) { OnHighlightedTargetClick(&figure); }, *this);
-    }
+    FigureSlots::Listen(*this, figureControllers,
+                        [this](FigureController& figure) { FigureOnPointerUp(figure); });
     StartGame();
 }
 
-void GameController1010::SpawnEmptyBrick(Coords coords) {
-    auto& tile = Instantiate<Brick>(Required(emptyBrickPrefab, "empty-cell template"),
-                                    &fieldTransform->gameObject());
-    PlaceInCell(tile.rectTransform(), coords);
-    ListenToTaps(tile);
-}
-
 void GameController1010::SpawnBrick(Coords coords, std::int32_t index) {
-    auto& brick = Instantiate<NumberedBrick>(Required(brickPrefab, "brick template"),
-                                             &fieldTransform->gameObject());
-    PlaceInCell(brick.rectTransform(), coords);
-    brick.SetNumber(index);
-    brick.SetColorIndex(index);
-    ListenToTaps(brick);
-    field.at(coords) = brick;
-}
-
-void GameController1010::ListenToTaps(Brick& brick) {
-    brick.PointerClick.Subscribe([this](Brick& tapped) { OnHighlightedTargetClick(&tapped); },
-                                 *this);
+    SpawnBrickInCell(coords, index, index);
 }
 
 // ---- starting and resuming ----
@@ -103,20 +80,10 @@ void GameController1010::SpawnStartingBricks() {
 
 bool GameController1010::LoadGame() {
     if (!gameState || gameState->IsGameOver()) return false;
-    const std::vector<std::int32_t> stored = gameState->GetField();
-    if (stored.empty()) return false;
-    if (stored.size() !=
-        static_cast<std::size_t>(bricksCount.x) * static_cast<std::size_t>(bricksCount.y)) {
-        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), GameId(),
-                                      "its board has " + std::to_string(stored.size()) + " cells");
-        return false;
-    }
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const std::int32_t v = stored[static_cast<std::size_t>(x * bricksCount.y + y)];
-            if (v >= 1 || v == kStoredColorZero) SpawnBrick({x, y}, ColorOfStored(v));
-        }
-    }
+    const auto spawn = [this](Coords c, std::int32_t v) {
+        if (v >= 1 || v == kStoredColorZero) SpawnBrick(c, ColorOfStored(v));
+    };
+    if (!StoredField::Read(gameState->GetField(), bricksCount, GameId(), spawn)) return false;
     figures = gameState->GetFigures();
     figureRotations = gameState->GetFigureRotations();
     const std::vector<std::int32_t> indexes = gameState->GetFigureIndexes();
@@ -132,7 +99,7 @@ bool GameController1010::LoadGame() {
     }
     // A turn cut short between its last placement and the new deal left every slot
     // used; the deal is owed, as at the end of that turn.
-    if (AllSlotsUsed()) {
+    if (FigureSlots::AllUsed(figureControllers)) {
         SpawnNewFigures();
         SaveGame();
         CheckGameOver();
@@ -155,74 +122,34 @@ bool GameController1010::StoredFiguresFit(const std::vector<std::int32_t>& index
 // ---- figures ----
 
 void GameController1010::SpawnNewFigures() {
-    figures.assign(figureControllers.size(), -1);
-    figureRotations.assign(figureControllers.size(), 0.0f);
-    for (std::size_t i = 0; i < figureControllers.size(); ++i) {
-        const std::int32_t shape = Random::Range(0, Figures1010::kCount);
-        const float rotation = static_cast<float>(Random::Range(0, 4) * 90);
-        const std::int32_t colour = Random::Range(0, maxColorIndex);
-        SpawnFigure(*figureControllers[i], shape, rotation, colour);
-        figures[i] = shape;
-        figureRotations[i] = rotation;
-    }
+    FigureSlots::Deal(figureControllers, Figures1010::kCount, figures, figureRotations,
+                      [this](FigureController& slot, std::int32_t shape, float rotation) {
+                          SpawnFigure(slot, shape, rotation, Random::Range(0, maxColorIndex));
+                      });
 }
 
 void GameController1010::SpawnFigure(FigureController& figure, std::int32_t figureIndex,
                                      float rotation, std::int32_t index) {
-    RectTransform& slot = figure.slotRect();
-    slot.localRotation = 0.0f;
     const Figures1010::Shape& shape =
         Figures1010::Figures().at(static_cast<std::size_t>(figureIndex));
-    const auto rows = static_cast<std::int32_t>(shape.size());
-    const auto columns = static_cast<std::int32_t>(shape.front().size());
-    // A slot is laid out as four cells by four.
-    const Vec2 pitch = slot.Size() * 0.25f;
-    const Template& prefab = Required(brickPrefab, "brick template");
-    for (std::int32_t r = 0; r < rows; ++r) {
-        for (std::int32_t c = 0; c < columns; ++c) {
-            if (shape[static_cast<std::size_t>(rows - 1 - r)][static_cast<std::size_t>(c)] != 1)
-                continue;
-            auto& brick = Instantiate<NumberedBrick>(prefab, &figure.gameObject());
-            figure.bricks.emplace_back(brick);
-            RectTransform& rect = brick.rectTransform();
-            rect.SetAnchors({0.5f, 0.5f});
-            rect.anchoredPosition = {
-                pitch.x * (static_cast<float>(c) - static_cast<float>(columns) * 0.5f) +
-                    pitch.x * rect.pivot.x,
-                pitch.y * (static_cast<float>(r) - static_cast<float>(rows) * 0.5f) +
-                    pitch.y * rect.pivot.y};
-            brick.SetNumber(index);
-            brick.SetColorIndex(index);
-        }
-    }
-    figure.Rotate(rotation);
+    FigureSlots::Build(figure, Required(brickPrefab, "brick template"), shape, rotation, kSlotCells,
+                       [index](NumberedBrick& brick) {
+                           brick.SetNumber(index);
+                           brick.SetColorIndex(index);
+                       });
 }
 
 void GameController1010::FigureOnPointerUp(FigureController& figure) {
     std::vector<Coords> cells;
     if (!FigurePlacement::TryGetDropCells(*this, figure, cells)) return;
     SaveGameState();
-
-    GameObject& board = fieldTransform->gameObject();
-    for (std::size_t i = 0; i < figure.bricks.size(); ++i) {
-        NumberedBrick& brick = *figure.bricks[i];
-        RectTransform& rect = brick.rectTransform();
-        rect.localRotation = 0.0f;
-        brick.gameObject().SetParent(&board, false);
-        PlaceInCell(rect, cells[i]);
-        field.at(cells[i]) = brick;
-        ListenToTaps(brick);
-        gameState->SetScore(Saturating::Add(gameState->Score(), 1));
-    }
+    FigureSlots::Land(*this, *gameState, figure, cells);
     TryWinCoin(&figure.slotRect());
     soundCollection->GetSfx(SoundId::Landing)->Play();
-
-    figures.at(static_cast<std::size_t>(SlotIndex(figure))) = -1;
-    figure.bricks.clear();
-    figure.ResetPosition();
+    FigureSlots::Release(figureControllers, figures, figure);
 
     CheckLines();
-    if (AllSlotsUsed()) SpawnNewFigures();
+    if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
     SaveGame();
     CheckGameOver();
 }
@@ -269,10 +196,7 @@ bool GameController1010::IsCanPlaceFigure(std::int32_t x, std::int32_t y,
 }
 
 void GameController1010::CheckGameOver() {
-    if (FigurePlacement::AnyFigureFits(field, figureControllers)) return;
-    gameState->SetIsGameOver(true);
-    UserProgress::Current().SaveGameState(GameId());
-    OnGameOver();
+    FigureSlots::CheckGameOver(*this, *gameState, figureControllers);
 }
 
 // ---- saving ----
@@ -287,20 +211,12 @@ std::int32_t GameController1010::ColorOfStored(std::int32_t value) {
 }
 
 void GameController1010::SaveGame() {
-    std::vector<std::int32_t> stored(static_cast<std::size_t>(bricksCount.x) *
-                                     static_cast<std::size_t>(bricksCount.y));
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            stored[static_cast<std::size_t>(x * bricksCount.y + y)] =
-                StoredNumber(field.at(x, y).Get());
-        }
-    }
     std::vector<std::int32_t> indexes;
     indexes.reserve(figureControllers.size());
     for (const auto& slot : figureControllers) {
         indexes.push_back(slot->bricks.empty() ? 0 : slot->bricks.front()->Number());
     }
-    gameState->SetField(stored);
+    gameState->SetField(StoredField::Write(field, StoredNumber));
     gameState->SetFigures(figures, indexes, figureRotations);
     UserProgress::Current().SaveGameState(GameId());
 }
@@ -318,25 +234,13 @@ void GameController1010::HighlightFigures(bool active) {
 }
 
 void GameController1010::OnFigureRemoved(FigureController& figure) {
-    figures.at(static_cast<std::size_t>(SlotIndex(figure))) = -1;
-    if (AllSlotsUsed()) SpawnNewFigures();
+    FigureSlots::MarkUsed(figureControllers, figures, figure);
+    if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
     SaveGame();
 }
 
 void GameController1010::OnClearGame() {
-    for (const auto& slot : figureControllers) RemoveFigure::Execute(*slot);
-}
-
-bool GameController1010::AllSlotsUsed() const {
-    return std::all_of(figureControllers.begin(), figureControllers.end(),
-                       [](const Ref<FigureController>& slot) { return slot->bricks.empty(); });
-}
-
-int GameController1010::SlotIndex(const FigureController& figure) const {
-    for (std::size_t i = 0; i < figureControllers.size(); ++i) {
-        if (figureControllers[i].Get() == &figure) return static_cast<int>(i);
-    }
-    return -1;
+    FigureSlots::RemoveAll(figureControllers);
 }
 
 const std::string& GameController1010::GameId() const {

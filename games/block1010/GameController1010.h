@@ -46,7 +46,6 @@ public:
     virtual bool LoadGame();
 
     // ---- own operations ----
-    void SpawnEmptyBrick(Coords coords);
     void SpawnBrick(Coords coords, std::int32_t index);
     void SpawnStartingBricks();
     void SpawnNewFigures();
@@ -60,10 +59,6 @@ public:
     // bounding box on cell (x, y).
     bool IsCanPlaceFigure(std::int32_t x, std::int32_t y, const FigureController& figure) const;
 
-    // Whether every slot has been placed or removed, so a new set is due.
-    bool AllSlotsUsed() const;
-    // The slot's position in figureControllers, or -1.
-    int SlotIndex(const FigureController& figure) const;
     const std::string& GameId() const;
 
     // The stored form of a board cell, and back (0 is an empty cell).
@@ -76,7 +71,6 @@ protected:
 private:
     // Destroys every brick still on the board and empties its cells.
     void ClearField();
-    void ListenToTaps(Brick& brick);
     bool StoredFiguresFit(const std::vector<std::int32_t>& indexes) const;
 };
 

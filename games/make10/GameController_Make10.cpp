@@ -7,15 +7,16 @@
 
 #include "framework/Brick.h"
 #include "framework/FigurePlacement.h"
+#include "framework/FigureSlots.h"
 #include "framework/MoveHelper.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
 #include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
+#include "framework/StoredField.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
 #include "framework/WaveAlgorithm.h"
-#include "framework/boosters/RemoveFigure.h"
 #include "games/make10/FiguresMake10.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
@@ -31,7 +32,8 @@ namespace {
 // brick of a merge arrives.
 constexpr float kMergeDelay = 0.25f;
 constexpr float kArrivalPause = 0.1f;
-
+// A slot is laid out as two cells by two.
+constexpr std::int32_t kSlotCells = 2;
 
 bool IsQuarterTurn(float degrees) {
     return degrees == 0.0f || degrees == 90.0f || degrees == 180.0f || degrees == 270.0f;
@@ -47,41 +49,16 @@ GameController_Make10::GameController_Make10() {
 // ---- creation ----
 
 void GameController_Make10::Start() {
-    field = BrickField(bricksCount);
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
-    }
+    BuildEmptyBoard(emptyBrickPrefab);
     SpawnNumbersText();
     TakeGameState();
-    for (const auto& slot : figureControllers) {
-        slot->PointerUp.Subscribe([this](FigureController& figure) { FigureOnPointerUp(figure); },
-                                  *this);
-        slot->PointerClick.Subscribe(
-            [this](FigureController& figure) { OnHighlightedTargetClick(&figure); }, *this);
-    }
+    FigureSlots::Listen(*this, figureControllers,
+                        [this](FigureController& figure) { FigureOnPointerUp(figure); });
     StartGame();
 }
 
-void GameController_Make10::SpawnEmptyBrick(Coords coords) {
-    auto& tile = Instantiate<Brick>(Required(emptyBrickPrefab, "empty-cell template"),
-                                    &fieldTransform->gameObject());
-    PlaceInCell(tile.rectTransform(), coords);
-    ListenToTaps(tile);
-}
-
 void GameController_Make10::SpawnBrick(Coords coords, std::int32_t index) {
-    auto& brick = Instantiate<NumberedBrick>(Required(brickPrefab, "brick template"),
-                                             &fieldTransform->gameObject());
-    PlaceInCell(brick.rectTransform(), coords);
-    brick.SetNumber(index);
-    brick.SetColorIndex(index - 1);
-    ListenToTaps(brick);
-    field.at(coords) = brick;
-}
-
-void GameController_Make10::ListenToTaps(Brick& brick) {
-    brick.PointerClick.Subscribe([this](Brick& tapped) { OnHighlightedTargetClick(&tapped); },
-                                 *this);
+    SpawnBrickInCell(coords, index, index - 1);
 }
 
 void GameController_Make10::SpawnNumbersText() {
@@ -151,20 +128,10 @@ void GameController_Make10::ClearField() { FigurePlacement::ClearBoardAndSlots(f
 
 bool GameController_Make10::LoadGame() {
     if (!gameState || gameState->IsGameOver()) return false;
-    const std::vector<std::int32_t> stored = gameState->GetField();
-    if (stored.empty()) return false;
-    if (stored.size() !=
-        static_cast<std::size_t>(bricksCount.x) * static_cast<std::size_t>(bricksCount.y)) {
-        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), GameId(),
-                                      "its board has " + std::to_string(stored.size()) + " cells");
-        return false;
-    }
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const std::int32_t v = stored[static_cast<std::size_t>(x * bricksCount.y + y)];
-            if (v >= 1) SpawnBrick({x, y}, v);
-        }
-    }
+    const auto spawn = [this](Coords c, std::int32_t v) {
+        if (v >= 1) SpawnBrick(c, v);
+    };
+    if (!StoredField::Read(gameState->GetField(), bricksCount, GameId(), spawn)) return false;
     UpdateCounters();
     figures = gameState->GetFigures();
     figureRotations = gameState->GetFigureRotations();
@@ -213,49 +180,24 @@ std::string GameController_Make10::StoredFiguresProblem(
 // ---- figures ----
 
 void GameController_Make10::SpawnNewFigures() {
-    figures.assign(figureControllers.size(), -1);
-    figureRotations.assign(figureControllers.size(), 0.0f);
-    for (std::size_t i = 0; i < figureControllers.size(); ++i) {
-        const std::int32_t shape = Random::Range(0, FiguresMake10::kCount);
-        const float rotation = static_cast<float>(Random::Range(0, 4) * 90);
-        SpawnFigure(*figureControllers[i], shape, rotation, {});
-        figures[i] = shape;
-        figureRotations[i] = rotation;
-    }
+    FigureSlots::Deal(figureControllers, FiguresMake10::kCount, figures, figureRotations,
+                      [this](FigureController& slot, std::int32_t shape, float rotation) {
+                          SpawnFigure(slot, shape, rotation, {});
+                      });
 }
 
 void GameController_Make10::SpawnFigure(FigureController& figure, std::int32_t figureIndex,
                                         float rotation, const std::vector<std::int32_t>& indexes) {
-    RectTransform& slot = figure.slotRect();
-    slot.localRotation = 0.0f;
     const FiguresMake10::Shape& shape =
         FiguresMake10::Figures().at(static_cast<std::size_t>(figureIndex));
     const std::vector<std::int32_t> numbers = Make10Rules::DrawNumbers(shape, Bounds(), indexes);
-    const auto rows = static_cast<std::int32_t>(shape.size());
-    const auto columns = static_cast<std::int32_t>(shape.front().size());
-    // A slot is laid out as two cells by two.
-    const Vec2 pitch = slot.Size() * 0.5f;
-    const Template& prefab = Required(brickPrefab, "brick template");
     std::size_t k = 0;
-    for (std::int32_t r = 0; r < rows; ++r) {
-        for (std::int32_t c = 0; c < columns; ++c) {
-            if (shape[static_cast<std::size_t>(rows - 1 - r)][static_cast<std::size_t>(c)] != 1)
-                continue;
-            auto& brick = Instantiate<NumberedBrick>(prefab, &figure.gameObject());
-            figure.bricks.emplace_back(brick);
-            RectTransform& rect = brick.rectTransform();
-            rect.SetAnchors({0.5f, 0.5f});
-            rect.anchoredPosition = {
-                pitch.x * (static_cast<float>(c) - static_cast<float>(columns) * 0.5f) +
-                    pitch.x * rect.pivot.x,
-                pitch.y * (static_cast<float>(r) - static_cast<float>(rows) * 0.5f) +
-                    pitch.y * rect.pivot.y};
-            const std::int32_t n = numbers.at(k++);
-            brick.SetNumber(n);
-            brick.SetColorIndex(n - 1);
-        }
-    }
-    figure.Rotate(rotation);
+    FigureSlots::Build(figure, Required(brickPrefab, "brick template"), shape, rotation, kSlotCells,
+                       [&numbers, &k](NumberedBrick& brick) {
+                           const std::int32_t n = numbers.at(k++);
+                           brick.SetNumber(n);
+                           brick.SetColorIndex(n - 1);
+                       });
 }
 
 void GameController_Make10::FigureOnPointerUp(FigureController& figure) {
@@ -264,25 +206,10 @@ void GameController_Make10::FigureOnPointerUp(FigureController& figure) {
     std::vector<Coords> cells;
     if (!FigurePlacement::TryGetDropCells(*this, figure, cells)) return;
     SaveGameState();
-
-    GameObject& board = fieldTransform->gameObject();
-    std::vector<Ref<NumberedBrick>> placed;
-    for (std::size_t i = 0; i < figure.bricks.size(); ++i) {
-        NumberedBrick& brick = *figure.bricks[i];
-        RectTransform& rect = brick.rectTransform();
-        rect.localRotation = 0.0f;
-        brick.gameObject().SetParent(&board, false);
-        PlaceInCell(rect, cells[i]);
-        field.at(cells[i]) = brick;
-        ListenToTaps(brick);
-        placed.emplace_back(brick);
-        gameState->SetScore(Saturating::Add(gameState->Score(), 1));
-    }
+    const std::vector<Ref<NumberedBrick>> placed =
+        FigureSlots::Land(*this, *gameState, figure, cells);
     soundCollection->GetSfx(SoundId::Landing)->Play();
-
-    figures.at(static_cast<std::size_t>(SlotIndex(figure))) = -1;
-    figure.bricks.clear();
-    figure.ResetPosition();
+    FigureSlots::Release(figureControllers, figures, figure);
 
     RunChain([this, placed](Callback done) { CheckLines(placed, std::move(done)); },
              [this] { EndTurn(); });
@@ -298,7 +225,7 @@ void GameController_Make10::RunChain(const std::function<void(Callback)>& firstC
 }
 
 void GameController_Make10::EndTurn() {
-    if (AllSlotsUsed()) SpawnNewFigures();
+    if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
     UpdateCounters();
     SaveGame();
     CheckGameOver();
@@ -450,30 +377,20 @@ bool GameController_Make10::IsCanPlaceFigure(std::int32_t x, std::int32_t y,
 }
 
 void GameController_Make10::CheckGameOver() {
-    if (FigurePlacement::AnyFigureFits(field, figureControllers)) return;
-    gameState->SetIsGameOver(true);
-    UserProgress::Current().SaveGameState(GameId());
-    OnGameOver();
+    FigureSlots::CheckGameOver(*this, *gameState, figureControllers);
 }
 
 // ---- saving ----
 
 void GameController_Make10::SaveGame() {
-    std::vector<std::int32_t> stored(static_cast<std::size_t>(bricksCount.x) *
-                                     static_cast<std::size_t>(bricksCount.y));
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const NumberedBrick* brick = field.at(x, y).Get();
-            stored[static_cast<std::size_t>(x * bricksCount.y + y)] = brick ? brick->Number() : 0;
-        }
-    }
     std::vector<FigureState> states(figureControllers.size());
     for (std::size_t i = 0; i < figureControllers.size(); ++i) {
         for (const auto& brick : figureControllers[i]->bricks) {
             if (const NumberedBrick* live = brick.Get()) states[i].State.push_back(live->Number());
         }
     }
-    gameState->SetField(stored);
+    gameState->SetField(StoredField::Write(
+        field, [](const NumberedBrick* brick) { return brick ? brick->Number() : 0; }));
     gameState->SetFigures(figures, states, figureRotations);
     UserProgress::Current().SaveGameState(GameId());
 }
@@ -511,24 +428,12 @@ void GameController_Make10::HighlightFigures(bool active) {
 }
 
 void GameController_Make10::OnFigureRemoved(FigureController& figure) {
-    figures.at(static_cast<std::size_t>(SlotIndex(figure))) = -1;
-    if (AllSlotsUsed()) SpawnNewFigures();
+    FigureSlots::MarkUsed(figureControllers, figures, figure);
+    if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
 }
 
 void GameController_Make10::OnClearGame() {
-    for (const auto& slot : figureControllers) RemoveFigure::Execute(*slot);
-}
-
-bool GameController_Make10::AllSlotsUsed() const {
-    return std::all_of(figureControllers.begin(), figureControllers.end(),
-                       [](const Ref<FigureController>& slot) { return slot->bricks.empty(); });
-}
-
-int GameController_Make10::SlotIndex(const FigureController& figure) const {
-    for (std::size_t i = 0; i < figureControllers.size(); ++i) {
-        if (figureControllers[i].Get() == &figure) return static_cast<int>(i);
-    }
-    return -1;
+    FigureSlots::RemoveAll(figureControllers);
 }
 
 const std::string& GameController_Make10::GameId() const {

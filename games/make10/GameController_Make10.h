@@ -67,7 +67,6 @@ public:
     virtual bool LoadGame();
 
     // ---- own operations ----
-    void SpawnEmptyBrick(Coords coords);
     void SpawnBrick(Coords coords, std::int32_t index);
     void SpawnNumbersText();
     NumberCounter& SpawnText(Vec2 position);
@@ -100,10 +99,6 @@ public:
     bool IsChainRunning() const { return chainRunning_; }
     // The board's numbers, 0 for an empty cell.
     Make10Rules::Values Values() const;
-    // Whether every slot has been placed or removed, so a new set is due.
-    bool AllSlotsUsed() const;
-    // The slot's position in figureControllers, or -1.
-    int SlotIndex(const FigureController& figure) const;
     const std::string& GameId() const;
     Make10Rules::Bounds Bounds() const { return {minValue, maxValue, maxNumber}; }
 
@@ -113,7 +108,6 @@ protected:
 private:
     // Destroys every brick on the board and every waiting figure.
     void ClearField();
-    void ListenToTaps(Brick& brick);
     // Why the stored figures cannot be resumed, or empty when they can.
     std::string StoredFiguresProblem(const std::vector<FigureState>& states) const;
     // Starts a chain with its first check, ending with the given step.

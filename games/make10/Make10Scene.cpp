@@ -25,19 +25,6 @@ namespace brickyard {
 
 namespace {
 
-FigureController& AddSlot(GameObject& figures, int index, const Make10Layout& layout) {
-    GameObject& object = TemplateParts::Child(figures, std::to_string(index));
-    RectTransform& rect = object.rectTransform();
-    TemplateParts::Centre(rect, layout.slots[static_cast<std::size_t>(index)],
-                          {layout.SlotSize(), layout.SlotSize()});
-    rect.localScale = {layout.homeScale, layout.homeScale, 1.0f};
-    // Takes the taps while a booster switches the bricks' own hit tests off.
-    object.AddComponent<Image>().color = Color{1.0f, 1.0f, 1.0f, 0.0f};
-    FigureController& slot = object.AddComponent<FigureController>();
-    slot.verticalOffset = layout.verticalOffset;
-    return slot;
-}
-
 Text& CounterText(GameObject& root, const char* name, float fontSize, bool bold) {
     GameObject& object = TemplateParts::Child(root, name);
     object.rectTransform().Stretch();
@@ -153,9 +140,8 @@ GameController_Make10& Make10Scene::Build(GameObject& root, const Make10Layout& 
     game.minValue = layout.minValue;
     game.maxValue = layout.maxValue;
     game.maxNumber = layout.maxNumber;
-    for (int i = 0; i < static_cast<int>(layout.slots.size()); ++i) {
-        game.figureControllers.emplace_back(AddSlot(figures, i, layout));
-    }
+    game.figureControllers = TemplateParts::AddFigureSlots(figures, layout.slots, layout.SlotSize(),
+                                                           layout.homeScale, layout.verticalOffset);
     return game;
 }
 

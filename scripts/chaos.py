@@ -147,6 +147,7 @@ class Chaos:
         self.d = driver
         self.rng = rng
         self.counts = collections.Counter()
+        self.no_board = False
 
     def frames(self):
         """Mostly 0 to 3 frames, so the next action lands mid-animation; now and then more."""
@@ -210,7 +211,12 @@ class Chaos:
         active = active_paths(scene)
         state = self.d.ask({"cmd": "state"})
         if "game" not in state:
-            raise Failure(f"no game is shown: {state}")
+            # A restart reloads the scene at the end of its frame; the board builds in the next.
+            if self.no_board:
+                raise Failure(f"no game is shown a frame after the last action: {state}")
+            self.no_board = True
+            return self.d.ask({"cmd": "frames", "n": 1})
+        self.no_board = False
         rng = self.rng
         shown = lambda *paths: [p for p in paths if p in active]
 

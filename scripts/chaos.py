@@ -289,7 +289,8 @@ class Chaos:
         check_prefs(prefs)
         state = self.d.ask({"cmd": "state"})
         stored = json.loads(prefs["UserProgress"]).get("currentGameId")
-        if stored != state.get("game"):
+        # Between a restart and the frame that builds its board no game is shown.
+        if "game" in state and stored != state["game"]:
             raise Failure(f"the stored current game is {stored}, the shown one {state.get('game')}")
 
     def run(self, actions):

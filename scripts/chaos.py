@@ -329,6 +329,8 @@ def tour(driver):
         if game in seen:
             raise Failure(f"{game} came twice in one round of flips")
         seen[game] = {k: state.get(k) for k in ("board", "score", "topScore", "isGameOver")}
+        if about_to_land(state):
+            seen[game] = None  # its landing (and merges) may come before or after the restart
         for panel in ("Themes", "Options", "Help", "BoostersPanel"):
             if panel in state["panels"]:
                 raise Failure(f"{panel} still open when flipping: {state['panels']}")
@@ -338,6 +340,17 @@ def tour(driver):
     if sorted(seen) != sorted(GAMES):
         raise Failure(f"the flips showed {sorted(seen)}")
     return seen
+
+
+def about_to_land(state):
+    """Whether the falling brick of 2048 bricks rests on a brick or the floor: the steady fall,
+    which `settle` does not wait for, lands it at its next step."""
+    falling = state.get("falling")
+    if not falling:
+        return False
+    board = state["board"]
+    below = falling["y"] - 1
+    return below < 0 or board[len(board) - 1 - below][falling["x"]] is not None
 
 
 def close_panels(driver):
@@ -382,7 +395,7 @@ def one_seed(binary, data, seed, actions):
         check_prefs(driver.ask({"cmd": "prefs"})["prefs"])
         driver.close()
         for game in GAMES:
-            if left[game] != resumed[game]:
+            if left[game] is not None and resumed[game] is not None and left[game] != resumed[game]:
                 raise Failure(f"{game} resumed otherwise: left {left[game]}, resumed {resumed[game]}")
         return chaos.counts
     except Failure as failure:

@@ -128,8 +128,13 @@ TEST_F(DriverBricks2048Test, AFastDropHeldByAnArmedBoosterLetsTheBoardSettleAndL
     const Json tapUndo = {{"cmd", "tapObject"}, {"path", "Canvas/Boosters/0"}};
     // The blocker's centre lies under the lifted board, Undo's target: cancel over the header.
     const Json cancel = {{"cmd", "tap"}, {"x", 360}, {"y", 1150}};
-    const auto answers = Drive("Bricks2048", {Key("down"), {{"cmd", "frames"}, {"n", 2}}, tapUndo,
-                                              Cmd("settle"), Cmd("state"), cancel, Cmd("settle"),
+    const auto answers = Drive("Bricks2048", {Key("down"),
+                                              {{"cmd", "frames"}, {"n", 2}},
+                                              tapUndo,
+                                              Cmd("settle"),
+                                              Cmd("state"),
+                                              cancel,
+                                              Cmd("settle"),
                                               Cmd("state")});
     ASSERT_EQ(answers.size(), 8u);
     EXPECT_TRUE(answers[3].contains("frames")) << answers[3];

@@ -16,7 +16,8 @@ empty), a cell tap while armed, a tap on the blocker (cancel), the theme panel (
 previews, Play, Close), the options (Help, Close, Restart), the game-over panel (last
 chance watch or skip, an ad's Close, Restart) or a tap anywhere. Between actions it
 advances a random few frames, mostly 0 to 3, so that actions land mid-animation, and now
-and then settles.
+and then settles (not while a panel has stopped the game: what it holds up would wait for
+ever). In the frame of a restart no game is shown yet; it then advances one frame.
 
 After every answer it checks that the process is alive and the answer is a JSON object
 without "error" (it taps only active paths, so no command may be refused), and that
@@ -26,7 +27,8 @@ standard error has no `[error]` line other than the simulated ad network's failu
 `currentGameId` is the shown game. At the end it settles, flips through the eight games
 noting each one's board and score, closes standard input and expects exit code 0; a
 second process on the same data then flips through all eight: each game resumes as it
-was left, and still no `.damaged` key.
+was left, and still no `.damaged` key (a 2048-bricks brick resting on the board may land
+before or after the restart, so that game is not compared then).
 
 Prints one line per seed and exits non-zero when any seed failed; a failure names the
 seed, the action number and the last commands sent, and keeps the data directory.

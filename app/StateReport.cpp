@@ -38,14 +38,17 @@ const char* BoosterName(BoosterType type) {
     return "Unknown";
 }
 
-// The shown game's board controller: the active one in the game area.
+// The shown game's board controller: the active one in the game area, once started. A
+// scene reloaded at the end of a frame (a restart) builds its board in the next one; until
+// then its board is empty and its record not yet the new game's.
 BaseGameController<>* ShownController(Scene& scene) {
     GameObject* area = scene.Find("Canvas/Game");
     if (!area) return nullptr;
     for (const auto& child : area->Children()) {
         GameObject* object = child.Get();
         if (!object || !object->activeInHierarchy()) continue;
-        if (auto* controller = object->GetComponent<BaseGameController<>>()) return controller;
+        auto* controller = object->GetComponent<BaseGameController<>>();
+        if (controller && controller->started()) return controller;
     }
     return nullptr;
 }

@@ -483,6 +483,9 @@ bool GameController_2048Bricks::BoardBusy() const {
 void GameController_2048Bricks::HighlightBoosterTarget(BoosterType type, bool active) {
     isBoosterSelected = active;
     boosterType = type;
+    // An armed booster holds a fast drop where it is, so that drop no longer ends by itself:
+    // it waits as the steady fall does, and goes on fast once the booster is put away.
+    if (isFalling && fallRoutine_ != 0) StartFall(!active);
     switch (type) {
         case BoosterType::ClearBrick:
         case BoosterType::ClearNumber:

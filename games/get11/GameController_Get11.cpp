@@ -185,6 +185,9 @@ void GameController_Get11::FinishMerge(Ref<NumberedBrick> target, Callback onCom
         Normalize(afterFall);
     }));
     gameState->SetScore(Get11Rules::ScoreAfter(gameState->Score(), number));
+    // The score is stored with the board that earned it, holes and all: a turn cut short
+    // here (a flip, a crash) resumes by falling and refilling, and cannot merge again.
+    SaveGame();
 }
 
 void GameController_Get11::Normalize(std::function<void(std::vector<Coords>)> onComplete) {

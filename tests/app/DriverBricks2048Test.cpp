@@ -119,5 +119,34 @@ TEST_F(DriverBricks2048Test, ADragAcrossTheColumnsFollowsTheFingerAndALostGameIs
     EXPECT_EQ(stored["isGameOver"], true);
 }
 
+// A booster armed during a fast drop holds the brick where it is: a held drop no more
+// ends by itself than the steady fall, so `settle` does not wait for it; cancelled, the
+// drop goes on and lands.
+TEST_F(DriverBricks2048Test, AFastDropHeldByAnArmedBoosterLetsTheBoardSettleAndLandsOnceCancelled) {
+    Own({"Bricks2048", "Bricks2048Undo"});  // one Undo held
+    Store("Bricks2048", Record(Field(5, 7, {{2, 0, 8}}), 4, 2, 0));
+    const Json tapUndo = {{"cmd", "tapObject"}, {"path", "Canvas/Boosters/0"}};
+    // The blocker's centre lies under the lifted board, Undo's target: cancel over the header.
+    const Json cancel = {{"cmd", "tap"}, {"x", 360}, {"y", 1150}};
+    const auto answers = Drive("Bricks2048", {Key("down"),
+                                              {{"cmd", "frames"}, {"n", 2}},
+                                              tapUndo,
+                                              Cmd("settle"),
+                                              Cmd("state"),
+                                              cancel,
+                                              Cmd("settle"),
+                                              Cmd("state")});
+    ASSERT_EQ(answers.size(), 8u);
+    EXPECT_TRUE(answers[3].contains("frames")) << answers[3];
+    const Json& held = answers[4];
+    EXPECT_EQ(held["armed"], "Undo");
+    ASSERT_TRUE(held.contains("falling"));
+    EXPECT_GT(held["falling"]["y"].get<int>(), 1) << "held on its way down";
+    EXPECT_TRUE(answers[6].contains("frames")) << answers[6];
+    const Json& landed = answers[7];
+    EXPECT_EQ(landed["armed"], nullptr);
+    EXPECT_EQ(landed["board"][5][2], 4) << landed["board"];
+}
+
 }  // namespace
 }  // namespace brickyard

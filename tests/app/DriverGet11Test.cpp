@@ -79,5 +79,50 @@ TEST_F(DriverGet11Test, TappingTheCornerOfAnLOfTwosMergesFallsRefillsAndIsStored
     EXPECT_EQ(resumed[0]["score"], 9);
 }
 
+// A flip away in the middle of a merge and back again: the board shown is the stored one,
+// and so is the score, wherever the turn was cut; once the merge has scored, its board
+// is the one that resumes (it falls and refills), so the merge cannot be played twice.
+TEST_F(DriverGet11Test, AMergeCutByAFlipResumesWithTheScoreItsBoardEarned) {
+    const std::vector<int> before = Stored({
+        {4, 1, 3, 1, 4},
+        {1, 3, 4, 3, 1},
+        {3, 4, 1, 4, 3},
+        {2, 1, 3, 1, 4},
+        {2, 2, 4, 3, 1},
+    });
+    int cutAfterTheScore = 0;
+    for (const int frames : {1, 6, 12, 20, 30}) {
+        Store("Get11", {{"score", 6},
+                        {"topScore", 6},
+                        {"field", before},
+                        {"nextBricks", Json::array()},
+                        {"fieldSaves", Json::array()},
+                        {"isGameOver", false},
+                        {"themeId", ""}});
+        const auto answers =
+            Drive("Get11", {{{"cmd", "tapCell"}, {"x", 0}, {"y", 0}},
+                            {{"cmd", "frames"}, {"n", frames}},
+                            {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Next"}},
+                            {{"cmd", "frames"}, {"n", 2}},
+                            {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Previous"}},
+                            {{"cmd", "settle"}},
+                            {{"cmd", "state"}},
+                            {{"cmd", "prefs"}}});
+        ASSERT_EQ(answers.size(), 8u) << frames;
+        const Json& state = answers[6];
+        ASSERT_EQ(state["game"], "Get11") << frames;
+        const Json stored = Json::parse(answers[7]["prefs"]["Get11"].get<std::string>());
+        EXPECT_EQ(state["score"], stored["score"]) << frames;
+        const bool merged = state["score"] == 9;
+        cutAfterTheScore += merged ? 1 : 0;
+        EXPECT_TRUE(merged || state["score"] == 6) << frames << ": " << state["score"];
+        // The corner's pair of twos is gone exactly when the merge scored.
+        EXPECT_EQ(state["board"][4][0] == 2 && state["board"][4][1] == 2, !merged)
+            << frames << ": " << state["board"];
+    }
+    EXPECT_GT(cutAfterTheScore, 0);
+    EXPECT_LT(cutAfterTheScore, 5) << "one cut comes before the merge scores";
+}
+
 }  // namespace
 }  // namespace brickyard

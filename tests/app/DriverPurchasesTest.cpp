@@ -122,5 +122,31 @@ TEST_F(DriverPurchasesTest, TheOptionsRestartStartsAfreshAndQuitEndsTheRunAfterI
     EXPECT_EQ(answers[6], Json({{"ok", true}}));
 }
 
+// A restart reloads the scene at the end of its frame and the new board builds in the next
+// one: until then no board is shown, rather than an empty board that takes no tap.
+TEST_F(DriverPurchasesTest, RightAfterARestartNoBoardIsShownUntilTheNextFrame) {
+    StoreBoard();
+    StoreProgress(5, Json::array());
+    const auto answers = Drive("NumberLines", {Tap("Canvas/OptionsToggle"),
+                                               Tap("Canvas/Options/Content/Restart"),
+                                               Query("state"),
+                                               {{"cmd", "frames"}, {"n", 1}},
+                                               Query("state"),
+                                               {{"cmd", "tapCell"}, {"x", 0}, {"y", 0}}});
+    ASSERT_EQ(answers.size(), 6u);
+    EXPECT_FALSE(answers[2].contains("game")) << answers[2];
+    EXPECT_FALSE(answers[2].contains("board")) << answers[2];
+    EXPECT_EQ(answers[4]["game"], "NumberLines");
+    const Json& rows = answers[4]["board"];
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                            [](const Json& row) {
+                                return std::any_of(row.begin(), row.end(), [](const Json& cell) {
+                                    return !cell.is_null();
+                                });
+                            }))
+        << "a new game starts with bricks: " << rows;
+    EXPECT_EQ(answers[5], Json({{"ok", true}}));
+}
+
 }  // namespace
 }  // namespace brickyard

@@ -164,6 +164,28 @@ TEST_F(DriverSelectorTest, ALockedThemeIsOnlyPreviewedAndClosingKeepsTheLastAvai
                      "NumberLinesNight");
 }
 
+TEST_F(DriverSelectorTest, AnOpenPanelCoversTheHeadersToggles) {
+    // Opened once the launch's advertisements have settled; the options ask for an
+    // interstitial, which lets time run, the theme panel keeps the game stopped.
+    struct Case {
+        const char* opener;
+        const char* shown;
+        const char* coveredToggle;
+        const char* coveredPanel;
+        int timeScale;
+    };
+    for (const Case& c :
+         {Case{"Canvas/ThemesToggle", "Themes", "Canvas/OptionsToggle", "Options", 0},
+          Case{"Canvas/OptionsToggle", "Options", "Canvas/ThemesToggle", "Themes", 1}}) {
+        const auto answers = Drive("NumberLines", {Advance(2), Tap(c.opener), Advance(1),
+                                                   Tap(c.coveredToggle), Advance(1), Cmd("state")});
+        const Json& state = answers.back();
+        EXPECT_TRUE(Shows(state, c.shown)) << c.opener;
+        EXPECT_FALSE(Shows(state, c.coveredPanel)) << c.coveredToggle << " opened over " << c.shown;
+        EXPECT_EQ(state.at("timeScale"), c.timeScale) << "under " << c.shown;
+    }
+}
+
 TEST_F(DriverSelectorTest, ABoughtThemeIsRecordedOnceInThisGamesRecordWithOnlyThePlayButton) {
     // Previews in collection order: 3 costs 200 coins, 4 three advertisements.
     struct Way {

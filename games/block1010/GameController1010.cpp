@@ -10,6 +10,7 @@
 #include "framework/FigurePlacement.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/ProgressBatch.h"
 #include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
 #include "framework/StoredRecord.h"
@@ -134,6 +135,7 @@ bool GameController1010::LoadGame() {
     // used; the deal is owed, as at the end of that turn.
     if (AllSlotsUsed()) {
         SpawnNewFigures();
+        const ProgressBatch batch;  // the deal and its lost mark in one write
         SaveGame();
         CheckGameOver();
     }
@@ -223,6 +225,7 @@ void GameController1010::FigureOnPointerUp(FigureController& figure) {
 
     CheckLines();
     if (AllSlotsUsed()) SpawnNewFigures();
+    const ProgressBatch batch;  // the turn's end and its lost mark in one write
     SaveGame();
     CheckGameOver();
 }

@@ -8,6 +8,7 @@
 #include "framework/BoostersController.h"
 #include "framework/Brick.h"
 #include "framework/PlaySfx.h"
+#include "framework/ProgressBatch.h"
 #include "framework/SoundCollection.h"
 #include "framework/StoredRecord.h"
 #include "framework/ThemeController.h"
@@ -99,6 +100,7 @@ void GameController_Rings::StartGame() {
     OnScoreUpdate();
     SpawnNextRing(false);
     SetStartBoosters();
+    const ProgressBatch batch;  // the deal and its lost mark in one write
     SaveGame();
     // A resumed board without a set keeps its rings; when they fill every slot, the
     // set just dealt fits nowhere and the game is over at once rather than stuck.
@@ -266,6 +268,7 @@ void GameController_Rings::RingOnPointerUp(NextRingController& set) {
     soundCollection->GetSfx(SoundId::Landing)->Play();
     nextRing = nullptr;
 
+    const ProgressBatch batch;  // the drop, its deal and its lost mark in one write
     CheckLines();
     CheckGameOver();
     SaveGame();

@@ -126,7 +126,7 @@ def lines_move(neighbours):
     """A random brick and an empty cell it can walk to; mostly one where it merges, so
     that turns with chains and coins are common."""
 
-    def move(state, rng):
+    def move(state, rng, driver=None):
         board = state["board"]
         width, height = len(board[0]), len(board)
         moves, merging = [], []
@@ -153,17 +153,45 @@ def lines_move(neighbours):
     return move
 
 
-def figure_move(state, rng):
-    """A waiting figure dragged to a random cell (it may not fit)."""
+def figure_cells(driver, path):
+    """The cells a figure's bricks cover relative to its first brick, from the scene."""
+
+    def find(nodes):
+        for node in nodes:
+            if node.get("path") == path:
+                return node
+            found = find(node.get("children", []))
+            if found:
+                return found
+        return None
+
+    figure = find(driver.ask({"cmd": "scene"})["scene"])
+    rects = [child["rect"] for child in (figure or {}).get("children", []) if child.get("active")]
+    if not rects:
+        return [(0, 0)]
+    size = rects[0][2]
+    return [(round((r[0] - rects[0][0]) / size), round((r[1] - rects[0][1]) / size)) for r in rects]
+
+
+def figure_move(state, rng, driver):
+    """A waiting figure dragged to a cell: mostly one where it fits, else any cell."""
     figures = [f for f in state.get("figures", []) if f]
     if not figures:
         return None
     board = state["board"]
-    return [{"cmd": "dragToCell", "object": rng.choice(figures)["path"],
-             "x": rng.randrange(len(board[0])), "y": rng.randrange(len(board))}]
+    width, height = len(board[0]), len(board)
+    figure = rng.choice(figures)
+    at = (rng.randrange(width), rng.randrange(height))
+    if rng.random() < 0.8:
+        shape = figure_cells(driver, figure["path"])
+        fits = [(x, y) for x, y in cells(board)
+                if all(0 <= x + dx < width and 0 <= y + dy < height
+                       and cell(board, x + dx, y + dy) is None for dx, dy in shape)]
+        at = rng.choice(fits) if fits else at
+    return [{"cmd": "dragToCell", "object": figure["path"], "x": at[0], "y": at[1]}]
 
 
-def get11_move(state, rng):
+def get11_move(state, rng, driver=None):
     """Mostly a brick with an equal neighbour; now and then any brick (it merges nothing)."""
     board = state["board"]
     taken = [c for c in cells(board) if cell(board, *c) is not None]
@@ -174,7 +202,7 @@ def get11_move(state, rng):
     return [{"cmd": "tapCell", "x": at[0], "y": at[1]}]
 
 
-def merged_move(state, rng):
+def merged_move(state, rng, driver=None):
     """The waiting group turned a random number of times and dropped on a free cell."""
     figures = [f for f in state.get("figures", []) if f]
     if not figures:
@@ -189,7 +217,7 @@ def merged_move(state, rng):
             + [{"cmd": "dragToCell", "object": path, "x": at[0], "y": at[1]}])
 
 
-def bricks2048_move(state, rng):
+def bricks2048_move(state, rng, driver=None):
     """The falling brick taken to a random column, by a tap on its stripe or by arrow
     keys and a fast drop."""
     falling = state.get("falling")
@@ -204,7 +232,7 @@ def bricks2048_move(state, rng):
             + [{"cmd": "key", "key": "down"}])
 
 
-def rings_move(state, rng):
+def rings_move(state, rng, driver=None):
     """The waiting set dragged onto a cell whose slots for its rings are free."""
     figures = [f for f in state.get("figures", []) if f]
     waiting = state.get("next")
@@ -274,6 +302,19 @@ def snapshot(prefs, game):
     return record, coins
 
 
+def differing(one, other):
+    """The members in which two snapshots differ."""
+    keys = sorted(set(one[0]) | set(other[0]))
+    return ", ".join([k for k in keys if one[0].get(k) != other[0].get(k)]
+                     + (["coins"] if one[1] != other[1] else [])) or "nothing"
+
+
+def without_lost_mark(snap):
+    record = dict(snap[0])
+    record.pop("isGameOver", None)
+    return record, snap[1]
+
+
 def history(record):
     return len(record.get("fieldSaves", []))
 
@@ -310,7 +351,7 @@ def replay(binary, game, seed, planted, commands):
 def takes_move(driver, game, state, rng):
     """Whether one of a few random moves changes the resumed game."""
     for _ in range(20):
-        commands = GAMES[game].move(state, rng)
+        commands = GAMES[game].move(state, rng, driver)
         if commands is None:
             return False
         driver.play(commands)
@@ -336,7 +377,7 @@ def trial(binary, game, seed, tally):
         played, settle_time = 0, 0.005
         # Moves whose result has been seen, then one more cut short by the kill.
         for _ in range(rng.randrange(0, 40)):
-            commands = rules.move(last, rng)
+            commands = rules.move(last, rng, driver)
             if commands is None or last.get("isGameOver"):
                 break
             settle_time = max(settle_time, driver.play(commands))
@@ -345,7 +386,7 @@ def trial(binary, game, seed, tally):
                 played += 1
             last = state
         before = snapshot(driver.ask({"cmd": "prefs"})["prefs"], game)
-        commands = rules.move(last, rng) if not last.get("isGameOver") else None
+        commands = rules.move(last, rng, driver) if not last.get("isGameOver") else None
         if commands:
             if rng.random() < 0.5:
                 # Inside the move's animations: its commands answered, the settle not yet.
@@ -365,9 +406,15 @@ def trial(binary, game, seed, tally):
         if history(before[0]) < played and not before[0].get("isGameOver"):
             failures.append("lost move: %d seen, %d stored" % (played, history(before[0])))
         now = snapshot(stored(binary, data, game), game)
+        again = Driver(binary, data, game, seed + 1)
+        resumed = again.ask({"cmd": "state"})
+        after = replay(binary, game, seed, planted, driver.sent) if commands else before
         if now == before:
             tally["in flight lost whole" if commands else "nothing in flight"] += 1
-        elif commands and now == replay(binary, game, seed, planted, driver.sent):
+        elif commands and (now == after or (resumed.get("isGameOver")
+                                            and without_lost_mark(now) == without_lost_mark(after))):
+            # A board left without a move may be stored before its lost mark: the next
+            # process finds it lost all the same.
             tally["in flight stored whole"] += 1
             if now[1] > before[1]:
                 tally["of them with a coin"] += 1
@@ -376,11 +423,10 @@ def trial(binary, game, seed, tally):
                             % (now[1], before[1]))
         else:
             failures.append("torn move: the stored record is neither the one before the move "
-                            "nor the one at its end (history %d, before %d)"
-                            % (history(now[0]), history(before[0])))
+                            "nor the one at its end (history %d, before %d; unlike before: %s; "
+                            "unlike its end: %s)" % (history(now[0]), history(before[0]),
+                                                     differing(now, before), differing(now, after)))
 
-        again = Driver(binary, data, game, seed + 1)
-        resumed = again.ask({"cmd": "state"})
         if not resumed.get("isGameOver") and not takes_move(again, game, resumed, rng):
             failures.append("stuck: the resumed game takes no move")
         again.close()

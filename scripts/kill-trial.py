@@ -203,7 +203,9 @@ def get11_move(state, rng, driver=None):
 
 
 def merged_move(state, rng, driver=None):
-    """The waiting group turned a random number of times and dropped on a free cell."""
+    """The waiting group turned a random number of times (each quarter turn settled: a
+    group mid-turn is not dropped) and dropped, mostly where all its bricks land on free
+    cells."""
     figures = [f for f in state.get("figures", []) if f]
     if not figures:
         return None
@@ -213,8 +215,17 @@ def merged_move(state, rng, driver=None):
         return None
     path = figures[0]["path"]
     at = rng.choice(free)
-    return ([{"cmd": "tapObject", "path": path}] * rng.randrange(4)
-            + [{"cmd": "dragToCell", "object": path, "x": at[0], "y": at[1]}])
+    if driver and rng.random() < 0.8:
+        for _ in range(rng.randrange(4)):
+            driver.ask({"cmd": "tapObject", "path": path})
+            driver.ask({"cmd": "settle"})
+        width, height = len(board[0]), len(board)
+        shape = figure_cells(driver, path)
+        fits = [(x, y) for x, y in free
+                if all(0 <= x + dx < width and 0 <= y + dy < height
+                       and cell(board, x + dx, y + dy) is None for dx, dy in shape)]
+        at = rng.choice(fits) if fits else at
+    return [{"cmd": "dragToCell", "object": path, "x": at[0], "y": at[1]}]
 
 
 def bricks2048_move(state, rng, driver=None):
@@ -261,20 +272,23 @@ def crowded_lines_board(width, height):
 
 
 class Game:
-    """How a trial plays one game: its move maker, the stored board it may start on (half
-    the trials) and the record members that move by themselves, left out of comparisons."""
+    """How a trial plays one game: its move maker, the most moves played before the one the
+    kill cuts short (fewer for games that are soon lost, so that most trials kill a move),
+    the stored board it may start on (half the trials), whether it must be bought and the
+    record members that move by themselves, left out of comparisons."""
 
-    def __init__(self, move, crowded=None, owned=False, volatile=()):
-        self.move, self.crowded, self.owned, self.volatile = move, crowded, owned, volatile
+    def __init__(self, move, moves=40, crowded=None, owned=False, volatile=()):
+        self.move, self.moves, self.crowded = move, moves, crowded
+        self.owned, self.volatile = owned, volatile
 
 
 GAMES = {
     "NumberLines": Game(lines_move(square_neighbours), crowded=crowded_lines_board(9, 9)),
     "NumberLinesHex": Game(lines_move(hex_neighbours), crowded=crowded_lines_board(7, 8)),
-    "Block1010": Game(figure_move),
+    "Block1010": Game(figure_move, moves=20),
     "Get11": Game(get11_move),
-    "Merged": Game(merged_move),
-    "Make10": Game(figure_move, owned=True),
+    "Merged": Game(merged_move, moves=15),
+    "Make10": Game(figure_move, moves=12, owned=True),
     # The falling brick's place changes with every frame of its fall.
     "Bricks2048": Game(bricks2048_move, owned=True, volatile=("currentBrickCoordsCoords",)),
     "Rings": Game(rings_move),
@@ -376,7 +390,7 @@ def trial(binary, game, seed, tally):
         last = driver.ask({"cmd": "state"})
         played, settle_time = 0, 0.005
         # Moves whose result has been seen, then one more cut short by the kill.
-        for _ in range(rng.randrange(0, 40)):
+        for _ in range(rng.randrange(0, rules.moves)):
             commands = rules.move(last, rng, driver)
             if commands is None or last.get("isGameOver"):
                 break

@@ -303,6 +303,9 @@ void GameController_Rings::CheckLines() {
         return;
     }
     CountScore();
+    // The lines' coin is won with the drop and stored with it, so a kill during the
+    // effects keeps it; its effect shows with the lines.
+    linesCoin_ = currentRing.Get() && DrawCoin();
     // The cells are as the clearing leaves them already: the next set is dealt and stored
     // now, and shown when the effects are over.
     dealt_ = RingsRules::DealSet(Values(), colorsIndexes, probabilities,
@@ -336,7 +339,8 @@ Routine GameController_Rings::DrawLines() {
     soundCollection->GetSfx(SoundId::Merging)->Play();
     co_await WaitForSeconds{kLinesShown};
     drawLines_.reset();
-    GetCoins();
+    if (RingsController* at = currentRing.Get(); at && linesCoin_)
+        ShowCoinEffect(&at->rectTransform());
     ShowNextRing(dealt_);
     SaveGame();
 }

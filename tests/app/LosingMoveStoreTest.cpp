@@ -80,8 +80,13 @@ Json MergedOneCellLeft() {
     for (int x = 0; x < 5; ++x) {
         for (int y = 0; y < 5; ++y) field.push_back(x + y == 0 ? 0 : 1 + (x + 2 * y) % 5);
     }
-    return {{"score", 0},        {"topScore", 0},       {"field", field}, {"nextBricks", {6}},
-            {"fieldSaves", Json::array()}, {"isGameOver", false}, {"themeId", ""}};
+    return {{"score", 0},
+            {"topScore", 0},
+            {"field", field},
+            {"nextBricks", {6}},
+            {"fieldSaves", Json::array()},
+            {"isGameOver", false},
+            {"themeId", ""}};
 }
 
 // Two rings of one colour and one of another per cell, no colour in every cell of a
@@ -100,9 +105,14 @@ TEST_F(LosingMoveStoreTest, TheBoardALosingMoveLeavesIsNeverStoredWithoutItsLost
         Json record;
         Json move;
     } cases[] = {
-        {"Merged", MergedOneCellLeft(),
-         {{"cmd", "dragToCell"}, {"object", "Canvas/Game/Merged/Board/NextBrick"}, {"x", 0}, {"y", 0}}},
-        {"Rings", RingsOneSlotLeft(),
+        {"Merged",
+         MergedOneCellLeft(),
+         {{"cmd", "dragToCell"},
+          {"object", "Canvas/Game/Merged/Board/NextBrick"},
+          {"x", 0},
+          {"y", 0}}},
+        {"Rings",
+         RingsOneSlotLeft(),
          {{"cmd", "dragToCell"},
           {"object", "Canvas/Game/Rings/Board/NextRing/NextRing"},
           {"x", 2},

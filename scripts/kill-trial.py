@@ -277,9 +277,13 @@ class Game:
     the stored board it may start on (half the trials), whether it must be bought and the
     record members that move by themselves, left out of comparisons."""
 
-    def __init__(self, move, moves=40, crowded=None, owned=False, volatile=()):
+    def __init__(self, move, moves=40, crowded=None, owned=False, volatile=(), finished=()):
         self.move, self.moves, self.crowded = move, moves, crowded
         self.owned, self.volatile = owned, volatile
+        # A game that stores a turn between its steps and finishes it on resume: the
+        # record members that the finished turn must then share with the replay's end
+        # (the rest, a deal, is drawn afresh).
+        self.finished = finished
 
 
 GAMES = {
@@ -288,7 +292,8 @@ GAMES = {
     "Block1010": Game(figure_move, moves=20),
     "Get11": Game(get11_move),
     "Merged": Game(merged_move, moves=15),
-    "Make10": Game(figure_move, moves=12, owned=True),
+    "Make10": Game(figure_move, moves=12, owned=True,
+                   finished=("field", "score", "fieldSaves", "isGameOver")),
     # The falling brick's place changes with every frame of its fall.
     "Bricks2048": Game(bricks2048_move, owned=True, volatile=("currentBrickCoordsCoords",)),
     "Rings": Game(rings_move),
@@ -327,6 +332,13 @@ def without_lost_mark(snap):
     record = dict(snap[0])
     record.pop("isGameOver", None)
     return record, snap[1]
+
+
+def finished_alike(driver, game, end, members):
+    """Whether the resumed game, once settled, stores what the replay's end stores."""
+    driver.ask({"cmd": "settle"})
+    finished = snapshot(driver.ask({"cmd": "prefs"})["prefs"], game)[0]
+    return all(finished.get(m) == end[0].get(m) for m in members)
 
 
 def history(record):
@@ -432,6 +444,9 @@ def trial(binary, game, seed, tally):
             tally["in flight stored whole"] += 1
             if now[1] > before[1]:
                 tally["of them with a coin"] += 1
+        elif commands and rules.finished and finished_alike(again, game, after, rules.finished):
+            tally["in flight stored mid-turn, finished on resume"] += 1
+            resumed = again.ask({"cmd": "state"})
         elif now[0] == before[0]:
             failures.append("coin without its board: %d stored, %d before the move"
                             % (now[1], before[1]))

@@ -5,7 +5,10 @@ checks what it finds:
 
 - no lost move: every move whose result an answer showed is in the stored undo history
   (a move still in flight may be stored or not, but whole: the stored record is the one
-  before the move or the one a replay of the same commands stores at the move's end);
+  before the move or the one a replay of the same commands in a process that is not
+  killed stores at the move's end; a board left without a move may lack its lost mark
+  when the next process finds it lost, and a Make-10 turn stored between two merges must
+  be finished by the next process as the replay finished it);
 - no coin without its board: the coins stored are those of the stored board;
 - no stuck game: the resumed game is lost, or it takes a move.
 

@@ -446,11 +446,16 @@ bool BaseGameController<void>::DrawsCoin(float probability) {
 }
 
 bool BaseGameController<void>::TryWinCoin(const RectTransform* effectAt) {
+    if (!DrawCoin()) return false;
+    ShowCoinEffect(effectAt);
+    return true;
+}
+
+bool BaseGameController<void>::DrawCoin() {
     if (!DrawsCoin(coinProbability)) return false;
     UserProgress& progress = UserProgress::Current();
     // Stored with the board the move leaves, which the game saves next.
     progress.SetCoinsWithNextGameSave(Saturating::Add(progress.Coins(), 1));
-    ShowCoinEffect(effectAt);
     return true;
 }
 

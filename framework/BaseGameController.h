@@ -116,6 +116,8 @@ public:
     // One draw against coinProbability. A win adds a coin (stored and announced) and,
     // given a place, shows the coin effect there beside the board for 1.5 s.
     bool TryWinCoin(const RectTransform* effectAt);
+    // The same draw and coin without the effect, for a game that shows it later.
+    bool DrawCoin();
     // One draw against a coin probability; a probability of 1 always wins.
     static bool DrawsCoin(float probability);
     // The coin effect beside the board over a place, for 1.5 s; nothing without a place.

@@ -192,8 +192,12 @@ void UserProgress::Write(const std::string& key, std::optional<std::string> text
         pending_.emplace_back(key, std::move(text));
     }
     // The coins won by a move wait for the board that move left.
-    if (key == kKey && coinsWaitForGameSave_) return;
+    if (held_ > 0 || (key == kKey && coinsWaitForGameSave_)) return;
     Flush();
+}
+
+void UserProgress::ReleaseWrites() {
+    if (held_ > 0 && --held_ == 0 && !pending_.empty()) Flush();
 }
 
 void UserProgress::FlushWaitingProgress() {

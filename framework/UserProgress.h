@@ -104,6 +104,11 @@ public:
     // Writes the whole progress record under "UserProgress".
     void Save();
 
+    // Between HoldWrites and the matching ReleaseWrites (they nest) writes only queue; the
+    // last release stores them all in one transaction. See ProgressBatch.
+    void HoldWrites() { ++held_; }
+    void ReleaseWrites();
+
     // True while a write has failed and no later one has made it good, or while a record
     // that could not be read is kept from being written over.
     bool IsSaveFailing() const { return saveFailing_ || !unreadable_.empty(); }
@@ -147,6 +152,7 @@ private:
     std::map<std::string, std::string> lastStored_;
     // Set by SetCoinsWithNextGameSave until the next write of a game record.
     bool coinsWaitForGameSave_ = false;
+    int held_ = 0;
     std::set<std::string> unreadable_;
     bool saveFailing_ = false;
     std::int32_t coins = 0;

@@ -365,6 +365,7 @@ void PreferenceStore::InTransaction(const std::string& key, F&& write) {
     try {
         write();
         if (!run(statements_->commit)) Fail("cannot commit " + Quoted(key));
+        Committed.Raise();
     } catch (const PreferenceStoreError&) {
         if (!sqlite3_get_autocommit(db_.get())) run(statements_->rollback);
         throw;

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Event.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -90,6 +92,9 @@ public:
     // Reads and writes refused since the store was opened, so that a caller can tell
     // whether anything failed while it worked (the failures themselves are thrown).
     std::uint64_t Failures() const { return failures_; }
+    // Raised after every committed transaction: an observer sees each state that a
+    // process killed at that moment would leave behind.
+    Event<> Committed;
 
     // The process-wide store that the game's classes use, as they would the engine's.
     static PreferenceStore& Instance();

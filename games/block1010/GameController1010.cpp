@@ -11,6 +11,7 @@
 #include "framework/FigureSlots.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/ProgressBatch.h"
 #include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
 #include "framework/StoredField.h"
@@ -101,6 +102,7 @@ bool GameController1010::LoadGame() {
     // used; the deal is owed, as at the end of that turn.
     if (FigureSlots::AllUsed(figureControllers)) {
         SpawnNewFigures();
+        const ProgressBatch batch;  // the deal and its lost mark in one write
         SaveGame();
         CheckGameOver();
     }
@@ -150,6 +152,7 @@ void GameController1010::FigureOnPointerUp(FigureController& figure) {
 
     CheckLines();
     if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
+    const ProgressBatch batch;  // the turn's end and its lost mark in one write
     SaveGame();
     CheckGameOver();
 }

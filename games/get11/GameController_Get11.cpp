@@ -8,6 +8,7 @@
 
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/ProgressBatch.h"
 #include "framework/SoundCollection.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
@@ -92,6 +93,10 @@ bool GameController_Get11::LoadGame() {
     if (HasEmptyCell()) {
         isAnimating = true;
         SettleBoard();
+    } else {
+        // The turn that left no merge may have been cut short while its bricks landed,
+        // before its game-over test.
+        CheckGameOver();
     }
     return true;
 }
@@ -224,8 +229,9 @@ void GameController_Get11::SpawnNewBricks(Callback onComplete) {
     const std::vector<Coords> empty = Get11Rules::EmptyCells(Numbers());
     if (empty.empty()) {
         isAnimating = false;
-        if (onComplete) onComplete();
+        // Stored before the game-over test, whose lost mark goes with this board.
         SaveGame();
+        if (onComplete) onComplete();
         return;
     }
     // The lowest new bricks start one row above the top row, the rest keep their places
@@ -275,6 +281,7 @@ void GameController_Get11::OnBoostersComplete() {
 void GameController_Get11::SettleBoard() {
     Normalize([this](const std::vector<Coords>&) {
         SpawnNewBricks([this] {
+            const ProgressBatch batch;  // the board and its lost mark in one write
             SaveGame();
             CheckGameOver();
         });

@@ -11,6 +11,7 @@
 #include "framework/MoveHelper.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/ProgressBatch.h"
 #include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
 #include "framework/StoredField.h"
@@ -227,6 +228,7 @@ void GameController_Make10::RunChain(const std::function<void(Callback)>& firstC
 void GameController_Make10::EndTurn() {
     if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
     UpdateCounters();
+    const ProgressBatch batch;  // the turn's end and its lost mark in one write
     SaveGame();
     CheckGameOver();
 }

@@ -9,6 +9,7 @@
 #include "framework/MoveHelper.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/ProgressBatch.h"
 #include "framework/SoundCollection.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
@@ -299,6 +300,7 @@ void GameController_Merged::EndTurn() {
     turnRunning_ = false;
     turn_.reset();
     SpawnNextBricks();
+    const ProgressBatch batch;  // the turn's end and its lost mark in one write
     SaveGame();
     CheckGameOver();
 }

@@ -8,6 +8,7 @@
 #include "framework/BoostersController.h"
 #include "framework/Brick.h"
 #include "framework/PlaySfx.h"
+#include "framework/ProgressBatch.h"
 #include "framework/SoundCollection.h"
 #include "framework/StoredRecord.h"
 #include "framework/ThemeController.h"
@@ -99,6 +100,7 @@ void GameController_Rings::StartGame() {
     OnScoreUpdate();
     SpawnNextRing(false);
     SetStartBoosters();
+    const ProgressBatch batch;  // the deal and its lost mark in one write
     SaveGame();
     // A resumed board without a set keeps its rings; when they fill every slot, the
     // set just dealt fits nowhere and the game is over at once rather than stuck.
@@ -266,6 +268,7 @@ void GameController_Rings::RingOnPointerUp(NextRingController& set) {
     soundCollection->GetSfx(SoundId::Landing)->Play();
     nextRing = nullptr;
 
+    const ProgressBatch batch;  // the drop, its deal and its lost mark in one write
     CheckLines();
     CheckGameOver();
     SaveGame();
@@ -300,6 +303,9 @@ void GameController_Rings::CheckLines() {
         return;
     }
     CountScore();
+    // The lines' coin is won with the drop and stored with it, so a kill during the
+    // effects keeps it; its effect shows with the lines.
+    linesCoin_ = currentRing.Get() && DrawCoin();
     // The cells are as the clearing leaves them already: the next set is dealt and stored
     // now, and shown when the effects are over.
     dealt_ = RingsRules::DealSet(Values(), colorsIndexes, probabilities,
@@ -333,7 +339,8 @@ Routine GameController_Rings::DrawLines() {
     soundCollection->GetSfx(SoundId::Merging)->Play();
     co_await WaitForSeconds{kLinesShown};
     drawLines_.reset();
-    GetCoins();
+    if (RingsController* at = currentRing.Get(); at && linesCoin_)
+        ShowCoinEffect(&at->rectTransform());
     ShowNextRing(dealt_);
     SaveGame();
 }

@@ -128,6 +128,8 @@ private:
     // It is in the record from the drop on, so a resume never offers the dropped set.
     RingCell dealt_ = RingsRules::kEmptyCell;
     std::optional<RoutineId> drawLines_;
+    // Whether the drop whose lines are drawn won a coin.
+    bool linesCoin_ = false;
 };
 
 }  // namespace brickyard

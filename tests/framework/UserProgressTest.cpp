@@ -7,8 +7,10 @@
 
 #include "framework/DerivedGameState.h"
 #include "framework/GameState.h"
+#include "framework/ProgressBatch.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "support/ProgressFixture.h"
 
@@ -105,6 +107,32 @@ struct Operation {
     std::function<void(UserProgress&)> run;
     bool storesAndNotifies;
 };
+
+TEST_F(UserProgressTest, WritesInABatchAreStoredTogetherWhenTheOutermostEnds) {
+    auto& progress = UserProgress::Current();
+    auto record = std::make_shared<GameState>();
+    progress.SetGameState("Get11", record);
+    int commits = 0;
+    Store().Committed.Subscribe([&] { ++commits; });
+    {
+        const ProgressBatch outer;
+        record->SetScore(5);
+        progress.SaveGameState("Get11");
+        {
+            const ProgressBatch inner;
+            progress.SetCoins(3);
+            record->SetIsGameOver(true);
+            progress.SaveGameState("Get11");
+        }
+        EXPECT_EQ(commits, 0) << "held until the outermost batch ends";
+        EXPECT_EQ(Store().GetString("Get11"), "");
+    }
+    EXPECT_EQ(commits, 1);
+    const Json stored = Json::parse(Store().GetString("Get11"));
+    EXPECT_EQ(stored.at("score"), 5);
+    EXPECT_EQ(stored.at("isGameOver"), true);
+    EXPECT_EQ(Json::parse(Store().GetString(UserProgress::kKey)).at("coins"), 3);
+}
 
 TEST_F(UserProgressTest, ChangesAreStoredBeforeTheyAreAnnounced) {
     auto& progress = UserProgress::Current();

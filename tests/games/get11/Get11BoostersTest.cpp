@@ -71,9 +71,10 @@ TEST_F(Get11BoostersTest, ArmingAnyKindLiftsTheWholeBoard) {
 }
 
 TEST_F(Get11BoostersTest, EachKindClearsFallsRefillsAndTestsTheBoard) {
+    // One pair, which no booster touches: a board without one is lost when it is opened.
     const Grid<int> board = BoardPicture({
         {7, 1, 8},
-        {2, 9, 2},
+        {2, 9, 1},
         {1, 6, 1},
     });
     const struct {
@@ -86,27 +87,27 @@ TEST_F(Get11BoostersTest, EachKindClearsFallsRefillsAndTestsTheBoard) {
         {"ClearBrick",
          BoosterType::ClearBrick,
          {1, 1},
-         BoardPicture({{7, 1, 8}, {2, 0, 2}, {1, 6, 1}}),
+         BoardPicture({{7, 1, 8}, {2, 0, 1}, {1, 6, 1}}),
          5},
         {"ClearNumber",
          BoosterType::ClearNumber,
          {0, 1},
-         BoardPicture({{7, 1, 8}, {0, 9, 0}, {1, 6, 1}}),
+         BoardPicture({{7, 1, 8}, {0, 9, 1}, {1, 6, 1}}),
          5},
         {"Explosion",
          BoosterType::Explosion,
          {0, 0},
-         BoardPicture({{7, 1, 8}, {0, 0, 2}, {0, 0, 1}}),
+         BoardPicture({{7, 1, 8}, {0, 0, 1}, {0, 0, 1}}),
          5},
         {"ClearHorizontalLine",
          BoosterType::ClearHorizontalLine,
          {2, 2},
-         BoardPicture({{0, 0, 0}, {2, 9, 2}, {1, 6, 1}}),
+         BoardPicture({{0, 0, 0}, {2, 9, 1}, {1, 6, 1}}),
          5},
         {"ClearVerticalLine",
          BoosterType::ClearVerticalLine,
          {1, 0},
-         BoardPicture({{7, 0, 8}, {2, 0, 2}, {1, 0, 1}}),
+         BoardPicture({{7, 0, 8}, {2, 0, 1}, {1, 0, 1}}),
          5},
     };
     for (const auto& c : cases) {
@@ -135,10 +136,11 @@ TEST_F(Get11BoostersTest, EachKindClearsFallsRefillsAndTestsTheBoard) {
 }
 
 TEST_F(Get11BoostersTest, ABoosterThatLeavesNoPairLosesTheGame) {
-    // The 6 falls under the new brick, which is at most 5 between an 8 and a 9.
+    // The 6 falls under the new brick, which is at most 5 between an 8 and a 9; the
+    // cleared 7 was the last pair.
     OpenOn(BoardPicture({
         {8, 6, 9},
-        {10, 7, 11},
+        {10, 7, 7},
     }));
     Arm(BoosterType::ClearBrick);
     InFrame([&] { Tap({1, 0}); });
@@ -152,14 +154,14 @@ TEST_F(Get11BoostersTest, ABoosterThatLeavesNoPairLosesTheGame) {
 TEST_F(Get11BoostersTest, ClearNumberReadsTheNewNumbersFromTheBoardThatIsLeft) {
     // With the 6s gone the highest number is 4: new bricks are 1 to 3 again.
     OpenOn(BoardPicture({
-        {6, 4, 6},
+        {6, 6, 6},
         {4, 6, 4},
     }));
     Arm(BoosterType::ClearNumber);
     InFrame([&] { Tap({0, 1}); });
     Disarm();
     Settle();
-    ExpectBoard(BoardPicture({{0, 0, 0}, {4, 4, 4}}), 3, "ClearNumber");
+    ExpectBoard(BoardPicture({{0, 0, 0}, {4, 0, 4}}), 3, "ClearNumber");
 }
 
 TEST_F(Get11BoostersTest, UndoAfterAMergeRestoresTheBoardAndScoreAndDropsTheRefill) {
@@ -304,7 +306,7 @@ TEST_F(Get11BoostersTest, AnExplosionSettlesTheBoardOnlyOnceItsBlastIsOver) {
         {16, 17, 18, 19, 20},
         {11, 12, 13, 14, 15},
         {6, 7, 8, 9, 10},
-        {1, 2, 3, 4, 5},
+        {1, 1, 3, 4, 5},  // the pair that keeps the opened board in play
     });
     OpenOn(board);
     Arm(BoosterType::Explosion);
@@ -328,7 +330,7 @@ TEST_F(Get11BoostersTest, AnExplosionSettlesTheBoardOnlyOnceItsBlastIsOver) {
                     {16, 0, 0, 0, 20},
                     {11, 0, 0, 0, 15},
                     {6, 22, 23, 24, 10},
-                    {1, 2, 3, 4, 5},
+                    {1, 1, 3, 4, 5},
                 }),
                 5, "explosion");
     // The top row falls onto row 1 in the three columns of the blast; nothing is left of

@@ -383,17 +383,33 @@ TEST_F(Get11Test, EachLastChanceClearsFallsRefillsAndTestsAgain) {
 
 // ---- resume ----
 
-TEST_F(Get11Test, AStoredGameResumesAsItWas) {
-    const Grid<int> board = BoardPicture({{1, 2, 3}, {4, 5, 6}});
-    auto record = Remember(board, 42);
-    record->SaveGameState();
-    UserProgress::Current().SaveGameState(kId);
-    Open(Layout(board.Size()));
-    EXPECT_EQ(Numbers(), board);
-    EXPECT_EQ(game->gameState->Score(), 42);
-    EXPECT_EQ(game->gameState->FieldSaves().size(), 1u);
-    EXPECT_FALSE(game->isAnimating);
-    ExpectStill();
+TEST_F(Get11Test, AStoredGameResumesAsItWasAndIsLostAtOnceWithoutAPair) {
+    const struct {
+        const char* name;
+        Grid<int> board;
+        bool lost;
+    } cases[] = {
+        {"a pair left", BoardPicture({{1, 2, 3}, {4, 5, 3}}), false},
+        // A turn stored at its refill and cut short while the new bricks landed, before
+        // its game-over test marked the record.
+        {"no pair left", BoardPicture({{1, 2, 3}, {4, 5, 6}}), true},
+    };
+    for (const auto& c : cases) {
+        test::FreshProgress process;
+        auto record = Remember(c.board, 42);
+        record->SaveGameState();
+        UserProgress::Current().SaveGameState(kId);
+        Open(Layout(c.board.Size()));
+        EXPECT_EQ(Numbers(), c.board) << c.name;
+        EXPECT_EQ(game->gameState->Score(), 42) << c.name;
+        EXPECT_EQ(game->gameState->FieldSaves().size(), 1u) << c.name;
+        EXPECT_EQ(gameOvers, c.lost ? 1 : 0) << c.name;
+        EXPECT_EQ(game->gameState->IsGameOver(), c.lost) << c.name;
+        EXPECT_EQ(game->isAnimating, c.lost) << c.name << ": a lost board takes no tap";
+        ExpectStill(c.name);
+        Close();
+        gameOvers = 0;
+    }
 }
 
 TEST_F(Get11Test, ALostOrMisshapenRecordStartsANewGameKeepingTheBest) {

@@ -128,8 +128,9 @@ TEST_F(GameControllerRingsTest, ACompletedLineScoresClearsAtOnceAndTheNextSetCom
 }
 
 TEST_F(GameControllerRingsTest,
-       AKillBetweenTheDropAndTheDealResumesWithTheDealtSetNotTheDroppedOne) {
+       AKillBetweenTheDropAndTheDealResumesWithTheDealtSetNotTheDroppedOneAndKeepsItsCoin) {
     StartGame();
+    game->coinProbability = 1.0f;
     SetBoard(RingsPicture({"... ... ...", "... ... ...", "1.. .1. ..."}));
     Deal("..1");
     DropOn({2, 0});
@@ -140,6 +141,7 @@ TEST_F(GameControllerRingsTest,
     EXPECT_TRUE(FitsSomewhere(Board(), Waiting()));
     EXPECT_EQ(Board(), kEmpty);
     EXPECT_EQ(State().Score(), 3);
+    EXPECT_EQ(UserProgress::Current().Coins(), 1) << "the lines' coin is stored with the drop";
 }
 
 TEST_F(GameControllerRingsTest, TwoLinesAtOnceScoreTwiceAndTheSharedCellCountsOnce) {

@@ -40,7 +40,7 @@ std::vector<std::int32_t> PartedRound(std::int32_t round) {
 }
 
 std::string PartedItem(std::int32_t i) {
-    return "\"" + Pattern(3000 + static_cast<std::size_t>(i % 101), i) + "\"";
+    return std::string("\"").append(Pattern(3000 + static_cast<std::size_t>(i % 101), i)).append("\"");
 }
 
 PreferenceStore::PartedText PartedItems(std::int32_t round) {
@@ -53,7 +53,7 @@ PreferenceStore::PartedText PartedItems(std::int32_t round) {
 std::string PartedWhole(std::int32_t round) {
     std::string items;
     for (const std::int32_t i : PartedRound(round))
-        items += (items.empty() ? "" : ",") + PartedItem(i);
+        items.append(items.empty() ? "" : ",").append(PartedItem(i));
     return "{\"h\":[" + items + "],\"round\":" + std::to_string(round) + "}";
 }
 

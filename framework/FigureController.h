@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "framework/Brick.h"
+#include "framework/DragFollow.h"
 #include "framework/NumberedBrick.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -58,11 +58,11 @@ public:
     std::vector<Brick*> BrickPointers() const;
 
     RectTransform& slotRect() const { return transform(); }
-    Vec2 offset() const { return offset_; }
-    Vec2 cachedPosition() const { return cachedPosition_; }
-    Vec3 cachedScale() const { return cachedScale_; }
-    Vec2 targetPosition() const { return targetPosition_; }
-    Vec2 currentOffset() const { return currentOffset_; }
+    Vec2 offset() const { return follow_.offset(); }
+    Vec2 cachedPosition() const { return follow_.cachedPosition(); }
+    Vec3 cachedScale() const { return follow_.cachedScale(); }
+    Vec2 targetPosition() const { return follow_.targetPosition(); }
+    Vec2 currentOffset() const { return follow_.currentOffset(); }
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
@@ -75,17 +75,9 @@ protected:
 
 private:
     bool Ready() const { return !bricks.empty() && !isBlocked; }
-    void StartGlides(Vec2 from, Vec2 to, Vec3 scale);
-    void StopGlides();
 
     bool isBlocked = false;
-    Vec2 offset_;
-    Vec2 cachedPosition_;
-    Vec3 cachedScale_;
-    Vec2 targetPosition_;
-    Vec2 currentOffset_;
-    std::optional<RoutineId> moveGlide_;
-    std::optional<RoutineId> scaleGlide_;
+    DragFollow follow_{*this};
 };
 
 }  // namespace brickyard

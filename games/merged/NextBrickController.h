@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
+#include "framework/DragFollow.h"
 #include "games/merged/MergedBrick.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -63,8 +63,8 @@ public:
     std::vector<Brick*> BrickPointers() const;
 
     RectTransform& areaRect() const { return transform(); }
-    Vec2 cachedPosition() const { return cachedPosition_; }
-    Vec3 cachedScale() const { return cachedScale_; }
+    Vec2 cachedPosition() const { return follow_.cachedPosition(); }
+    Vec3 cachedScale() const { return follow_.cachedScale(); }
     // The turn the area has or is turning to, in degrees counter-clockwise, 0 to 360.
     float cachedRotation() const { return cachedRotation_; }
 
@@ -80,17 +80,10 @@ protected:
 
 private:
     bool Ready() const { return !bricks.empty() && !isBlocked; }
-    void StartGlides(Vec2 from, Vec2 to, Vec3 scale);
 
-    std::optional<RoutineId> moveGlide_;
-    std::optional<RoutineId> scaleGlide_;
-    Vec2 offset_;
-    Vec2 cachedPosition_;
-    Vec3 cachedScale_;
+    DragFollow follow_{*this};
     float cachedRotation_ = 0.0f;
     float bricksCachedRotation_ = 0.0f;
-    Vec2 targetPosition_;
-    Vec2 currentOffset_;
     bool isAnimating = false;
     bool isRotating = false;
     bool isBlocked = false;

@@ -107,8 +107,7 @@ NumberedBrick& GameController_2048Bricks::SpawnBrick(Coords coords, std::int32_t
     brick.SetColorIndex(GetColorIndex(number));
     // Outside booster use taps go through the bricks to the column stripes.
     SetRaycast(brick, false);
-    brick.PointerClick.Subscribe([this](Brick& tapped) { OnHighlightedTargetClick(&tapped); },
-                                 *this);
+    ListenToTaps(brick);
     return brick;
 }
 

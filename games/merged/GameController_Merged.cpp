@@ -37,22 +37,12 @@ struct GameController_Merged::Pass {
 // ---- creation ----
 
 void GameController_Merged::Start() {
-    field = BrickField(bricksCount);
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
-    }
+    BuildEmptyBoard(emptyBrickPrefab);
     TakeGameState();
     NextBrickController& area = *nextBrickController;
     area.PointerClick.Subscribe([this](NextBrickController& c) { OnNextBrickClick(c); }, *this);
     area.PointerUp.Subscribe([this](NextBrickController& c) { OnNextBrickPointerUp(c); }, *this);
     StartGame();
-}
-
-void GameController_Merged::SpawnEmptyBrick(Coords coords) {
-    auto& tile = Instantiate<Brick>(Required(emptyBrickPrefab, "empty-cell template"),
-                                    &fieldTransform->gameObject());
-    PlaceInCell(tile.rectTransform(), coords);
-    ListenToTaps(tile);
 }
 
 MergedBrick& GameController_Merged::SpawnBrick(Coords coords, std::int32_t number) {
@@ -64,11 +54,6 @@ MergedBrick& GameController_Merged::SpawnBrick(Coords coords, std::int32_t numbe
     ListenToTaps(brick);
     field.at(coords) = brick;
     return brick;
-}
-
-void GameController_Merged::ListenToTaps(Brick& brick) {
-    brick.PointerClick.Subscribe([this](Brick& tapped) { OnHighlightedTargetClick(&tapped); },
-                                 *this);
 }
 
 // ---- starting, resuming, saving ----

@@ -55,8 +55,8 @@ bool Usable(const Bricks2048Layout& layout) {
 }  // namespace
 
 Bricks2048Layout Bricks2048Scene::LoadLayout() {
-    Bricks2048Layout layout =
-        TemplateParts::LoadLayout(kLayoutAsset, Bricks2048Layout{}, [](const Bricks2048Layout& stored) {
+    Bricks2048Layout layout = TemplateParts::LoadLayout(
+        kLayoutAsset, Bricks2048Layout{}, [](const Bricks2048Layout& stored) {
             return Usable(stored) ? std::string() : std::string("board or speeds unusable");
         });
     TemplateParts::KeepCoinChance(kLayoutAsset, layout.coinProbability);

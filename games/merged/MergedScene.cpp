@@ -99,8 +99,7 @@ GameObject& AddTurnHint(GameObject& board, const MergedLayout& layout) {
 }  // namespace
 
 MergedLayout MergedScene::LoadLayout() {
-    MergedLayout layout =
-        TemplateParts::LoadLayout(kLayoutAsset, MergedLayout{}, Unplayable);
+    MergedLayout layout = TemplateParts::LoadLayout(kLayoutAsset, MergedLayout{}, Unplayable);
     TemplateParts::KeepCoinChance(kLayoutAsset, layout.coinProbability);
     return layout;
 }

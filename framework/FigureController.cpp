@@ -2,28 +2,10 @@
 
 namespace brickyard {
 
-FigureController::FigureController() {
-    PointerUp.Subscribe([](FigureController&) {});
-    PointerClick.Subscribe([](FigureController&) {});
-}
-
-void FigureController::Awake() {
-    follow_.CacheHome(verticalOffset);
-}
-
-void FigureController::Update() {
-    if (Ready()) follow_.Follow();
-}
-
 void FigureController::OnPointerDown(PointerEventData& eventData) {
     if (!Ready()) return;
     slotRect().SetAsLastSibling();
     follow_.Lift(ScreenPointToAnchoredPosition(eventData.position));
-}
-
-void FigureController::OnDrag(PointerEventData& eventData) {
-    if (!Ready()) return;
-    follow_.MoveTo(ScreenPointToAnchoredPosition(eventData.position));
 }
 
 void FigureController::OnPointerUp(PointerEventData&) {
@@ -48,14 +30,6 @@ void FigureController::Rotate(float rotation) {
 
 void FigureController::ResetPosition() {
     follow_.PutHome();
-}
-
-Vec2 FigureController::ScreenPointToAnchoredPosition(Vec2 screenPoint) const {
-    return follow_.ScreenPointToAnchoredPosition(screenPoint, BrickPointers());
-}
-
-std::vector<Brick*> FigureController::BrickPointers() const {
-    return LiveBrickPointers(bricks);
 }
 
 }  // namespace brickyard

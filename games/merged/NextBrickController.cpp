@@ -19,19 +19,10 @@ float Normalized(float degrees) {
 
 }  // namespace
 
-NextBrickController::NextBrickController() {
-    PointerClick.Subscribe([](NextBrickController&) {});
-    PointerUp.Subscribe([](NextBrickController&) {});
-}
-
 void NextBrickController::Awake() {
-    follow_.CacheHome(verticalOffset);
+    CarriedGroup::Awake();
     cachedRotation_ = Normalized(areaRect().localRotation);
     bricksCachedRotation_ = 0.0f;
-}
-
-void NextBrickController::Update() {
-    if (Ready()) follow_.Follow();
 }
 
 void NextBrickController::OnPointerDown(PointerEventData&) {
@@ -45,10 +36,6 @@ void NextBrickController::OnBeginDrag(PointerEventData& eventData) {
     isRotating = false;
     follow_.StopGlides();
     follow_.Lift(ScreenPointToAnchoredPosition(eventData.position));
-}
-
-void NextBrickController::OnDrag(PointerEventData& eventData) {
-    if (Ready()) follow_.MoveTo(ScreenPointToAnchoredPosition(eventData.position));
 }
 
 void NextBrickController::OnPointerUp(PointerEventData&) {
@@ -110,13 +97,4 @@ void NextBrickController::ResetBricksRotation() {
         if (MergedBrick* live = brick.Get()) live->rectTransform().localRotation = 0.0f;
     }
 }
-
-Vec2 NextBrickController::ScreenPointToAnchoredPosition(Vec2 screenPoint) const {
-    return follow_.ScreenPointToAnchoredPosition(screenPoint, BrickPointers());
-}
-
-std::vector<Brick*> NextBrickController::BrickPointers() const {
-    return LiveBrickPointers(bricks);
-}
-
 }  // namespace brickyard

@@ -68,23 +68,27 @@ void DragFollow::PutHome() {
 Vec2 DragFollow::ScreenPointToAnchoredPosition(Vec2 screenPoint,
                                                const std::vector<Brick*>& bricks) const {
     const RectTransform& area = rect();
-    Vec2 local = screenPoint;
-    if (const RectTransform* parent = area.parent()) {
-        parent->ScreenPointToLocalPoint(screenPoint, &Camera::main(), local);
-    } else {
-        local = Camera::main().ScreenToWorld(screenPoint);
-    }
-    // The parent's local point is where the pivot should go; the anchored position is
-    // measured from the anchor reference.
-    const Vec2 anchorReference = area.localPosition() - area.anchoredPosition;
     const Affine2 turn = Affine2::RotateDegrees(area.localRotation);
     float lowest = std::numeric_limits<float>::max();
     for (const Brick* brick : bricks) {
         lowest = std::min(lowest, turn.ApplyVector(brick->rectTransform().localPosition()).y);
     }
     if (lowest == std::numeric_limits<float>::max()) lowest = 0.0f;
-    const Vec2 anchored = local - anchorReference;
+    const Vec2 anchored = PivotAt(area, screenPoint);
     return {anchored.x, anchored.y - lowest};
+}
+
+Vec2 DragFollow::PivotAt(const RectTransform& rect, Vec2 screenPoint) {
+    Vec2 local = screenPoint;
+    if (const RectTransform* parent = rect.parent()) {
+        parent->ScreenPointToLocalPoint(screenPoint, &Camera::main(), local);
+    } else {
+        local = Camera::main().ScreenToWorld(screenPoint);
+    }
+    // The parent's local point is where the pivot should go; the anchored position is
+    // measured from the anchor reference.
+    const Vec2 anchorReference = rect.localPosition() - rect.anchoredPosition;
+    return local - anchorReference;
 }
 
 }  // namespace brickyard

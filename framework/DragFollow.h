@@ -37,6 +37,8 @@ public:
     // A screen point in the rectangle's anchored-position space, lowered by the lowest of
     // `bricks`: placed there, the lowest brick is at the finger's height.
     Vec2 ScreenPointToAnchoredPosition(Vec2 screenPoint, const std::vector<Brick*>& bricks) const;
+    // The anchored position that puts the rectangle's pivot on a screen point.
+    static Vec2 PivotAt(const RectTransform& rect, Vec2 screenPoint);
 
     Vec2 offset() const { return offset_; }
     Vec2 cachedPosition() const { return cachedPosition_; }

@@ -10,6 +10,7 @@
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
 #include "framework/SoundCollection.h"
+#include "framework/StoredField.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
 #include "framework/boosters/ClearHorizontalLines.h"
@@ -199,16 +200,8 @@ void GameController_2048Bricks::SpawnStartingBricks() {
 }
 
 std::vector<std::int32_t> GameController_2048Bricks::StoredField() const {
-    std::vector<std::int32_t> stored;
-    stored.reserve(static_cast<std::size_t>(bricksCount.x) *
-                   static_cast<std::size_t>(bricksCount.y));
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const NumberedBrick* brick = field.at(x, y).Get();
-            stored.push_back(brick ? brick->Number() : 0);
-        }
-    }
-    return stored;
+    return brickyard::StoredField::Write(
+        field, [](const NumberedBrick* brick) { return brick ? brick->Number() : 0; });
 }
 
 void GameController_2048Bricks::OnLockChanged() {

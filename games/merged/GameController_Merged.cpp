@@ -11,6 +11,7 @@
 #include "framework/PlaySfx.h"
 #include "framework/ProgressBatch.h"
 #include "framework/SoundCollection.h"
+#include "framework/StoredField.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
 #include "games/merged/MergedBrick.h"
@@ -188,16 +189,8 @@ std::vector<std::int32_t> GameController_Merged::NextNumbers() const {
 }
 
 std::vector<std::int32_t> GameController_Merged::StoredField() const {
-    std::vector<std::int32_t> stored;
-    stored.reserve(static_cast<std::size_t>(bricksCount.x) *
-                   static_cast<std::size_t>(bricksCount.y));
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const NumberedBrick* brick = field.at(x, y).Get();
-            stored.push_back(brick ? brick->Number() : 0);
-        }
-    }
-    return stored;
+    return brickyard::StoredField::Write(
+        field, [](const NumberedBrick* brick) { return brick ? brick->Number() : 0; });
 }
 
 void GameController_Merged::SaveGame() {

@@ -151,13 +151,8 @@ void GameController_2048Bricks::ResetBoard() {
     settleRequested_ = false;
     isFalling = false;
     timeSinceMoveDown = 0.0f;
-    // Bricks on their way to a merge are on screen but no longer on the board.
-    for (const Ref<GameObject>& child : fieldTransform->gameObject().Children()) {
-        if (GameObject* object = child.Get(); object && object->GetComponent<NumberedBrick>())
-            Destroy(*object);
-    }
+    ClearBoardBricks();
     currentBrick = nullptr;
-    field = BrickField(bricksCount);
     StartFall(false);
 }
 

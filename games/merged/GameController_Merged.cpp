@@ -79,13 +79,7 @@ void GameController_Merged::ResetBoard() {
     pendingWork_ = 0;
     isAnimating = false;
     DestroyNextBricks();
-    // Bricks sliding into a merge are on screen but no longer on the board.
-    for (const Ref<GameObject>& child : fieldTransform->gameObject().Children()) {
-        if (GameObject* object = child.Get(); object && object->GetComponent<NumberedBrick>()) {
-            Destroy(*object);
-        }
-    }
-    field = BrickField(bricksCount);
+    ClearBoardBricks();
 }
 
 bool GameController_Merged::LoadGame() {

@@ -393,6 +393,15 @@ NumberedBrick& BaseGameController<void>::SpawnBrickInCell(Coords coords, std::in
     return brick;
 }
 
+void BaseGameController<void>::ClearBoardBricks() {
+    for (const Ref<GameObject>& child : fieldTransform->gameObject().Children()) {
+        if (GameObject* object = child.Get(); object && object->GetComponent<NumberedBrick>()) {
+            Destroy(*object);
+        }
+    }
+    field = BrickField(bricksCount);
+}
+
 void BaseGameController<void>::AnimateMerge(std::vector<BrickPath> paths, Callback completion) {
     std::stable_sort(paths.begin(), paths.end(), [](const BrickPath& a, const BrickPath& b) {
         return a.path.size() > b.path.size();

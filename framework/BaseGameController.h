@@ -136,6 +136,9 @@ public:
     void BuildEmptyBoard(const Template* emptyBrickPrefab);
     // A brick of the brick template on the cell, taking taps, held by the field.
     NumberedBrick& SpawnBrickInCell(Coords coords, std::int32_t number, std::int32_t colorIndex);
+    // Destroys every numbered brick under the board, those still moving into a merge (on
+    // screen but no longer on the board) included, and leaves an empty field.
+    void ClearBoardBricks();
     // Walks the bricks to their target in lock-step, farthest first, so that all arrive
     // together; then they vanish and `completion` runs. An undo voids what is left.
     void AnimateMerge(std::vector<BrickPath> paths, Callback completion);

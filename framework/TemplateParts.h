@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/Ref.h"
+#include "platform/Resources.h"
 #include "platform/Vec2.h"
 
 namespace brickyard {
@@ -25,6 +28,29 @@ public:
                                                              const std::vector<Vec2>& places,
                                                              float size, float homeScale,
                                                              float verticalOffset);
+
+    // The game's layout as stored in `asset`, or `builtIn` (and a logged reason) when it
+    // cannot be read or `unplayable` names what is wrong with it (empty when nothing is).
+    template <class Layout, class Check>
+    static Layout LoadLayout(const char* asset, const Layout& builtIn, Check unplayable) {
+        Layout layout = builtIn;
+        if (!Resources::Load(asset, layout)) {
+            Log::Error(std::string(asset) + ": using the built-in layout");
+            return builtIn;
+        }
+        if (const std::string why = unplayable(layout); !why.empty()) {
+            Log::Error(std::string(asset) + ": " + why + "; using the built-in layout");
+            return builtIn;
+        }
+        return layout;
+    }
+    // A stored coin chance outside 0 to 1, clamped into it (and logged).
+    static void KeepCoinChance(const char* asset, float& coinProbability) {
+        if (coinProbability < 0.0f || coinProbability > 1.0f) {
+            Log::Error(std::string(asset) + ": coinProbability is a chance, kept within 0 to 1");
+            coinProbability = std::clamp(coinProbability, 0.0f, 1.0f);
+        }
+    }
 };
 
 }  // namespace brickyard

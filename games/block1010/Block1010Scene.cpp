@@ -21,17 +21,12 @@
 namespace brickyard {
 
 Block1010Layout Block1010Scene::LoadLayout() {
-    Block1010Layout layout;
-    if (!Resources::Load(kLayoutAsset, layout)) {
-        Log::Error(std::string(kLayoutAsset) + ": using the built-in layout");
-        return Block1010Layout{};
-    }
-    if (layout.columns < 3 || layout.rows < 3 || layout.cellSize <= 0.0f || layout.slots.empty()) {
-        Log::Error(std::string(kLayoutAsset) +
-                   ": board or slots unusable; using the built-in layout");
-        return Block1010Layout{};
-    }
-    return layout;
+    return TemplateParts::LoadLayout(
+        kLayoutAsset, Block1010Layout{}, [](const Block1010Layout& stored) {
+            const bool unusable = stored.columns < 3 || stored.rows < 3 ||
+                                  stored.cellSize <= 0.0f || stored.slots.empty();
+            return unusable ? std::string("board or slots unusable") : std::string();
+        });
 }
 
 void Block1010Scene::Register() {

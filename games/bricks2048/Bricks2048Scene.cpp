@@ -55,20 +55,11 @@ bool Usable(const Bricks2048Layout& layout) {
 }  // namespace
 
 Bricks2048Layout Bricks2048Scene::LoadLayout() {
-    Bricks2048Layout layout;
-    if (!Resources::Load(kLayoutAsset, layout)) {
-        Log::Error(std::string(kLayoutAsset) + ": using the built-in layout");
-        return Bricks2048Layout{};
-    }
-    if (!Usable(layout)) {
-        Log::Error(std::string(kLayoutAsset) +
-                   ": board or speeds unusable; using the built-in layout");
-        return Bricks2048Layout{};
-    }
-    if (layout.coinProbability < 0.0f || layout.coinProbability > 1.0f) {
-        Log::Error(std::string(kLayoutAsset) + ": coinProbability is a chance, kept within 0 to 1");
-        layout.coinProbability = std::clamp(layout.coinProbability, 0.0f, 1.0f);
-    }
+    Bricks2048Layout layout = TemplateParts::LoadLayout(
+        kLayoutAsset, Bricks2048Layout{}, [](const Bricks2048Layout& stored) {
+            return Usable(stored) ? std::string() : std::string("board or speeds unusable");
+        });
+    TemplateParts::KeepCoinChance(kLayoutAsset, layout.coinProbability);
     return layout;
 }
 

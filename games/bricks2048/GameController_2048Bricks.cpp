@@ -10,6 +10,7 @@
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
 #include "framework/SoundCollection.h"
+#include "framework/StoredField.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
 #include "framework/boosters/ClearHorizontalLines.h"
@@ -107,8 +108,7 @@ NumberedBrick& GameController_2048Bricks::SpawnBrick(Coords coords, std::int32_t
     brick.SetColorIndex(GetColorIndex(number));
     // Outside booster use taps go through the bricks to the column stripes.
     SetRaycast(brick, false);
-    brick.PointerClick.Subscribe([this](Brick& tapped) { OnHighlightedTargetClick(&tapped); },
-                                 *this);
+    ListenToTaps(brick);
     return brick;
 }
 
@@ -151,13 +151,8 @@ void GameController_2048Bricks::ResetBoard() {
     settleRequested_ = false;
     isFalling = false;
     timeSinceMoveDown = 0.0f;
-    // Bricks on their way to a merge are on screen but no longer on the board.
-    for (const Ref<GameObject>& child : fieldTransform->gameObject().Children()) {
-        if (GameObject* object = child.Get(); object && object->GetComponent<NumberedBrick>())
-            Destroy(*object);
-    }
+    ClearBoardBricks();
     currentBrick = nullptr;
-    field = BrickField(bricksCount);
     StartFall(false);
 }
 
@@ -200,16 +195,8 @@ void GameController_2048Bricks::SpawnStartingBricks() {
 }
 
 std::vector<std::int32_t> GameController_2048Bricks::StoredField() const {
-    std::vector<std::int32_t> stored;
-    stored.reserve(static_cast<std::size_t>(bricksCount.x) *
-                   static_cast<std::size_t>(bricksCount.y));
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const NumberedBrick* brick = field.at(x, y).Get();
-            stored.push_back(brick ? brick->Number() : 0);
-        }
-    }
-    return stored;
+    return brickyard::StoredField::Write(
+        field, [](const NumberedBrick* brick) { return brick ? brick->Number() : 0; });
 }
 
 void GameController_2048Bricks::OnLockChanged() {

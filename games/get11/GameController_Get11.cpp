@@ -63,13 +63,8 @@ void GameController_Get11::ResetBoard() {
     ForgetPendingSteps();
     isAnimating = false;
     isMerging = false;
-    // Bricks sliding into a merge or playing their destroy animation are on screen but no
-    // longer on the board.
-    for (const Ref<GameObject>& child : fieldTransform->gameObject().Children()) {
-        if (GameObject* object = child.Get(); object && object->GetComponent<NumberedBrick>())
-            Destroy(*object);
-    }
-    field = BrickField(bricksCount);
+    // Bricks playing their destroy animation go too.
+    ClearBoardBricks();
 }
 
 bool GameController_Get11::LoadGame() {

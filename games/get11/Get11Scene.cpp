@@ -32,20 +32,11 @@ bool Usable(const Get11Layout& layout) {
 }  // namespace
 
 Get11Layout Get11Scene::LoadLayout() {
-    Get11Layout layout;
-    if (!Resources::Load(kLayoutAsset, layout)) {
-        Log::Error(std::string(kLayoutAsset) + ": using the built-in layout");
-        return Get11Layout{};
-    }
-    if (!Usable(layout)) {
-        Log::Error(std::string(kLayoutAsset) +
-                   ": board or motion unusable; using the built-in layout");
-        return Get11Layout{};
-    }
-    if (layout.coinProbability < 0.0f || layout.coinProbability > 1.0f) {
-        Log::Error(std::string(kLayoutAsset) + ": coinProbability is a chance, kept within 0 to 1");
-        layout.coinProbability = std::clamp(layout.coinProbability, 0.0f, 1.0f);
-    }
+    Get11Layout layout =
+        TemplateParts::LoadLayout(kLayoutAsset, Get11Layout{}, [](const Get11Layout& stored) {
+            return Usable(stored) ? std::string() : std::string("board or motion unusable");
+        });
+    TemplateParts::KeepCoinChance(kLayoutAsset, layout.coinProbability);
     return layout;
 }
 

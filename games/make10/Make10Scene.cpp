@@ -73,16 +73,12 @@ Template::Builder Counter(const Make10Layout& layout) {
 }  // namespace
 
 Make10Layout Make10Scene::LoadLayout() {
-    Make10Layout layout;
-    if (!Resources::Load(kLayoutAsset, layout)) {
-        Log::Error(std::string(kLayoutAsset) + ": using the built-in layout");
-        return Make10Layout{};
-    }
-    if (layout.columns < 2 || layout.rows < 2 || layout.cellSize <= 0.0f || layout.slots.empty()) {
-        Log::Error(std::string(kLayoutAsset) +
-                   ": board or slots unusable; using the built-in layout");
-        return Make10Layout{};
-    }
+    Make10Layout layout =
+        TemplateParts::LoadLayout(kLayoutAsset, Make10Layout{}, [](const Make10Layout& stored) {
+            const bool unusable = stored.columns < 2 || stored.rows < 2 ||
+                                  stored.cellSize <= 0.0f || stored.slots.empty();
+            return unusable ? std::string("board or slots unusable") : std::string();
+        });
     if (!Make10Rules::BoundsHold({layout.minValue, layout.maxValue, layout.maxNumber})) {
         Log::Error(std::string(kLayoutAsset) + ": minValue " + std::to_string(layout.minValue) +
                    ", maxValue " + std::to_string(layout.maxValue) + " and maxNumber " +

@@ -11,6 +11,7 @@
 #include "framework/PlaySfx.h"
 #include "framework/ProgressBatch.h"
 #include "framework/SoundCollection.h"
+#include "framework/StoredField.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
 #include "games/merged/MergedBrick.h"
@@ -37,22 +38,12 @@ struct GameController_Merged::Pass {
 // ---- creation ----
 
 void GameController_Merged::Start() {
-    field = BrickField(bricksCount);
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
-    }
+    BuildEmptyBoard(emptyBrickPrefab);
     TakeGameState();
     NextBrickController& area = *nextBrickController;
     area.PointerClick.Subscribe([this](NextBrickController& c) { OnNextBrickClick(c); }, *this);
     area.PointerUp.Subscribe([this](NextBrickController& c) { OnNextBrickPointerUp(c); }, *this);
     StartGame();
-}
-
-void GameController_Merged::SpawnEmptyBrick(Coords coords) {
-    auto& tile = Instantiate<Brick>(Required(emptyBrickPrefab, "empty-cell template"),
-                                    &fieldTransform->gameObject());
-    PlaceInCell(tile.rectTransform(), coords);
-    ListenToTaps(tile);
 }
 
 MergedBrick& GameController_Merged::SpawnBrick(Coords coords, std::int32_t number) {
@@ -64,11 +55,6 @@ MergedBrick& GameController_Merged::SpawnBrick(Coords coords, std::int32_t numbe
     ListenToTaps(brick);
     field.at(coords) = brick;
     return brick;
-}
-
-void GameController_Merged::ListenToTaps(Brick& brick) {
-    brick.PointerClick.Subscribe([this](Brick& tapped) { OnHighlightedTargetClick(&tapped); },
-                                 *this);
 }
 
 // ---- starting, resuming, saving ----
@@ -93,13 +79,7 @@ void GameController_Merged::ResetBoard() {
     pendingWork_ = 0;
     isAnimating = false;
     DestroyNextBricks();
-    // Bricks sliding into a merge are on screen but no longer on the board.
-    for (const Ref<GameObject>& child : fieldTransform->gameObject().Children()) {
-        if (GameObject* object = child.Get(); object && object->GetComponent<NumberedBrick>()) {
-            Destroy(*object);
-        }
-    }
-    field = BrickField(bricksCount);
+    ClearBoardBricks();
 }
 
 bool GameController_Merged::LoadGame() {
@@ -203,16 +183,8 @@ std::vector<std::int32_t> GameController_Merged::NextNumbers() const {
 }
 
 std::vector<std::int32_t> GameController_Merged::StoredField() const {
-    std::vector<std::int32_t> stored;
-    stored.reserve(static_cast<std::size_t>(bricksCount.x) *
-                   static_cast<std::size_t>(bricksCount.y));
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const NumberedBrick* brick = field.at(x, y).Get();
-            stored.push_back(brick ? brick->Number() : 0);
-        }
-    }
-    return stored;
+    return brickyard::StoredField::Write(
+        field, [](const NumberedBrick* brick) { return brick ? brick->Number() : 0; });
 }
 
 void GameController_Merged::SaveGame() {

@@ -66,7 +66,6 @@ public:
     virtual bool LoadGame();
 
     // ---- own operations ----
-    void SpawnEmptyBrick(Coords coords);
     MergedBrick& SpawnBrick(Coords coords, std::int32_t number);
     // Fills the waiting group from the numbers or, with none, at random.
     void SpawnNextBricks(const std::vector<std::int32_t>& numbers = {});
@@ -100,7 +99,6 @@ private:
     struct Pass;
 
     MergedRules::Neighbours Neighbours() const;
-    void ListenToTaps(Brick& brick);
     // Forgets a turn cut short and every brick of the board, moving ones included.
     void ResetBoard();
     void DestroyNextBricks();

@@ -99,19 +99,8 @@ GameObject& AddTurnHint(GameObject& board, const MergedLayout& layout) {
 }  // namespace
 
 MergedLayout MergedScene::LoadLayout() {
-    MergedLayout layout;
-    if (!Resources::Load(kLayoutAsset, layout)) {
-        Log::Error(std::string(kLayoutAsset) + ": using the built-in layout");
-        return MergedLayout{};
-    }
-    if (const std::string why = Unplayable(layout); !why.empty()) {
-        Log::Error(std::string(kLayoutAsset) + ": " + why + "; using the built-in layout");
-        return MergedLayout{};
-    }
-    if (layout.coinProbability < 0.0f || layout.coinProbability > 1.0f) {
-        Log::Error(std::string(kLayoutAsset) + ": coinProbability is a chance, kept within 0 to 1");
-        layout.coinProbability = std::clamp(layout.coinProbability, 0.0f, 1.0f);
-    }
+    MergedLayout layout = TemplateParts::LoadLayout(kLayoutAsset, MergedLayout{}, Unplayable);
+    TemplateParts::KeepCoinChance(kLayoutAsset, layout.coinProbability);
     return layout;
 }
 

@@ -114,13 +114,7 @@ void GameController::ResetBoard() {
     turnPlaying_ = false;
     ClearSelection();
     DestroyNextBricks();
-    // Bricks walking to a merge are on screen but no longer on the board.
-    for (const Ref<GameObject>& child : fieldTransform->gameObject().Children()) {
-        if (GameObject* object = child.Get(); object && object->GetComponent<NumberedBrick>()) {
-            Destroy(*object);
-        }
-    }
-    field = BrickField(bricksCount);
+    ClearBoardBricks();
 }
 
 bool GameController::LoadGame() {

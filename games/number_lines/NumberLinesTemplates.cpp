@@ -107,20 +107,11 @@ NumberLinesLayout NumberLinesTemplates::DefaultLayout(Shape shape) {
 
 NumberLinesLayout NumberLinesTemplates::LoadLayout(Shape shape) {
     const char* asset = TemplateName(shape);
-    NumberLinesLayout layout = DefaultLayout(shape);
-    if (!Resources::Load(asset, layout)) {
-        Log::Error(std::string(asset) + ": using the built-in layout");
-        return DefaultLayout(shape);
-    }
-    if (!Usable(layout)) {
-        Log::Error(std::string(asset) +
-                   ": board, strip or rules unusable; using the built-in layout");
-        return DefaultLayout(shape);
-    }
-    if (layout.coinProbability < 0.0f || layout.coinProbability > 1.0f) {
-        Log::Error(std::string(asset) + ": coinProbability is a chance, kept within 0 to 1");
-        layout.coinProbability = std::clamp(layout.coinProbability, 0.0f, 1.0f);
-    }
+    NumberLinesLayout layout =
+        TemplateParts::LoadLayout(asset, DefaultLayout(shape), [](const NumberLinesLayout& stored) {
+            return Usable(stored) ? std::string() : std::string("board, strip or rules unusable");
+        });
+    TemplateParts::KeepCoinChance(asset, layout.coinProbability);
     return layout;
 }
 

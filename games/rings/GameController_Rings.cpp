@@ -79,8 +79,7 @@ void GameController_Rings::SpawnRingBrick(Coords coords) {
             if (RingsController* merged = at.Get()) OnColorMerge(*merged, color);
         },
         *this);
-    cell.PointerClick.Subscribe([this](Brick& tapped) { OnHighlightedTargetClick(&tapped); },
-                                *this);
+    ListenToTaps(cell);
     rings.at(coords) = cell;
 }
 

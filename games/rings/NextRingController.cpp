@@ -1,7 +1,7 @@
 #include "games/rings/NextRingController.h"
 
+#include "framework/DragFollow.h"
 #include "framework/MoveHelper.h"
-#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -39,17 +39,7 @@ void NextRingController::Clear() {
 }
 
 Vec2 NextRingController::ScreenPointToAnchoredPosition(Vec2 screenPoint) const {
-    const RectTransform& rect = transform();
-    Vec2 local = screenPoint;
-    if (const RectTransform* parent = rect.parent()) {
-        parent->ScreenPointToLocalPoint(screenPoint, &Camera::main(), local);
-    } else {
-        local = Camera::main().ScreenToWorld(screenPoint);
-    }
-    // The parent's local point is where the pivot goes; the anchored position is
-    // measured from the anchor reference.
-    const Vec2 anchorReference = rect.localPosition() - rect.anchoredPosition;
-    return local - anchorReference + Vec2{0.0f, verticalOffset};
+    return DragFollow::PivotAt(transform(), screenPoint) + Vec2{0.0f, verticalOffset};
 }
 
 void NextRingController::OnPointerDown(PointerEventData& eventData) {

@@ -33,17 +33,9 @@ bool Usable(const RingsLayout& layout) {
 }  // namespace
 
 RingsLayout RingsScene::LoadLayout() {
-    RingsLayout layout;
-    if (!Resources::Load(kLayoutAsset, layout)) {
-        Log::Error(std::string(kLayoutAsset) + ": using the built-in layout");
-        return RingsLayout{};
-    }
-    if (!Usable(layout)) {
-        Log::Error(std::string(kLayoutAsset) +
-                   ": board or colours unusable; using the built-in layout");
-        return RingsLayout{};
-    }
-    return layout;
+    return TemplateParts::LoadLayout(kLayoutAsset, RingsLayout{}, [](const RingsLayout& stored) {
+        return Usable(stored) ? std::string() : std::string("board or colours unusable");
+    });
 }
 
 void RingsScene::Register() {

@@ -9,7 +9,19 @@
 namespace brickyard {
 namespace {
 
-using DriverGet11Test = test::DriverSession;
+class DriverGet11Test : public test::DriverSession {
+protected:
+    // A game in play on `field`, 6 points scored, no undo points.
+    void StoreScoredSix(const std::vector<int>& field) {
+        Store("Get11", {{"score", 6},
+                        {"topScore", 6},
+                        {"field", field},
+                        {"nextBricks", Json::array()},
+                        {"fieldSaves", Json::array()},
+                        {"isGameOver", false},
+                        {"themeId", ""}});
+    }
+};
 
 // A 5 x 5 board drawn as rows, top row first, in its stored form (column after column).
 std::vector<int> Stored(const std::vector<std::vector<int>>& rows) {
@@ -20,21 +32,20 @@ std::vector<int> Stored(const std::vector<std::vector<int>>& rows) {
     return field;
 }
 
-TEST_F(DriverGet11Test, TappingTheCornerOfAnLOfTwosMergesFallsRefillsAndIsStored) {
-    const std::vector<int> before = Stored({
+// An L of three 2s in the bottom-left corner, on a board with no other group.
+std::vector<int> LOfTwos() {
+    return Stored({
         {4, 1, 3, 1, 4},
         {1, 3, 4, 3, 1},
         {3, 4, 1, 4, 3},
         {2, 1, 3, 1, 4},
         {2, 2, 4, 3, 1},
     });
-    Store("Get11", {{"score", 6},
-                    {"topScore", 6},
-                    {"field", before},
-                    {"nextBricks", Json::array()},
-                    {"fieldSaves", Json::array()},
-                    {"isGameOver", false},
-                    {"themeId", ""}});
+}
+
+TEST_F(DriverGet11Test, TappingTheCornerOfAnLOfTwosMergesFallsRefillsAndIsStored) {
+    const std::vector<int> before = LOfTwos();
+    StoreScoredSix(before);
     const auto answers = Drive("Get11", {{{"cmd", "tapCell"}, {"x", 0}, {"y", 0}},
                                          {{"cmd", "settle"}},
                                          {{"cmd", "state"}},
@@ -83,22 +94,10 @@ TEST_F(DriverGet11Test, TappingTheCornerOfAnLOfTwosMergesFallsRefillsAndIsStored
 // and so is the score, wherever the turn was cut; once the merge has scored, its board
 // is the one that resumes (it falls and refills), so the merge cannot be played twice.
 TEST_F(DriverGet11Test, AMergeCutByAFlipResumesWithTheScoreItsBoardEarned) {
-    const std::vector<int> before = Stored({
-        {4, 1, 3, 1, 4},
-        {1, 3, 4, 3, 1},
-        {3, 4, 1, 4, 3},
-        {2, 1, 3, 1, 4},
-        {2, 2, 4, 3, 1},
-    });
+    const std::vector<int> before = LOfTwos();
     int cutAfterTheScore = 0;
     for (const int frames : {1, 6, 12, 20, 30}) {
-        Store("Get11", {{"score", 6},
-                        {"topScore", 6},
-                        {"field", before},
-                        {"nextBricks", Json::array()},
-                        {"fieldSaves", Json::array()},
-                        {"isGameOver", false},
-                        {"themeId", ""}});
+        StoreScoredSix(before);
         const auto answers =
             Drive("Get11", {{{"cmd", "tapCell"}, {"x", 0}, {"y", 0}},
                             {{"cmd", "frames"}, {"n", frames}},

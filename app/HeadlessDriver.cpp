@@ -23,7 +23,9 @@ struct CommandError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-Json Ok() { return Json{{"ok", true}}; }
+Json Ok() {
+    return Json{{"ok", true}};
+}
 
 std::uint64_t StoreFailures() {
     return PreferenceStore::HasInstance() ? PreferenceStore::Instance().Failures() : 0;
@@ -144,7 +146,6 @@ HeadlessDriver::HeadlessDriver(GameApp& app, std::ostream& out) : app_(app), out
 int HeadlessDriver::Run(std::istream& in) {
     std::string line;
     while (std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         // A line or a stored value that is not UTF-8 is answered with its bad bytes
         // replaced, rather than ending the session.
         out_ << HandleLine(line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n'
@@ -157,6 +158,11 @@ int HeadlessDriver::Run(std::istream& in) {
 
 Json HeadlessDriver::HandleLine(const std::string& line) {
     try {
+        // A script waiting for each answer would wait for ever on a line left unanswered,
+        // so a blank one is answered too, as the mistake it is. The line end of a script
+        // written elsewhere ("\r\n") is white space to the parser.
+        if (line.find_first_not_of(" \t\r\n") == std::string::npos)
+            throw CommandError("blank line: a command is one JSON object a line");
         const Json command = ParseJson(line);
         if (!command.is_object()) throw CommandError("a command must be a JSON object");
         // The game goes on when a write fails, but the command did not do all it should.
@@ -240,7 +246,8 @@ Json HeadlessDriver::Tap(Vec2 point) {
 
 Json HeadlessDriver::TapObject(const std::string& path) {
     const GameObject* object = app_.scene().Find(path);
-    if (!object || !object->activeInHierarchy()) throw CommandError("no active object at '" + path + "'");
+    if (!object || !object->activeInHierarchy())
+        throw CommandError("no active object at '" + path + "'");
     const auto corners = object->rectTransform().GetWorldCorners();
     const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
     return Tap(Camera::main().WorldToScreen(centre));
@@ -250,7 +257,8 @@ Json HeadlessDriver::Drag(Vec2 from, Vec2 to, int steps) {
     app_.Feed(PointerInput{PointerInput::Phase::Down, from});
     Step();
     for (int i = 1; i <= steps; ++i) {
-        app_.Feed(PointerInput{PointerInput::Phase::Move, Vec2::Lerp(from, to, static_cast<float>(i) / steps)});
+        app_.Feed(PointerInput{PointerInput::Phase::Move,
+                               Vec2::Lerp(from, to, static_cast<float>(i) / steps)});
         Step();
     }
     app_.Feed(PointerInput{PointerInput::Phase::Up, to});
@@ -328,7 +336,8 @@ Json HeadlessDriver::TakeLog() {
 
 Json HeadlessDriver::Screenshot(const std::string& path) {
     if (path.empty()) throw CommandError("path must not be empty");
-    if (!app_.WriteScreenshot(path)) throw CommandError("could not write a screenshot to '" + path + "'");
+    if (!app_.WriteScreenshot(path))
+        throw CommandError("could not write a screenshot to '" + path + "'");
     return Ok();
 }
 

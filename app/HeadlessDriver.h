@@ -21,9 +21,10 @@ public:
 
     HeadlessDriver(GameApp& app, std::ostream& out);
 
-    // Answers every line of `in`; returns 0 when every command succeeded, else 1.
+    // Answers every line of `in`, a blank one with an error; returns 0 when every line
+    // was a command that succeeded, else 1.
     int Run(std::istream& in);
-    // The answer to one line (also used by tests).
+    // The answer to one line (also used by tests and the browser page).
     Json HandleLine(const std::string& line);
 
 private:

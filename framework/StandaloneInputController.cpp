@@ -5,9 +5,22 @@
 namespace brickyard {
 
 void StandaloneInputController::Update() {
-    if (Input::GetKeyDown(KeyCode::Left)) OnLeft();
-    if (Input::GetKeyDown(KeyCode::Right)) OnRight();
-    if (Input::GetKeyDown(KeyCode::Down)) OnDown();
+    for (const KeyInput& press : Input::KeyPresses()) {
+        switch (press.key) {
+            case KeyCode::Left:
+                OnLeft();
+                break;
+            case KeyCode::Right:
+                OnRight();
+                break;
+            case KeyCode::Down:
+                OnDown();
+                break;
+            case KeyCode::Up:
+            case KeyCode::Escape:
+                break;
+        }
+    }
 }
 
 }  // namespace brickyard

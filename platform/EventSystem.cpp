@@ -1,5 +1,6 @@
 #include "platform/EventSystem.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -79,8 +80,13 @@ void EventSystem::DispatchNow(const InputEvent& input) {
     Dispatch(input);
 }
 
+bool EventSystem::GetKeyDown(KeyCode key) const {
+    return std::any_of(keyPresses_.begin(), keyPresses_.end(),
+                       [key](const KeyInput& press) { return press.key == key && !press.repeat; });
+}
+
 void EventSystem::RunInputStage() {
-    keysDown_.clear();
+    keyPresses_.clear();
     // Input fed by a handler waits for the next frame.
     for (const InputEvent& input : std::exchange(queue_, {})) Dispatch(input);
 }
@@ -92,7 +98,7 @@ void EventSystem::Dispatch(const InputEvent& input) {
             if constexpr (std::is_same_v<T, PointerInput>) {
                 OnPointer(event);
             } else {
-                keysDown_.insert(event.key);
+                keyPresses_.push_back(event);
             }
         },
         input);

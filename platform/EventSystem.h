@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "platform/InputEvent.h"
@@ -28,7 +27,8 @@ class Scene;
 // cancelled; the drag target gets OnEndDrag when a drag began.
 // Only enabled components of active objects handle notifications.
 //
-// Keys: a key counts as pressed during the frame whose input stage dispatched it.
+// Keys: a key counts as pressed during the frame whose input stage dispatched it; every
+// press of that stage is kept, in order, repeats included.
 class EventSystem {
 public:
     explicit EventSystem(Scene& scene);
@@ -43,7 +43,10 @@ public:
     // Dispatches at once (tests); keys stay pressed until the next input stage.
     void DispatchNow(const InputEvent& input);
 
-    bool GetKeyDown(KeyCode key) const { return keysDown_.count(key) > 0; }
+    // Whether the key went down (not a repeat) in this frame.
+    bool GetKeyDown(KeyCode key) const;
+    // This frame's key presses in the order they came.
+    const std::vector<KeyInput>& KeyPresses() const { return keyPresses_; }
     // The object hit at a screen point, and where in world units.
     RaycastResult Raycast(Vec2 screenPoint) const;
 
@@ -68,7 +71,7 @@ private:
 
     Scene& scene_;
     std::vector<InputEvent> queue_;
-    std::set<KeyCode> keysDown_;
+    std::vector<KeyInput> keyPresses_;
     PointerEventData pointer_;
     bool pressed_ = false;
     // The scene's input stage holds only a weak view of this, so a stage left behind by

@@ -9,4 +9,9 @@ bool Input::GetKeyDown(KeyCode key) {
     return events && events->GetKeyDown(key);
 }
 
+std::vector<KeyInput> Input::KeyPresses() {
+    const EventSystem* events = EventSystem::Current();
+    return events ? events->KeyPresses() : std::vector<KeyInput>{};
+}
+
 }  // namespace brickyard

@@ -15,8 +15,10 @@ struct PointerInput {
 
 enum class KeyCode { Left, Right, Down, Up, Escape };
 
+// A key going down; the system sends it again, as a repeat, while the key is held.
 struct KeyInput {
     KeyCode key = KeyCode::Left;
+    bool repeat = false;
 };
 
 using InputEvent = std::variant<PointerInput, KeyInput>;

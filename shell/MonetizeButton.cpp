@@ -99,9 +99,21 @@ Routine MonetizeButton::ChooseButton() {
     SetShown(loading, true);
     do {
         co_await WaitForSecondsRealtime{1.0f};
-    } while (!Rewarded() || !Rewarded()->IsLoaded());
+    } while (!CanOffer());
     choice_ = 0;
     ShowControl();
+}
+
+bool MonetizeButton::CanAfford() const {
+    return Price.type == PriceType::Coins && UserProgress::Current().Coins() >= Price.value;
+}
+
+bool MonetizeButton::CanOffer() {
+    // Coins in hand pay whatever the ad network does; only the advertisement controls
+    // need an advertisement ready to be worth a tap.
+    if (CanAfford()) return true;
+    AdUnit* ad = Rewarded();
+    return ad && ad->IsLoaded();
 }
 
 void MonetizeButton::ShowControl() {
@@ -111,7 +123,7 @@ void MonetizeButton::ShowControl() {
             SetShown(watchAds, true);
             return;
         case PriceType::Coins:
-            SetShown(UserProgress::Current().Coins() >= Price.value ? buy : getCoins, true);
+            SetShown(CanAfford() ? buy : getCoins, true);
             return;
     }
     SetShown(loading, true);

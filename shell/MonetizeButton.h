@@ -16,8 +16,10 @@ class GameObject;
 
 // Sells one item: with coins (buy), by watching rewarded advertisements towards the price
 // (watch ads), or by watching one for coins when the balance falls short (get coins).
-// No control is offered before a rewarded advertisement is ready; until then the loading
-// indicator shows and the check repeats every second of real time. Each owner (booster
+// Buy is offered whenever the coins cover the price, with or without an advertisement;
+// the advertisement controls wait for a rewarded advertisement to be ready, with the
+// loading indicator shown and the check repeated every second of real time (a balance
+// that grows meanwhile turns into buy at the next check). Each owner (booster
 // panel, game selector, theme panel) has a button of its own, so a purchase completes for
 // the owner that offered it only.
 class MonetizeButton : public Component {
@@ -61,6 +63,10 @@ protected:
 
 private:
     Routine ChooseButton();
+    // A coin price the balance covers.
+    bool CanAfford() const;
+    // Whether a control can be offered now: buy needs the coins, the others an ad.
+    bool CanOffer();
     void ShowControl();
     void RequestShow(bool& flag);
     // The rewarded advertisement, listened to from the moment it is found.

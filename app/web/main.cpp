@@ -104,10 +104,10 @@ EMSCRIPTEN_KEEPALIVE void brickyard_pointer(int phase, double x, double y) {
     page->app.Feed(PointerInput{static_cast<PointerInput::Phase>(phase), at});
 }
 
-// key: 0 left, 1 right, 2 down, 3 up, 4 escape.
-EMSCRIPTEN_KEEPALIVE void brickyard_key(int key) {
+// key: 0 left, 1 right, 2 down, 3 up, 4 escape; repeat: 1 when the held key repeats.
+EMSCRIPTEN_KEEPALIVE void brickyard_key(int key, int repeat) {
     if (!page || key < 0 || key > 4) return;
-    page->app.Feed(KeyInput{static_cast<KeyCode>(key)});
+    page->app.Feed(KeyInput{static_cast<KeyCode>(key), repeat != 0});
 }
 
 // One driver command line in, its one answer line out (valid until the next call).

@@ -1,5 +1,6 @@
 #include "frontend/sdl/SdlWindow.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -200,26 +201,29 @@ void SdlWindow::HandleFinger(const SDL_TouchFingerEvent& event, std::vector<Inpu
 }
 
 void SdlWindow::HandleKey(const SDL_KeyboardEvent& event, std::vector<InputEvent>& out) {
-    if (event.repeat) return;  // one press, one key event, as a held key is read by the games
+    std::optional<KeyCode> code;
     switch (event.keysym.sym) {
         case SDLK_LEFT:
-            out.push_back(KeyInput{KeyCode::Left});
+            code = KeyCode::Left;
             break;
         case SDLK_RIGHT:
-            out.push_back(KeyInput{KeyCode::Right});
+            code = KeyCode::Right;
             break;
         case SDLK_UP:
-            out.push_back(KeyInput{KeyCode::Up});
+            code = KeyCode::Up;
             break;
         case SDLK_DOWN:
-            out.push_back(KeyInput{KeyCode::Down});
+            code = KeyCode::Down;
             break;
         case SDLK_ESCAPE:
-            out.push_back(KeyInput{KeyCode::Escape});
+            code = KeyCode::Escape;
             break;
         default:
             break;
     }
+    // The system's repeats pass on marked, so a held arrow steers at the player's own
+    // repeat rate and delay.
+    if (code) out.push_back(KeyInput{*code, event.repeat != 0});
 }
 
 void SdlWindow::Present(const DrawList& list) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/support/DriverSession.h"
 
@@ -98,6 +100,65 @@ TEST_F(DriverPurchasesTest,
     EXPECT_EQ(Entries(stored, "NumberLinesExplosion"), 1);
     EXPECT_EQ(stored["purchaseInProgress"][0]["item"], "NumberLinesExplosion");
     EXPECT_EQ(stored["purchaseInProgress"][0]["value"], 0);
+}
+
+// With no rewarded advertisement to be had (offline, or no fill), the coins a player holds
+// still buy the locked game, the booster and the theme; short of coins the controls that
+// need an advertisement wait for one.
+TEST_F(DriverPurchasesTest, WithNoRewardedFillCoinsInHandBuyInEveryPurchaseControl) {
+    struct Place {
+        const char* name;
+        const char* game;
+        std::vector<Json> open;  // from launch to the control's choice
+        const char* monetize;
+        int price;
+    };
+    const std::vector<Place> places = {
+        {"locked game", "Make10", {Wait(3)}, "Canvas/Locked/Monetize", 150},
+        {"booster panel",
+         "NumberLines",
+         {Tap("Canvas/Boosters/0"), Wait(2.1)},
+         "Canvas/BoostersPanel/Content/Monetize",
+         30},
+        {"theme panel",
+         "NumberLines",
+         {{{"cmd", "frames"}, {"n", 1}},
+          Tap("Canvas/ThemesToggle"),
+          Wait(1),
+          Tap("Canvas/Themes/Content/Previews/3"),
+          Wait(1.1)},
+         "Canvas/Themes/Content/Monetize",
+         200},
+    };
+    services["simulation"]["formats"]["rewarded"]["fill"] = 0;
+    const auto shown = [](const Json& scene, const std::string& monetize) {
+        std::string controls;
+        for (const char* control : {"Buy", "WatchAds", "GetCoins", "Loading"})
+            if (test::Active(scene, monetize + "/" + control)) controls += control;
+        return controls;
+    };
+    for (const Place& place : places) {
+        for (const int coins : {place.price + 50, place.price - 1}) {
+            SCOPED_TRACE(std::string(place.name) + " with " + std::to_string(coins) + " coins");
+            const bool enough = coins >= place.price;
+            StoreBoard();
+            StoreProgress(coins, {"NumberLines"});
+            std::vector<Json> script = place.open;
+            script.push_back(Query("scene"));
+            script.push_back(Wait(5));  // no advertisement comes: the choice stays
+            script.push_back(Query("scene"));
+            if (enough) script.push_back(Tap(std::string(place.monetize) + "/Buy"));
+            script.push_back(Query("state"));
+            const std::size_t n = place.open.size();
+
+            const auto answers = Drive(place.game, script);
+            ASSERT_EQ(answers.size(), script.size());
+            const char* expected = enough ? "Buy" : "Loading";
+            EXPECT_EQ(shown(answers[n], place.monetize), expected);
+            EXPECT_EQ(shown(answers[n + 2], place.monetize), expected);
+            EXPECT_EQ(answers.back()["coins"], enough ? coins - place.price : coins);
+        }
+    }
 }
 
 TEST_F(DriverPurchasesTest, TheOptionsRestartStartsAfreshAndQuitEndsTheRunAfterItsAnswer) {

@@ -33,19 +33,6 @@ protected:
     static Json Progress(const Json& prefs) {
         return Json::parse(prefs.at("prefs").at("UserProgress").get<std::string>());
     }
-    // Whether the object at `path` is shown, from a `scene` answer.
-    static bool Active(const Json& node, const std::string& path) {
-        if (node.contains("scene")) {
-            for (const Json& root : node.at("scene"))
-                if (Active(root, path)) return true;
-            return false;
-        }
-        if (node.at("path") == path) return node.at("active").get<bool>();
-        if (!node.contains("children")) return false;
-        for (const Json& child : node.at("children"))
-            if (Active(child, path)) return true;
-        return false;
-    }
     static Json Record(const Json& prefs, const char* game) {
         return Json::parse(prefs.at("prefs").at(game).get<std::string>());
     }

@@ -48,14 +48,13 @@ protected:
 
 TEST_F(HeadlessDriverTest, EveryLineGetsOneAnswerInOrder) {
     int code = -1;
-    const auto answers = Run(
-        "{\"cmd\":\"frames\",\"n\":3}\n"
-        "{\"cmd\":\"advance\",\"seconds\":0.5}\n"
-        "\n"
-        "{\"cmd\":\"settle\"}\n"
-        "{\"cmd\":\"state\"}\n"
-        "{\"cmd\":\"prefs\"}\n",
-        &code);
+    const auto answers =
+        Run("{\"cmd\":\"frames\",\"n\":3}\n"
+            "{\"cmd\":\"advance\",\"seconds\":0.5}\n"
+            "{\"cmd\":\"settle\"}\n"
+            "{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"prefs\"}\n",
+            &code);
     ASSERT_EQ(answers.size(), 5u);
     EXPECT_EQ(answers[0], Json({{"ok", true}}));
     EXPECT_EQ(answers[1], Json({{"ok", true}}));
@@ -68,25 +67,65 @@ TEST_F(HeadlessDriverTest, EveryLineGetsOneAnswerInOrder) {
 
 TEST_F(HeadlessDriverTest, BadLinesAnswerAnErrorAndTheDriverGoesOn) {
     int code = 0;
-    const auto answers = Run(
-        "not json\n"
-        "[1,2]\n"
-        "{\"cmd\":\"nope\"}\n"
-        "{\"cmd\":\"frames\"}\n"
-        "{\"cmd\":\"tapObject\",\"path\":\"No/Such/Thing\"}\n"
-        "{\"cmd\":\"key\",\"key\":\"up\"}\n"
-        "{\"cmd\":\"frames\",\"n\":1}\n",
-        &code);
+    const auto answers =
+        Run("not json\n"
+            "[1,2]\n"
+            "{\"cmd\":\"nope\"}\n"
+            "{\"cmd\":\"frames\"}\n"
+            "{\"cmd\":\"tapObject\",\"path\":\"No/Such/Thing\"}\n"
+            "{\"cmd\":\"key\",\"key\":\"up\"}\n"
+            "{\"cmd\":\"frames\",\"n\":1}\n",
+            &code);
     ASSERT_EQ(answers.size(), 7u);
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(answers[i].contains("error")) << answers[i];
     EXPECT_EQ(answers[6], Json({{"ok", true}}));
     EXPECT_EQ(code, 1);
 }
 
+// A script that waits for each answer before its next line must never wait for ever.
+TEST_F(HeadlessDriverTest, ABlankLineIsAnsweredWithAnErrorAndTheAnswersStayInStep) {
+    int code = 0;
+    const auto answers =
+        Run("{\"cmd\":\"frames\",\"n\":1}\n"
+            "\n"
+            "   \n"
+            "\r\n"
+            "\t \r\n"
+            "{\"cmd\":\"frames\",\"n\":2}",  // the last line without its end
+            &code);
+    ASSERT_EQ(answers.size(), 6u);
+    EXPECT_EQ(answers[0], Json({{"ok", true}}));
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(answers[i].value("error", ""), "blank line: a command is one JSON object a line")
+            << i;
+    }
+    EXPECT_EQ(answers[5], Json({{"ok", true}}));
+    EXPECT_EQ(code, 1) << "a blank line fails as any line without a command does";
+    EXPECT_EQ(Time::frameCount(), 1 + 1 + 2);
+    // The browser page hands its lines to the same answer.
+    for (const char* blank : {"", " ", "\r", "\n"})
+        EXPECT_TRUE(driver->HandleLine(blank).contains("error")) << '"' << blank << '"';
+}
+
+TEST_F(HeadlessDriverTest, LinesEndingInCarriageReturnsAreTheLinesWithout) {
+    int code = -1;
+    const auto answers =
+        Run("{\"cmd\":\"frames\",\"n\":2}\r\n"
+            "{\"cmd\":\"key\",\"key\":\"left\"}\r\n"
+            "{\"cmd\":\"tapObject\",\"path\":\"Canvas/Header\"}\r\n"
+            "{\"cmd\":\"state\"}\r\n",
+            &code);
+    ASSERT_EQ(answers.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(answers[i], Json({{"ok", true}})) << i;
+    EXPECT_TRUE(answers[3].contains("panels")) << answers[3];
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Time::frameCount(), 1 + 2 + 1 + 1);
+}
+
 TEST_F(HeadlessDriverTest, TapObjectNeedsAnActiveObject) {
-    const auto answers = Run(
-        "{\"cmd\":\"tapObject\",\"path\":\"Canvas/Header\"}\n"
-        "{\"cmd\":\"tapObject\",\"path\":\"Canvas/GameOver/Restart\"}\n");
+    const auto answers =
+        Run("{\"cmd\":\"tapObject\",\"path\":\"Canvas/Header\"}\n"
+            "{\"cmd\":\"tapObject\",\"path\":\"Canvas/GameOver/Restart\"}\n");
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0], Json({{"ok", true}}));
     EXPECT_TRUE(answers[1].contains("error"));  // the game-over panel is hidden

@@ -108,14 +108,17 @@ TEST_F(InputControllerTest, DragCommandsCountFromTheLastCommandNotFromThePress) 
     EXPECT_TRUE(commands.Take().empty());
 }
 
-TEST_F(InputControllerTest, ArrowKeysRaiseLeftRightDownInThatOrderEachFrame) {
+TEST_F(InputControllerTest, EveryArrowPressOfAFrameRaisesItsCommandInTheOrderPressed) {
     Make("Keys").AddComponent<StandaloneInputController>();
     events.Feed(KeyInput{KeyCode::Down});
     events.Feed(KeyInput{KeyCode::Right});
     events.Feed(KeyInput{KeyCode::Up});
     events.Feed(KeyInput{KeyCode::Left});
+    events.Feed(KeyInput{KeyCode::Left});
+    events.Feed(KeyInput{KeyCode::Right, true});  // held: the system repeats it
+    events.Feed(KeyInput{KeyCode::Escape, true});
     Frames(1);
-    EXPECT_EQ(commands.Take(), (Heard{"Left", "Right", "Down"}));
+    EXPECT_EQ(commands.Take(), (Heard{"Down", "Right", "Left", "Left", "Right"}));
     Frames(1);
     EXPECT_TRUE(commands.Take().empty()) << "a press counts in its own frame only";
     events.Feed(KeyInput{KeyCode::Right});

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "frontend/sdl/SdlWindow.h"
 
@@ -124,17 +126,24 @@ TEST_F(SdlWindowTest, OneFingerActsAsThePointerAndItsMouseCopiesAreDropped) {
     ExpectPointer(events[2], PointerInput::Phase::Up, {180, 320});
 }
 
-TEST_F(SdlWindowTest, ArrowKeysAndEscapeBecomeKeyEventsOncePerPress) {
+TEST_F(SdlWindowTest, ArrowKeysAndEscapeBecomeKeyEventsInOrderWithTheirRepeatsMarked) {
     Key(SDLK_LEFT);
-    Key(SDLK_LEFT, 1);  // held down: no repeat
+    Key(SDLK_LEFT, 1);  // held down: the system repeats it
     Key(SDLK_a);
+    Key(SDLK_RIGHT);
+    Key(SDLK_RIGHT);  // pressed again, not held
     Key(SDLK_DOWN);
     Key(SDLK_ESCAPE);
     const auto events = Poll();
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(std::get<KeyInput>(events[0]).key, KeyCode::Left);
-    EXPECT_EQ(std::get<KeyInput>(events[1]).key, KeyCode::Down);
-    EXPECT_EQ(std::get<KeyInput>(events[2]).key, KeyCode::Escape);
+    const std::vector<std::pair<KeyCode, bool>> expected = {
+        {KeyCode::Left, false},  {KeyCode::Left, true},  {KeyCode::Right, false},
+        {KeyCode::Right, false}, {KeyCode::Down, false}, {KeyCode::Escape, false}};
+    ASSERT_EQ(events.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const KeyInput& key = std::get<KeyInput>(events[i]);
+        EXPECT_EQ(key.key, expected[i].first) << i;
+        EXPECT_EQ(key.repeat, expected[i].second) << i;
+    }
 }
 
 TEST_F(SdlWindowTest, LosingFocusReleasesAHeldPointer) {

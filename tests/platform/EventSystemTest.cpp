@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Button.h"
@@ -150,9 +151,9 @@ TEST_F(EventSystemTest, HitTestAgreesWithTheDrawingOrder) {
     int made = 0;
     for (int i = 0; i < 60; ++i) {
         GameObject& parent = *parents[i % 3];
-        auto& image =
-            ImageBox(std::string("I").append(std::to_string(made++)), parent, static_cast<float>((i * 53) % 500),
-                     static_cast<float>((i * 97) % 900), 120, 160);
+        auto& image = ImageBox(std::string("I").append(std::to_string(made++)), parent,
+                               static_cast<float>((i * 53) % 500),
+                               static_cast<float>((i * 97) % 900), 120, 160);
         image.raycastTarget = i % 7 != 0;
         if (i % 5 == 0) {
             auto& nested = image.gameObject().AddComponent<Canvas>();
@@ -160,8 +161,9 @@ TEST_F(EventSystemTest, HitTestAgreesWithTheDrawingOrder) {
             nested.sortingOrder = (i * 3) % 5;
             if (i % 4 != 0) image.gameObject().AddComponent<GraphicRaycaster>();
         }
-        ImageBox(std::string("I").append(std::to_string(made++)), image.gameObject(), 30, 30, 80, 80).raycastTarget =
-            i % 3 != 0;
+        ImageBox(std::string("I").append(std::to_string(made++)), image.gameObject(), 30, 30, 80,
+                 80)
+            .raycastTarget = i % 3 != 0;
     }
     const auto elements = UiDrawOrder::Collect(*scene);
     ASSERT_EQ(elements.size(), 120u);
@@ -536,6 +538,29 @@ TEST_F(EventSystemTest, KeyIsDownOnlyInTheFrameItWasDispatched) {
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Right));
 }
 
+TEST_F(EventSystemTest, EveryKeyPressOfAFrameIsKeptInOrderRepeatsMarked) {
+    using Presses = std::vector<std::pair<KeyCode, bool>>;
+    const auto presses = [] {
+        Presses seen;
+        for (const KeyInput& press : Input::KeyPresses())
+            seen.emplace_back(press.key, press.repeat);
+        return seen;
+    };
+    events.Feed(KeyInput{KeyCode::Left});
+    events.Feed(KeyInput{KeyCode::Left});
+    events.Feed(KeyInput{KeyCode::Right, true});
+    events.Feed(KeyInput{KeyCode::Left});
+    Frames(1);
+    EXPECT_EQ(presses(), (Presses{{KeyCode::Left, false},
+                                  {KeyCode::Left, false},
+                                  {KeyCode::Right, true},
+                                  {KeyCode::Left, false}}));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Left));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Right)) << "a repeat is no new press";
+    Frames(1);
+    EXPECT_TRUE(presses().empty());
+}
+
 TEST(EventSystemLifetimeTest, NoInstalledSystemMeansNoKeysAndAStageLeftBehindIsQuiet) {
     Time::Reset();
     Scene scene;
@@ -547,6 +572,7 @@ TEST(EventSystemLifetimeTest, NoInstalledSystemMeansNoKeysAndAStageLeftBehindIsQ
     }
     EXPECT_EQ(EventSystem::Current(), nullptr);
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Left));
+    EXPECT_TRUE(Input::KeyPresses().empty());
     scene.Frame(1.0 / 60.0);  // the stage of the gone system does nothing
 
     // The other order: the scene goes first, the event system after it.

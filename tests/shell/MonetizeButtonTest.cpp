@@ -14,7 +14,7 @@ class MonetizeButtonTest : public PurchaseFixture {};
 constexpr Price kCoins30{PriceType::Coins, 30};
 constexpr Price kAds3{PriceType::Ads, 3};
 
-TEST_F(MonetizeButtonTest, CoinPricesOfferBuyOrGetCoinsOnlyOnceARewardedAdIsReady) {
+TEST_F(MonetizeButtonTest, CoinPricesOfferBuyOrGetCoinsASecondAfterThePriceIsSet) {
     struct Case {
         std::int32_t coins;
         const char* offered;
@@ -34,6 +34,62 @@ TEST_F(MonetizeButtonTest, CoinPricesOfferBuyOrGetCoinsOnlyOnceARewardedAdIsRead
         scene->DestroyImmediate(button.gameObject());
     }
     EXPECT_EQ(completed, 0);
+}
+
+// Coins pay whatever the ad network does; only what needs an advertisement waits for one.
+TEST_F(MonetizeButtonTest, BuyIsOfferedForCoinsInHandWithOrWithoutAnAdvertisement) {
+    struct Case {
+        const char* name;
+        Price price;
+        std::int32_t coins;
+        float fill;
+        const char* offered;
+    };
+    const Price coins150{PriceType::Coins, 150};
+    const Case cases[] = {
+        {"coins in hand, ad loaded", coins150, 200, 1, "buy"},
+        {"coins in hand, no fill", coins150, 200, 0, "buy"},
+        {"exactly the price, no fill", coins150, 150, 0, "buy"},
+        {"short of coins, ad loaded", coins150, 100, 1, "getCoins"},
+        {"short of coins, no fill", coins150, 100, 0, "loading"},
+        {"advertisement price, ad loaded", kAds3, 200, 1, "watchAds"},
+        {"advertisement price, no fill", kAds3, 200, 0, "loading"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Format(AdFormat::Rewarded).fill = c.fill;
+        StartAds();
+        Progress().SetCoins(c.coins);
+        MonetizeButton& button = MakeButton();
+        button.SetPrice("NumberLinesUndo", c.price);
+        Advance(1.1);
+        EXPECT_EQ(Control(button), c.offered);
+        Advance(10.0);  // nothing changes by waiting
+        EXPECT_EQ(Control(button), c.offered);
+        if (Control(button) == "buy") {
+            button.buy->onClick.Raise();
+            EXPECT_EQ(Progress().Coins(), c.coins - c.price.value);
+            EXPECT_EQ(completed, 1);
+        }
+        completed = 0;
+        scene->DestroyImmediate(button.gameObject());
+        scene->DestroyImmediate(manager->gameObject());
+        scene->DestroyImmediate(network->gameObject());
+        AdsManager::Reset();
+    }
+}
+
+TEST_F(MonetizeButtonTest, WithNoAdvertisementCoinsThatArriveTurnLoadingIntoBuyAtTheNextCheck) {
+    Format(AdFormat::Rewarded).fill = 0;
+    StartAds();
+    Progress().SetCoins(100);
+    MonetizeButton& button = MakeButton();
+    button.SetPrice("Make10", Price{PriceType::Coins, 150});
+    Advance(2.1);
+    ASSERT_EQ(Control(button), "loading");
+    Progress().SetCoins(160);  // earned on the board, or paid by another show
+    Advance(1.0);
+    EXPECT_EQ(Control(button), "buy");
 }
 
 TEST_F(MonetizeButtonTest, BuyingWithCoinsChargesThePriceAndCompletesOnce) {

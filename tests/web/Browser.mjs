@@ -151,11 +151,15 @@ export class Browser {
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
-  // A real press of a key (ArrowLeft, ArrowRight, ArrowDown, ...).
-  async press(key) {
+  // A real press of a key (ArrowLeft, ArrowRight, ArrowDown, ...), held down for
+  // `repeats` of the system's key repeats before it is let go.
+  async press(key, repeats = 0) {
     const codes = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Escape: 27 };
     const event = { key, code: key, windowsVirtualKeyCode: codes[key], nativeVirtualKeyCode: codes[key] };
     await this.send('Input.dispatchKeyEvent', { ...event, type: 'rawKeyDown' });
+    for (let i = 0; i < repeats; ++i) {
+      await this.send('Input.dispatchKeyEvent', { ...event, type: 'rawKeyDown', autoRepeat: true });
+    }
     await this.send('Input.dispatchKeyEvent', { ...event, type: 'keyUp' });
   }
 

@@ -187,6 +187,19 @@ try {
     await browser.press('ArrowLeft');
     await waitFor(async () => (await browser.drive({ cmd: 'state' })).falling?.x === before.falling.x - 1,
       'the brick to move a column left', 5000);
+    // Held, the arrow steers on with the key repeat: back to the right edge.
+    await browser.press('ArrowRight', 4);
+    await waitFor(async () => (await browser.drive({ cmd: 'state' })).falling?.x === 4,
+      'the held arrow to take the brick to the right edge', 5000);
+  });
+
+  await check('every line given to drive gets one answer, a blank one an error', async () => {
+    for (const blank of ['', '   ', '\r']) {
+      const answer = JSON.parse(await browser.evaluate(`window.brickyard.drive(${JSON.stringify(blank)})`));
+      assert.ok(answer.error, JSON.stringify(blank) + ' answered ' + JSON.stringify(answer));
+    }
+    const state = JSON.parse(await browser.evaluate(`window.brickyard.drive('{"cmd":"state"}\\r')`));
+    assert.ok(Array.isArray(state.panels), JSON.stringify(state));
   });
 
   await check('a full storage is reported and the next write stores what was missed', async () => {

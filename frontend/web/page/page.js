@@ -231,8 +231,9 @@
     const keys = { ArrowLeft: 0, ArrowRight: 1, ArrowDown: 2, ArrowUp: 3, Escape: 4 };
     window.addEventListener('keydown', (event) => {
       startAudio();
-      if (!(event.key in keys) || event.repeat) return;
-      Module._brickyard_key(keys[event.key]);
+      if (!(event.key in keys)) return;
+      // Repeats pass on marked, as the window's do: a held arrow steers on.
+      Module._brickyard_key(keys[event.key], event.repeat ? 1 : 0);
       event.preventDefault();
     });
     window.addEventListener('resize', resize);

@@ -26,7 +26,8 @@ inline std::vector<Json> Answers(const std::string& out) {
 }
 
 // A stored field (column after column) with the given cells set.
-inline std::vector<int> Field(int width, int height, std::initializer_list<std::tuple<int, int, int>> cells) {
+inline std::vector<int> Field(int width, int height,
+                              std::initializer_list<std::tuple<int, int, int>> cells) {
     std::vector<int> field(static_cast<std::size_t>(width * height), 0);
     for (const auto& [x, y, value] : cells) field[static_cast<std::size_t>(x * height + y)] = value;
     return field;
@@ -35,7 +36,8 @@ inline std::vector<int> Field(int width, int height, std::initializer_list<std::
 // Service settings under which a script can tap from its first frame: no launch cover
 // and no app-open advertisement over the board.
 inline Json QuietServices() {
-    return Json{{"loadingPanelSeconds", 0}, {"simulation", {{"formats", {{"appOpen", {{"fill", 0}}}}}}}};
+    return Json{{"loadingPanelSeconds", 0},
+                {"simulation", {{"formats", {{"appOpen", {{"fill", 0}}}}}}}};
 }
 
 // A `log` answer's lines without those the outside services write as they start in
@@ -50,6 +52,20 @@ inline Json WithoutAdLines(const Json& lines) {
         if (std::none_of(std::begin(kServices), std::end(kServices), from)) kept.push_back(line);
     }
     return kept;
+}
+
+// Whether the object at `path` is shown, from a `scene` answer (or a node of one).
+inline bool Active(const Json& node, const std::string& path) {
+    if (node.contains("scene")) {
+        for (const Json& root : node.at("scene"))
+            if (Active(root, path)) return true;
+        return false;
+    }
+    if (node.at("path") == path) return node.at("active").get<bool>();
+    if (!node.contains("children")) return false;
+    for (const Json& child : node.at("children"))
+        if (Active(child, path)) return true;
+    return false;
 }
 
 // Writes QuietServices() into `dir` and returns the file.
@@ -78,12 +94,15 @@ protected:
                                    {"currentGameId", ""}});
     }
     std::vector<Json> Drive(const std::string& game, std::initializer_list<Json> commands) {
+        return Drive(game, std::vector<Json>(commands));
+    }
+    std::vector<Json> Drive(const std::string& game, const std::vector<Json>& commands) {
         std::string script;
         for (const Json& command : commands) script += command.dump() + "\n";
         const auto servicesFile = dir / "services.json";
         std::ofstream(servicesFile) << services.dump();
-        const auto result = RunBinary(DataDir() + " --services " + Quote(servicesFile.string()) + " --seed 4 --game " +
-                                          game + " --headless",
+        const auto result = RunBinary(DataDir() + " --services " + Quote(servicesFile.string()) +
+                                          " --seed 4 --game " + game + " --headless",
                                       script);
         EXPECT_EQ(result.code, 0) << result.out;
         return Answers(result.out);

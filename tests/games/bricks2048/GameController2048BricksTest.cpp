@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "Bricks2048Fixture.h"
 #include "framework/StoredRecord.h"
 #include "framework/boosters/ClearNumbers.h"
+#include "platform/EventSystem.h"
 
 namespace brickyard {
 namespace {
@@ -162,6 +164,39 @@ TEST_F(GameController2048BricksTest, SidewaysMovesAndColumnTaps) {
         test::FreshProgress process;
         OpenOn(c.board, 4, 8);
         c.commands();
+        EXPECT_EQ(Falling().x, c.x);
+        Close();
+        EXPECT_EQ(process.quiet.Errors(), std::vector<std::string>{});
+    }
+}
+
+// The arrow keys as the window delivers them, through the game's own key input.
+TEST_F(GameController2048BricksTest,
+       EveryArrowPressStepsTheBrickWhateverTheFrameAndAHeldOneRepeats) {
+    using Presses = std::vector<std::vector<KeyInput>>;  // the presses of each frame
+    const KeyInput left{KeyCode::Left}, right{KeyCode::Right}, heldLeft{KeyCode::Left, true};
+    const struct {
+        const char* name;
+        Presses frames;
+        int x;
+    } cases[] = {
+        {"left, left, right in one frame", {{left, left, right}}, 1},
+        {"left, left, right a frame apart", {{left}, {left}, {right}}, 1},
+        {"right twice in one frame", {{right, right}}, 4},
+        {"left held: the press and its repeats", {{left}, {}, {heldLeft}, {}, {heldLeft}}, 0},
+        {"a repeat alone steers too", {{heldLeft}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FreshProgress process;
+        EventSystem events(*scene);
+        events.Install();
+        OpenOn(Bottom({{2, 4, 8, 16, 32}}), 4, 8);
+        ASSERT_EQ(Falling().x, 2);
+        for (const std::vector<KeyInput>& frame : c.frames) {
+            for (const KeyInput& press : frame) events.Feed(press);
+            Frames(1);
+        }
         EXPECT_EQ(Falling().x, c.x);
         Close();
         EXPECT_EQ(process.quiet.Errors(), std::vector<std::string>{});

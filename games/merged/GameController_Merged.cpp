@@ -343,9 +343,9 @@ void GameController_Merged::OnGroupArrived(const std::shared_ptr<Pass>& pass,
     BeginWork();
     MoveHelper::DelayedCall(
         *this, NumberedBrick::kAnimationDelay,
-        Later([this, target, area = std::move(area), onComplete = pass->onComplete] {
+        Later([this, target, number, area = std::move(area), onComplete = pass->onComplete] {
             const NumberedBrick* raised = target.Get();
-            TryWinCoin(raised ? &raised->transform() : nullptr);
+            if (MergedRules::DrawsCoin(number)) TryWinCoin(raised ? &raised->transform() : nullptr);
             Merge(area, onComplete);
             EndWork();
         }));

@@ -347,6 +347,54 @@ TEST_P(NothingFitsTest, IsLostWithALastChanceOfferedOncePerLoss) {
     EXPECT_EQ(next.at("score"), 0);
 }
 
+// The same changes leaving room for a waiting piece: the game plays on, and resumes so.
+TEST_F(NothingFitsTest, ABoardWithRoomLeftPlaysOn) {
+    const Case cases[] = {
+        {"Block1010_ThrowingAwayAPieceThatDoesNotFit",
+         "Block1010",
+         Block1010(With(Filled(10, 10, 3), {0, 0}, 0), {kSingle1010, kSquare1010, kSingle1010},
+                   {1, 2, 4}),
+         {"Block1010RemoveFigure"},
+         ThrowAway("Canvas/Game/Block1010/Board/Figures/1"),
+         false},
+        {"Make10_ThrowingAwayAPieceThatDoesNotFit",
+         "Make10",
+         Make10(With(Filled(6, 6, 6), {0, 0}, 0), {kSingleMake10, kSquareMake10, kSingleMake10},
+                {{1}, {2, 2, 2, 2}, {3}}),
+         {"Make10RemoveFigure"},
+         ThrowAway("Canvas/Game/Make10/Board/Figures/1"),
+         false},
+        {"Merged_OneFreeCellForASingleBrick",
+         "Merged",
+         Merged(With(kMergedFull, {4, 4}, 0), {3}),
+         {},
+         {},
+         false},
+        // A small ring has a free slot in every cell.
+        {"Rings_ASetWithACellToGoTo", "Rings", Rings(kBigRingsEverywhere, "..4"), {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plant(c);
+        Launch(c);
+        Run({Wait(1.5)});
+        const Json opened = State();
+        for (const Json& answer : Run(c.change)) ASSERT_FALSE(answer.contains("error")) << answer;
+        const Json state = State();
+        if (!c.change.empty()) {
+            EXPECT_NE(state.at("figures"), opened.at("figures")) << "thrown away";
+        }
+        EXPECT_FALSE(state.at("isGameOver").get<bool>());
+        EXPECT_FALSE(Shows(state, "GameOver")) << state.at("panels");
+        EXPECT_FALSE(StoredRecord(c.game).at("isGameOver").get<bool>());
+        Close();
+        Launch(c);
+        Run({Wait(0.5)});
+        EXPECT_EQ(State().at("score"), 5) << "resumed";
+        Close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FigureGames, NothingFitsTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);

@@ -118,7 +118,18 @@ bool BaseGameController<void>::TryGetCoords(const std::vector<Brick*>& bricks, s
     return true;
 }
 
-void BaseGameController<void>::OnGameOver() { GameOver.Raise(); }
+void BaseGameController<void>::OnGameOver(bool lastChanceOffered) {
+    lastChanceOffered_ = lastChanceOffered;
+    GameOver.Raise();
+}
+
+bool BaseGameController<void>::LoseWhenNothingFits(GameState& gameState, bool afterLastChance) {
+    if (AnythingFits()) return false;
+    gameState.SetIsGameOver(true);
+    UserProgress::Current().SaveGameState(name());
+    OnGameOver(!afterLastChance);
+    return true;
+}
 
 void BaseGameController<void>::SetStartBoosters() {
     // The start boosters come with a game the player owns, once.

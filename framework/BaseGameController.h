@@ -11,6 +11,7 @@
 #include "framework/BrickField.h"
 #include "framework/Callback.h"
 #include "framework/LastChance.h"
+#include "framework/ProgressBatch.h"
 #include "framework/UserProgress.h"
 #include "platform/Component.h"
 #include "platform/Coords.h"
@@ -93,8 +94,15 @@ public:
     // Called by SetLocked; a game that runs by itself holds or releases its run here.
     virtual void OnLockChanged() {}
 
+    // Whether anything the player is to place fits the board now. A game lost when
+    // nothing does (the figure games) says; the others are never lost that way.
+    virtual bool AnythingFits() const { return true; }
+
     // ---- the rest ----
-    void OnGameOver();
+    // Raises GameOver; the panel may offer a last chance only when `lastChanceOffered`.
+    void OnGameOver(bool lastChanceOffered = true);
+    // Whether the loss last raised may be answered by a last chance.
+    bool IsLastChanceOffered() const { return lastChanceOffered_; }
     void SetStartBoosters();
     // The edge neighbours (through the virtual slot) and then the diagonals on the board.
     std::vector<Coords> GetAdjacentAreaCoords(Coords coords) const;
@@ -158,6 +166,12 @@ protected:
     // been thrown away since (an undo rebuilds it), as it belongs to a board that no
     // longer exists.
     Callback Later(Callback step);
+    // The game-over test of a game lost when nothing fits, after a move and after every
+    // other change of its board or pieces (a booster, a piece thrown away, a resume, a
+    // last chance): the record is marked lost and stored and GameOver raised. A last
+    // chance answers one loss, so the board it leaves, lost again, offers none. True
+    // when lost.
+    bool LoseWhenNothingFits(GameState& gameState, bool afterLastChance = false);
     // Voids every step wrapped by Later so far.
     void ForgetPendingSteps() {
         ++generation_;
@@ -175,6 +189,7 @@ private:
 
     int highlightSortingOrder_ = 100;
     bool locked_ = false;
+    bool lastChanceOffered_ = true;
     // Bumped whenever the board is thrown away; steps wrapped before it are void.
     std::uint64_t generation_ = 0;
     bool boosterEffectPending_ = false;
@@ -187,6 +202,13 @@ public:
     std::shared_ptr<T> gameState;
 
     void BoosterExecute(Component* target) override { ExecuteBooster(target, *gameState); }
+    // The booster's board is stored and, when nothing fits it any more, lost in the same
+    // write; an explosion is tested once its blast is over.
+    void OnBoostersComplete() override {
+        const ProgressBatch batch;
+        BaseGameController<>::OnBoostersComplete();
+        if (!IsBoosterEffectPending()) LoseWhenNothingFits(*gameState);
+    }
     void SaveGameState() override { gameState->SaveGameState(); }
 
 protected:

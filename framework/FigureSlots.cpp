@@ -4,11 +4,9 @@
 
 #include "framework/BaseGameController.h"
 #include "framework/FigureController.h"
-#include "framework/FigurePlacement.h"
 #include "framework/GameState.h"
 #include "framework/NumberedBrick.h"
 #include "framework/Saturating.h"
-#include "framework/UserProgress.h"
 #include "framework/boosters/RemoveFigure.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -111,14 +109,6 @@ int FigureSlots::IndexOf(const Slots& slots, const FigureController& figure) {
         if (slots[i].Get() == &figure) return static_cast<int>(i);
     }
     return -1;
-}
-
-void FigureSlots::CheckGameOver(BaseGameController<void>& game, GameState& state,
-                                const Slots& slots) {
-    if (FigurePlacement::AnyFigureFits(game.field, slots)) return;
-    state.SetIsGameOver(true);
-    UserProgress::Current().SaveGameState(game.gameObject().name());
-    game.OnGameOver();
 }
 
 Json FigureSlots::Report(const Slots& slots, const std::vector<std::int32_t>& figures,

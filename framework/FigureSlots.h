@@ -60,8 +60,6 @@ public:
     static bool AllUsed(const Slots& slots);
     // The slot's position among the slots, or -1.
     static int IndexOf(const Slots& slots, const FigureController& figure);
-    // Ends the game, stored, when no waiting figure fits anywhere on the board.
-    static void CheckGameOver(BaseGameController<void>& game, GameState& state, const Slots& slots);
     // The driver's `figures`: per slot null once used, else its slot, shape, rotation,
     // what `addOwn` adds of the game's own, and its path.
     static Json Report(const Slots& slots, const std::vector<std::int32_t>& figures,

@@ -308,6 +308,9 @@ void GameSelector::OnGameOver() {
     if (GameObject* blocker = fieldBlocker.Get()) blocker->SetActive(true);
     SetBoostersRaycast(false);
     if (GameObject* panel = gameOverPanel.Get()) panel->SetActive(true);
+    // The board a last chance left, lost again, is offered no second one.
+    const BaseGameController<>* controller = CurrentController();
+    if (controller && !controller->IsLastChanceOffered()) return;
     if (GameOverAds* ads = gameOver.Get()) ads->LastChance();
 }
 

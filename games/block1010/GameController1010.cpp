@@ -64,7 +64,9 @@ void GameController1010::StartGame() {
     SaveGame();
 }
 
-void GameController1010::ClearField() { FigurePlacement::ClearBoardAndSlots(field, figureControllers); }
+void GameController1010::ClearField() {
+    FigurePlacement::ClearBoardAndSlots(field, figureControllers);
+}
 
 void GameController1010::SpawnStartingBricks() {
     std::vector<Coords> cells;
@@ -99,13 +101,14 @@ bool GameController1010::LoadGame() {
             SpawnFigure(*figureControllers[i], figures[i], figureRotations[i], indexes[i]);
     }
     // A turn cut short between its last placement and the new deal left every slot
-    // used; the deal is owed, as at the end of that turn.
+    // used; the deal is owed, as at the end of that turn. Resumed either way, a board
+    // with no room for what waits is lost now rather than left to refuse every drop.
+    const ProgressBatch batch;  // the deal and its lost mark in one write
     if (FigureSlots::AllUsed(figureControllers)) {
         SpawnNewFigures();
-        const ProgressBatch batch;  // the deal and its lost mark in one write
         SaveGame();
-        CheckGameOver();
     }
+    CheckGameOver();
     return true;
 }
 
@@ -198,8 +201,12 @@ bool GameController1010::IsCanPlaceFigure(std::int32_t x, std::int32_t y,
     return FigurePlacement::IsCanPlaceFigure(field, x, y, figure);
 }
 
+bool GameController1010::AnythingFits() const {
+    return FigurePlacement::AnyFigureFits(field, figureControllers);
+}
+
 void GameController1010::CheckGameOver() {
-    FigureSlots::CheckGameOver(*this, *gameState, figureControllers);
+    LoseWhenNothingFits(*gameState);
 }
 
 // ---- saving ----
@@ -227,9 +234,11 @@ void GameController1010::SaveGame() {
 // ---- hooks of the base ----
 
 void GameController1010::OnLastChanceCompleted() {
+    const ProgressBatch batch;  // the cleared board and, where nothing fits it, its loss
     gameState->SetIsGameOver(false);
     gameState->ClearSave();
     SaveGame();
+    LoseWhenNothingFits(*gameState, true);
 }
 
 void GameController1010::HighlightFigures(bool active) {

@@ -42,6 +42,8 @@ public:
     void HighlightFigures(bool active) override;
     void OnFigureRemoved(FigureController& figure) override;
     void OnClearGame() override;
+    // Whether any waiting figure fits the board.
+    bool AnythingFits() const override;
     // Resumes the stored game; false when there is none that fits the board and slots.
     virtual bool LoadGame();
 

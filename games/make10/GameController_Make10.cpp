@@ -68,12 +68,10 @@ void GameController_Make10::SpawnNumbersText() {
     columnNumbers.clear();
     rawNumbers.clear();
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        columnNumbers.emplace_back(
-            SpawnText({CellPosition({x, 0}).x, board.y + cell.y * 0.25f}));
+        columnNumbers.emplace_back(SpawnText({CellPosition({x, 0}).x, board.y + cell.y * 0.25f}));
     }
     for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-        rawNumbers.emplace_back(
-            SpawnText({board.x + cell.x * 0.25f, CellPosition({0, y}).y}));
+        rawNumbers.emplace_back(SpawnText({board.x + cell.x * 0.25f, CellPosition({0, y}).y}));
     }
 }
 
@@ -125,7 +123,9 @@ void GameController_Make10::StartGame() {
     SaveGame();
 }
 
-void GameController_Make10::ClearField() { FigurePlacement::ClearBoardAndSlots(field, figureControllers); }
+void GameController_Make10::ClearField() {
+    FigurePlacement::ClearBoardAndSlots(field, figureControllers);
+}
 
 bool GameController_Make10::LoadGame() {
     if (!gameState || gameState->IsGameOver()) return false;
@@ -233,9 +233,11 @@ void GameController_Make10::EndTurn() {
     CheckGameOver();
 }
 
-void GameController_Make10::SettleBoard() {
+void GameController_Make10::SettleBoard(bool afterLastChance) {
     UpdateCounters();
+    const ProgressBatch batch;  // the settled board and its lost mark in one write
     SaveGame();
+    LoseWhenNothingFits(*gameState, afterLastChance);
 }
 
 // ---- lines ----
@@ -378,8 +380,12 @@ bool GameController_Make10::IsCanPlaceFigure(std::int32_t x, std::int32_t y,
     return FigurePlacement::IsCanPlaceFigure(field, x, y, figure);
 }
 
+bool GameController_Make10::AnythingFits() const {
+    return FigurePlacement::AnyFigureFits(field, figureControllers);
+}
+
 void GameController_Make10::CheckGameOver() {
-    FigureSlots::CheckGameOver(*this, *gameState, figureControllers);
+    LoseWhenNothingFits(*gameState);
 }
 
 // ---- saving ----
@@ -411,7 +417,8 @@ void GameController_Make10::OnBoostersComplete() {
         SaveGame();
         return;
     }
-    RunChain([this](Callback done) { CheckLines(std::move(done)); }, [this] { SettleBoard(); });
+    RunChain([this](Callback done) { CheckLines(std::move(done)); },
+             [this] { SettleBoard(false); });
 }
 
 void GameController_Make10::OnLastChanceCompleted() {
@@ -422,7 +429,7 @@ void GameController_Make10::OnLastChanceCompleted() {
         SaveGame();
         return;
     }
-    RunChain([this](Callback done) { CheckLines(std::move(done)); }, [this] { SettleBoard(); });
+    RunChain([this](Callback done) { CheckLines(std::move(done)); }, [this] { SettleBoard(true); });
 }
 
 void GameController_Make10::HighlightFigures(bool active) {

@@ -63,6 +63,8 @@ public:
     void OnBoostersComplete() override;
     void OnClearGame() override;
     void OnFigureRemoved(FigureController& figure) override;
+    // Whether any waiting figure fits the board.
+    bool AnythingFits() const override;
     // Resumes the stored game; false when there is none that fits the board and slots.
     virtual bool LoadGame();
 
@@ -112,7 +114,9 @@ private:
     std::string StoredFiguresProblem(const std::vector<FigureState>& states) const;
     // Starts a chain with its first check, ending with the given step.
     void RunChain(const std::function<void(Callback)>& firstCheck, Callback onComplete);
-    void SettleBoard();
+    // The end of a chain no placement started (a booster's, a last chance's): the
+    // counters, the save and the game-over test.
+    void SettleBoard(bool afterLastChance);
     void FinishMerge(Ref<NumberedBrick> target, Coords toMerge, Callback onComplete);
 
     bool chainRunning_ = false;

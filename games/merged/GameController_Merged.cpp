@@ -111,6 +111,8 @@ bool GameController_Merged::LoadGame() {
         MergedRules::RestoredNumbers(next, nextBrickMaxCount, problems);
     if (!problems.empty()) Log::Error(name() + ": stored waiting group: " + problems);
     SpawnNextBricks(numbers);
+    // A board with no room for its group is lost now rather than left refusing every drop.
+    CheckGameOver();
     return true;
 }
 
@@ -341,9 +343,9 @@ void GameController_Merged::OnGroupArrived(const std::shared_ptr<Pass>& pass,
     BeginWork();
     MoveHelper::DelayedCall(
         *this, NumberedBrick::kAnimationDelay,
-        Later([this, target, area = std::move(area), onComplete = pass->onComplete] {
+        Later([this, target, number, area = std::move(area), onComplete = pass->onComplete] {
             const NumberedBrick* raised = target.Get();
-            TryWinCoin(raised ? &raised->transform() : nullptr);
+            if (MergedRules::DrawsCoin(number)) TryWinCoin(raised ? &raised->transform() : nullptr);
             Merge(area, onComplete);
             EndWork();
         }));
@@ -376,11 +378,13 @@ bool GameController_Merged::IsCanPlaceBricks(std::int32_t x, std::int32_t y,
     return MergedRules::IsCanPlaceBricks(Numbers(), {x, y}, count, Neighbours());
 }
 
+bool GameController_Merged::AnythingFits() const {
+    return turnRunning_ ||
+           IsCanPlaceBricks(static_cast<std::int32_t>(nextBrickController->bricks.size()));
+}
+
 void GameController_Merged::CheckGameOver() {
-    if (IsCanPlaceBricks(static_cast<std::int32_t>(nextBrickController->bricks.size()))) return;
-    gameState->SetIsGameOver(true);
-    UserProgress::Current().SaveGameState(name());
-    OnGameOver();
+    LoseWhenNothingFits(*gameState);
 }
 
 // ---- boosters and last chance ----
@@ -427,9 +431,11 @@ void GameController_Merged::OnFigureRemoved() {
 }
 
 void GameController_Merged::OnLastChanceCompleted() {
+    const ProgressBatch batch;  // the cleared board and, where nothing fits it, its loss
     gameState->SetIsGameOver(false);
     gameState->ClearSave();
     SaveGame();
+    LoseWhenNothingFits(*gameState, true);
 }
 
 // ---- helpers ----

@@ -59,6 +59,8 @@ public:
     void BoosterExecute(Component* target) override;
     void OnClearGame() override;
     void OnFigureRemoved(FigureController& figure) override;
+    // Whether the waiting group fits the board; mid-turn, the turn's end tells.
+    bool AnythingFits() const override;
     // Deals a fresh group after the waiting one was thrown away.
     void OnFigureRemoved();
     // Resumes the stored game; false when there is none to resume (a group that is

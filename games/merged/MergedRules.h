@@ -35,6 +35,10 @@ public:
     // What a merge turns the number into, and whether that brick blows up.
     static std::int32_t Raised(std::int32_t number) { return number + 1; }
     static bool BlowsUp(std::int32_t number) { return number > kMaxNumber; }
+    // Whether the merge that made `number` draws for a coin when its pop ends: a brick
+    // that blows up is gone before then and draws none, so the draws of the game stay
+    // one per merge that keeps its brick.
+    static bool DrawsCoin(std::int32_t number) { return !BlowsUp(number); }
 
     // Whether a group of `count` bricks (one, or a pair in some orientation) fits with a
     // brick on the cell.

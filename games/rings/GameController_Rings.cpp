@@ -37,7 +37,6 @@ constexpr float kRadiansToDegrees = 57.29577951308232f;
 // The line bar's thickness, in the board's units.
 constexpr float kLineWidth = 26.0f;
 
-
 std::size_t CellIndex(Coords c, std::int32_t height) {
     return static_cast<std::size_t>(c.x) * static_cast<std::size_t>(height) +
            static_cast<std::size_t>(c.y);
@@ -93,7 +92,11 @@ void GameController_Rings::StartGame() {
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnRingBrick({x, y});
     }
-    if (LoadGame()) return;
+    if (LoadGame()) {
+        // A resumed set with no cell to go to is lost now, not left refusing every drop.
+        CheckGameOver();
+        return;
+    }
     gameState->SetScore(0);
     gameState->SetIsGameOver(false);
     OnScoreUpdate();
@@ -372,15 +375,16 @@ void GameController_Rings::GetCoins() {
     if (RingsController* at = currentRing.Get()) TryWinCoin(&at->rectTransform());
 }
 
+bool GameController_Rings::AnythingFits() const {
+    const NextRingController* set = nextRing.Get();
+    const RingCell waiting = set               ? set->States()
+                             : IsDealPending() ? dealt_
+                                               : RingsRules::kEmptyCell;
+    return RingsRules::FitsAnywhere(Values(), waiting);
+}
+
 void GameController_Rings::CheckGameOver() {
-    for (std::int32_t x = 0; x < rings.Width(); ++x) {
-        for (std::int32_t y = 0; y < rings.Height(); ++y) {
-            if (!rings.at(x, y)->IsFull()) return;
-        }
-    }
-    gameState->SetIsGameOver(true);
-    UserProgress::Current().SaveGameState(GameId());
-    OnGameOver();
+    LoseWhenNothingFits(*gameState);
 }
 
 // ---- saving ----
@@ -506,6 +510,9 @@ void GameController_Rings::LastChance(const brickyard::LastChance& lastChance) {
     switch (lastChance.LastChanceType) {
         case LastChanceType::Numbers:
             Log::Error(kNotImplemented);
+            // The game stays over: its panel, taken down for the last chance, comes back
+            // with the restart controls rather than leaving a lost board without one.
+            OnGameOver(false);
             return;
         case LastChanceType::CrossLines:
             ClearCrossLinesRings::Execute(rings);
@@ -524,9 +531,11 @@ void GameController_Rings::LastChance(const brickyard::LastChance& lastChance) {
 }
 
 void GameController_Rings::OnLastChanceCompleted() {
+    const ProgressBatch batch;  // the cleared board and, where nothing fits it, its loss
     gameState->SetIsGameOver(false);
     gameState->ClearSave();
     SaveGame();
+    LoseWhenNothingFits(*gameState, true);
 }
 
 }  // namespace brickyard

@@ -75,6 +75,8 @@ public:
     void BoosterExecute(Component* target) override;
     void OnFigureRemoved(FigureController& figure) override;
     void OnClearGame() override;
+    // Whether the waiting set (or the one dealt for after the line effects) fits a cell.
+    bool AnythingFits() const override;
     using BaseGameController<GameStateRings>::HighlightField;
 
     // ---- own operations ----

@@ -122,6 +122,15 @@ std::int32_t RingsRules::ColorsCount(std::int32_t score, std::int32_t startColor
     return std::clamp(startColors + 1 + reached, 0, std::max(colorsCount, 0));
 }
 
+bool RingsRules::FitsAnywhere(const RingValues& board, const RingCell& set) {
+    for (std::int32_t x = 0; x < board.Width(); ++x) {
+        for (std::int32_t y = 0; y < board.Height(); ++y) {
+            if (CanMerge(board.at(x, y), set)) return true;
+        }
+    }
+    return false;
+}
+
 std::int32_t RingsRules::MaxRingsCount(const RingValues& board) {
     std::int32_t most = 0;
     for (std::int32_t x = 0; x < board.Width(); ++x) {

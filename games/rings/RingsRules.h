@@ -78,6 +78,8 @@ public:
                                     std::int32_t colorsCount,
                                     std::span<const std::int32_t> thresholds);
 
+    // Whether the set fits some cell of the board.
+    static bool FitsAnywhere(const RingValues& board, const RingCell& set);
     // The most empty slots of any cell, but at most kMaxRingsToSpawn.
     static std::int32_t MaxRingsCount(const RingValues& board);
     // The cells (x outer, y inner) with at least ringsCount + 1 empty slots.

@@ -9,6 +9,8 @@
 #include "games/block1010/Block1010Fixture.h"
 #include "games/block1010/Figures1010.h"
 #include "platform/Image.h"
+#include "platform/Json.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 
 namespace brickyard {
@@ -223,7 +225,12 @@ TEST_F(GameController1010Test, GameIsLostOnlyWhenNoWaitingFigureFitsAnywhere) {
     EXPECT_FALSE(State().GetField().empty());
 }
 
-TEST_F(GameController1010Test, GameGoesOnAfterALastChanceUntilTheNextPlacement) {
+TEST_F(GameController1010Test, ALastChanceThatLeavesNoRoomEndsTheGameWithNoSecondOffer) {
+    const auto StoredIsGameOver = [] {
+        return Json::parse(PreferenceStore::Instance().GetString(Block1010Scene::kGameId))
+            .at("isGameOver")
+            .get<bool>();
+    };
     StartGame();
     SetBoard(Isolated());
     Deal(0, kSingle);
@@ -232,19 +239,23 @@ TEST_F(GameController1010Test, GameGoesOnAfterALastChanceUntilTheNextPlacement) 
     DropOn(0, {0, 0});
     ASSERT_EQ(GameOverCount, 1);
     ASSERT_TRUE(State().IsGameOver());
+    ASSERT_TRUE(game->IsLastChanceOffered());
 
-    // An offer that clears nothing here (every brick is above number 1).
+    // An offer that clears nothing here (every brick is above number 1): the board it
+    // leaves is lost again at once, or every drop would be refused with no panel shown.
     game->LastChance(LastChance{LastChanceType::Numbers, 1, 1});
-    EXPECT_FALSE(State().IsGameOver());
+    EXPECT_TRUE(State().IsGameOver());
+    EXPECT_EQ(GameOverCount, 2);
+    EXPECT_FALSE(game->IsLastChanceOffered()) << "one last chance per loss";
     EXPECT_TRUE(State().FieldSaves().empty()) << "no undo across a last chance";
     EXPECT_TRUE(State().Saves().empty());
-    EXPECT_EQ(GameOverCount, 1) << "still nothing fits, but no test runs";
-    Frames(10);
-    EXPECT_EQ(GameOverCount, 1);
+    EXPECT_TRUE(StoredIsGameOver()) << "the next start begins afresh";
 
-    Deal(1, kSingle);
-    DropOn(1, {3, 1});
-    EXPECT_EQ(GameOverCount, 2) << "the next placement finds the loss again";
+    // One that makes room for the waiting bar lets the game go on.
+    game->LastChance(LastChance{LastChanceType::CrossLines, 1, 1});
+    EXPECT_FALSE(State().IsGameOver());
+    EXPECT_EQ(GameOverCount, 2);
+    EXPECT_FALSE(StoredIsGameOver());
 }
 
 TEST_F(GameController1010Test, FigureStickingOutByOneCellDoesNotFit) {

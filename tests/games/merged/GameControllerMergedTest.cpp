@@ -292,6 +292,41 @@ TEST_F(GameControllerMergedTest, ThreeSevensMakeAnEightThatBlowsUpWithItsNeighbo
     }
 }
 
+TEST_F(GameControllerMergedTest, EveryMergeDrawsForItsCoinButTheEightThatBlowsUp) {
+    // With a certain coin every draw pays, so the coins count the draws.
+    const struct {
+        const char* name;
+        Grid<int> board;
+        int dropped;
+        int left;  // at the drop cell once the turn is over
+        int coins;
+    } cases[] = {
+        {"three 5s make a 6",
+         BoardPicture(
+             {{1, 2, 3, 4, 5}, {2, 3, 1, 5, 1}, {3, 5, 0, 5, 2}, {4, 6, 2, 1, 3}, {5, 1, 2, 3, 4}}),
+         5, 6, 1},
+        {"three 7s make an 8, gone before its pop ends",
+         BoardPicture(
+             {{1, 2, 3, 4, 5}, {6, 1, 2, 3, 4}, {5, 7, 0, 7, 6}, {1, 2, 3, 4, 5}, {2, 3, 4, 5, 6}}),
+         7, 0, 0},
+        {"three 6s make a 7 that joins two 7s",
+         BoardPicture(
+             {{1, 2, 3, 4, 5}, {2, 3, 7, 5, 1}, {3, 6, 0, 6, 2}, {4, 5, 7, 1, 3}, {5, 1, 2, 3, 4}}),
+         6, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FreshProgress process;
+        Open(c.board, {c.dropped});
+        game->coinProbability = 1.0f;
+        DropFirstOn({2, 2});
+        PlayTurnWatchingItsEnd();
+        EXPECT_EQ(Board().at(2, 2), c.left);
+        EXPECT_EQ(UserProgress::Current().Coins(), c.coins);
+        Close();
+    }
+}
+
 TEST_F(GameControllerMergedTest, ASevenShowsTheTopPictureInTheThemesLastColours) {
     Open(BoardPicture(
              {{7, 6, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}),

@@ -245,8 +245,11 @@ TEST_F(GameControllerRingsTest, TheNumbersLastChanceAndTheNumberBoosterAreNotImp
     DropOn({2, 0});
     const RingValues before = Board();
     const std::string stored = Stored();
+    ASSERT_EQ(gameOvers, 1);
     game->LastChance({LastChanceType::Numbers, 4, 1});
     EXPECT_TRUE(State().IsGameOver()) << "the game stays over";
+    EXPECT_EQ(gameOvers, 2) << "its panel comes back";
+    EXPECT_FALSE(game->IsLastChanceOffered()) << "with the restart controls only";
     std::int32_t left = 0;
     EXPECT_FALSE(UseBooster(BoosterType::ClearNumber, &At({0, 0}), &left));
     EXPECT_EQ(left, 1) << "not used up";

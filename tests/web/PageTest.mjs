@@ -83,7 +83,8 @@ try {
   // No launch cover and no app-open advertisement over the board, so taps land at once.
   const quiet = { loadingPanelSeconds: 0, simulation: { formats: { appOpen: { fill: 0 } } } };
   const servicesParam = (services) => '&services=' + encodeURIComponent(JSON.stringify(services));
-  const page = server.url + 'test-page/index.html?game=NumberLines&seed=11' + servicesParam(quiet);
+  const testPage = (services) => server.url + 'test-page/index.html?game=NumberLines&seed=11' + servicesParam(services);
+  const page = testPage(quiet);
   await browser.open(page);
   await browser.evaluate('localStorage.clear(), localStorage.setItem("brickyard:NumberLines", ' +
     JSON.stringify(JSON.stringify(record)) + ')');
@@ -233,7 +234,7 @@ try {
   });
 
   await check('the browser build tests no connection, whatever the settings say', async () => {
-    await browser.open(page + servicesParam({ ...quiet, connectivity: { url: 'http://127.0.0.1:9/' } }));
+    await browser.open(testPage({ ...quiet, connectivity: { url: 'http://127.0.0.1:9/' } }));
     await browser.drive({ cmd: 'frames', n: 30 });
     const state = await browser.drive({ cmd: 'state' });
     assert.ok(!state.panels.includes('Connection'), JSON.stringify(state.panels));

@@ -2,6 +2,9 @@
 # place of frontend/sdl/, and app/web/main.cpp in place of app/main.cpp. Built by
 # scripts/web.sh with Debian's emscripten; nothing is fetched (no emscripten ports).
 
+option(BRICKYARD_WEB_TEST_HOOKS
+       "Also build the test page, whose address may set the services (browser tests only)" OFF)
+
 # nlohmann::json is header-only: take the host's copy without the host's other headers.
 find_path(BRICKYARD_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(json_dir "${CMAKE_BINARY_DIR}/include")

@@ -2,7 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -28,60 +31,88 @@ struct Shared {
 struct Reading {
     CURL* easy = nullptr;
     std::size_t maxCharacters = 0;
+    // A UTF-8 character takes at most four bytes: more bytes than that for the characters
+    // read is no text, only a way to fill the memory.
+    std::size_t maxBytes = 0;
     std::size_t characters = 0;
     std::string body;
-    bool stopped = false;  // the read ended on purpose: enough read, or a body not wanted
+    bool stopped = false;           // the read ended on purpose: enough read, or a body not wanted
+    const char* refused = nullptr;  // why the body was refused, when it was
 };
+
+constexpr std::size_t kBytesPerCharacter = 4;
+
+static_assert(std::chrono::duration<float>(HttpRequest::kLongestTimeoutSeconds) <=
+                  EventExecutor::kLongestWait,
+              "a fixed-step loop waits for every transfer to end");
 
 bool StartsCharacter(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
 }
 
-std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-    Reading& reading = *static_cast<Reading*>(user);
+// Any return other than the count given ends the transfer.
+constexpr std::size_t kEndTransfer = 0;
+
+std::size_t KeepBody(Reading& reading, const char* data, std::size_t bytes) {
     long status = 0;
     curl_easy_getinfo(reading.easy, CURLINFO_RESPONSE_CODE, &status);
     if (!HttpResponse::ReadsBody(status)) {
         reading.stopped = true;
-        return 0;  // ends the transfer without reading the body
+        return kEndTransfer;  // without reading the body
     }
-    const std::size_t bytes = size * count;
     for (std::size_t i = 0; i < bytes; ++i) {
         if (StartsCharacter(data[i])) {
             if (reading.characters == reading.maxCharacters) {
                 reading.stopped = true;
-                return 0;
+                return kEndTransfer;
             }
             ++reading.characters;
+        }
+        if (reading.body.size() == reading.maxBytes) {
+            reading.refused = "more bytes than its characters can take: not UTF-8 text";
+            return kEndTransfer;
         }
         reading.body.push_back(data[i]);
     }
     return bytes;
 }
 
-// Runs the whole transfer; false when it was aborted.
-bool Transfer(const HttpRequest& request, Shared& shared, HttpResponse& response) {
-    Reading reading;
-    reading.maxCharacters = request.maxCharacters;
-    reading.easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
-    if (!reading.easy || !multi) {
-        response.error = "the HTTP client could not be set up";
-        if (reading.easy) curl_easy_cleanup(reading.easy);
-        if (multi) curl_multi_cleanup(multi);
-        return true;
+// Called by libcurl, a C library: nothing may be thrown through it.
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) noexcept {
+    Reading& reading = *static_cast<Reading*>(user);
+    try {
+        return KeepBody(reading, data, size * count);
+    } catch (...) {
+        reading.refused = "the answer could not be kept";
+        return kEndTransfer;
     }
-    char error[CURL_ERROR_SIZE] = {};
-    const long timeoutMs = static_cast<long>(request.timeoutSeconds * 1000.0f);
-    curl_easy_setopt(reading.easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(reading.easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(reading.easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(reading.easy, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
-    curl_easy_setopt(reading.easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(reading.easy, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(reading.easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(reading.easy, CURLOPT_WRITEDATA, &reading);
-    curl_multi_add_handle(multi, reading.easy);
+}
+
+struct EasyCleanup {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiCleanup {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+// Every option must take: a libcurl that dropped one (the allowed protocols above all)
+// would run another transfer than the one asked for.
+bool Configure(CURL* easy, const HttpRequest& request, Reading& reading, char* error) {
+    const float seconds =
+        std::clamp(request.timeoutSeconds, 0.001f, HttpRequest::kLongestTimeoutSeconds);
+    const long timeoutMs = std::max(1L, static_cast<long>(seconds * 1000.0f));
+    return curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reading) == CURLE_OK;
+}
+
+// Polls until the transfer ends or is aborted; libcurl's result.
+CURLcode Perform(CURLM* multi, Shared& shared) {
     {
         std::lock_guard guard(shared.lock);
         shared.multi = multi;
@@ -96,18 +127,17 @@ bool Transfer(const HttpRequest& request, Shared& shared, HttpResponse& response
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
         if (message->msg == CURLMSG_DONE) result = message->data.result;
     }
-    {
-        std::lock_guard guard(shared.lock);
-        shared.multi = nullptr;
-    }
-    long status = 0;
-    curl_easy_getinfo(reading.easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi, reading.easy);
-    curl_easy_cleanup(reading.easy);
-    curl_multi_cleanup(multi);
-    if (shared.aborted) return false;
+    std::lock_guard guard(shared.lock);
+    shared.multi = nullptr;
+    return result;
+}
 
-    if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && reading.stopped)) {
+void Answer(CURLcode result, long status, const char* error, Reading& reading,
+            HttpResponse& response) {
+    if (reading.refused) {
+        response.error = std::string("the answer was refused: ") + reading.refused + " (" +
+                         std::to_string(reading.body.size()) + " bytes read)";
+    } else if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && reading.stopped)) {
         response.answered = status > 0;
         response.status = status;
         if (HttpResponse::ReadsBody(status)) response.body = std::move(reading.body);
@@ -115,6 +145,38 @@ bool Transfer(const HttpRequest& request, Shared& shared, HttpResponse& response
     } else {
         response.error = error[0] ? error : curl_easy_strerror(result);
     }
+}
+
+// Runs the whole transfer; false when it was aborted.
+bool Transfer(const HttpRequest& request, Shared& shared, HttpResponse& response) {
+    Reading reading;
+    reading.maxCharacters = request.maxCharacters;
+    reading.maxBytes = request.maxCharacters > SIZE_MAX / kBytesPerCharacter
+                           ? SIZE_MAX
+                           : request.maxCharacters * kBytesPerCharacter;
+    const std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
+    const std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
+    reading.easy = easy.get();
+    char error[CURL_ERROR_SIZE] = {};
+    if (!easy || !multi) {
+        response.error = "the HTTP client could not be set up";
+        return true;
+    }
+    if (!Configure(easy.get(), request, reading, error)) {
+        response.error =
+            "the HTTP client refused its settings (allowed protocols, time-out); nothing was sent";
+        return true;
+    }
+    if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK) {
+        response.error = "the HTTP client could not start the transfer";
+        return true;
+    }
+    const CURLcode result = Perform(multi.get(), shared);
+    long status = 0;
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(multi.get(), easy.get());
+    if (shared.aborted) return false;
+    Answer(result, status, error, reading, response);
     return true;
 }
 
@@ -126,8 +188,7 @@ public:
         auto token = std::make_shared<EventExecutor::WorkInFlight>();
         worker_ = std::thread([shared = shared_, request = std::move(request),
                                done = std::move(done), token = std::move(token)]() mutable {
-            HttpResponse response;
-            if (Transfer(request, *shared, response) && !shared->aborted) done(std::move(response));
+            Run(request, *shared, done);
             token.reset();  // after the answer was handed over
         });
     }
@@ -137,6 +198,24 @@ public:
     }
 
 private:
+    // Nothing may leave the worker's thread: a failure is still an answer, so that its
+    // owner is not left waiting for one.
+    static void Run(const HttpRequest& request, Shared& shared, HttpClient::Done& done) {
+        HttpResponse response;
+        bool finished = true;
+        try {
+            finished = Transfer(request, shared, response);
+        } catch (...) {
+            response = HttpResponse{};
+            response.error = "out of memory";
+        }
+        if (!finished || shared.aborted) return;
+        try {
+            done(std::move(response));
+        } catch (...) {  // the answer could not be queued; there is no one else to tell
+        }
+    }
+
     std::shared_ptr<Shared> shared_;
     std::thread worker_;
 };

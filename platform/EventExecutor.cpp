@@ -98,10 +98,15 @@ void EventExecutor::Drain() {
     }
 }
 
-void EventExecutor::WaitForWorkInFlight() {
+bool EventExecutor::WaitForWorkInFlight(std::chrono::milliseconds longest) {
     Queue& queue = TheQueue();
     std::unique_lock guard(queue.flightLock);
-    queue.flightDone.wait(guard, [&] { return queue.inFlight == 0; });
+    if (queue.flightDone.wait_for(guard, longest, [&] { return queue.inFlight == 0; })) return true;
+    const int left = queue.inFlight;
+    guard.unlock();
+    Log::Error("EventExecutor: " + std::to_string(left) + " answer(s) still to come after " +
+               std::to_string(longest.count()) + " ms; the frame runs without them");
+    return false;
 }
 
 int EventExecutor::WorkInFlightCount() {

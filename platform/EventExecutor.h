@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -45,8 +46,12 @@ public:
 
     // Main thread: runs the batch queued so far (the per-frame drain).
     static void Drain();
-    // Blocks until no counted work is in flight (fixed-step loops only).
-    static void WaitForWorkInFlight();
+    // Producers bound their work by this (the HTTP client's longest transfer), so a wait
+    // for it ends within the same time.
+    static constexpr std::chrono::seconds kLongestWait{30};
+    // Blocks until no counted work is in flight, or `longest` has passed (logged: a frame
+    // then runs without the answer); true when none is left (fixed-step loops only).
+    static bool WaitForWorkInFlight(std::chrono::milliseconds longest = kLongestWait);
     static int WorkInFlightCount();
     // Called after every append, from the producer's thread: a sleeping loop wakes.
     static void SetWakeUp(std::function<void()> wakeUp);

@@ -8,8 +8,12 @@
 namespace brickyard {
 
 struct HttpRequest {
+    // No transfer takes longer, whatever is asked: a fixed-step loop waits for answers
+    // before each frame.
+    static constexpr float kLongestTimeoutSeconds = 30.0f;
+
     std::string url;                 // http or https only
-    float timeoutSeconds = 5.0f;     // for the whole transfer
+    float timeoutSeconds = 5.0f;     // for the whole transfer, at most the longest above
     std::size_t maxCharacters = 80;  // of the body that is read
 };
 
@@ -17,7 +21,8 @@ struct HttpResponse {
     bool answered = false;  // a status came back; otherwise `error` says why not
     long status = 0;
     // At most the request's maxCharacters from the start of the body; only an answer
-    // with a success status (200 to 298) has its body read.
+    // with a success status (200 to 298) has its body read. A body with more bytes than
+    // its characters can take in UTF-8 (four each) is refused: not answered.
     std::string body;
     std::string error;
 

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Ref.h"
 #include "platform/Time.h"
+#include "platform/WebAddress.h"
 
 namespace brickyard {
 namespace {
@@ -71,7 +72,7 @@ void LocalRemoteConfig::ReadSource(std::shared_ptr<Fetch> fetch) {
         Log::Error("remote config: no usable source is set");
         return Complete(fetch, {});
     }
-    if (!OnlineServicesConfig::IsWebAddress(source)) {
+    if (!WebAddress::IsHttp(source)) {
         std::ifstream in(source, std::ios::binary);
         std::stringstream text;
         if (in) text << in.rdbuf();
@@ -82,7 +83,7 @@ void LocalRemoteConfig::ReadSource(std::shared_ptr<Fetch> fetch) {
         return Complete(fetch, Parse(text.str(), source));
     }
     if (!http) {
-        Log::Error("remote config: no HTTP client for " + source);
+        Log::Error("remote config: no HTTP client for " + WebAddress::Redacted(source));
         return Complete(fetch, {});
     }
     // The worker only hands the answer over; everything else runs here on the main thread.
@@ -101,11 +102,11 @@ void LocalRemoteConfig::OnSourceAnswer(const std::shared_ptr<Fetch>& fetch,
     transfer_.reset();
     if (answer.status != 200) {
         Log::Error(
-            "remote config: " + settings.source + " answered " +
+            "remote config: " + WebAddress::Redacted(settings.source) + " answered " +
             (answer.answered ? "with status " + std::to_string(answer.status) : answer.error));
         return Complete(fetch, {});
     }
-    Complete(fetch, Parse(answer.body, settings.source));
+    Complete(fetch, Parse(answer.body, WebAddress::Redacted(settings.source)));
 }
 
 LocalRemoteConfig::Values LocalRemoteConfig::Parse(const std::string& text,
@@ -114,7 +115,8 @@ LocalRemoteConfig::Values LocalRemoteConfig::Parse(const std::string& text,
     try {
         json = Json::parse(text);
     } catch (const Json::exception& e) {
-        Log::Error("remote config: " + where + " is not JSON (" + e.what() + ")");
+        // The parser's message quotes what it read, which may be the whole answer.
+        Log::Error("remote config: " + where + " is not JSON (" + Log::Quote(e.what()) + ")");
         return {};
     }
     const auto value = json.is_object() ? json.find("config_aoa_bool") : json.end();

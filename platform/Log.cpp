@@ -16,9 +16,13 @@ void WriteToStderr(LogLevel level, std::string_view message) {
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
 
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     if (const auto& sink = CurrentSink()) {
@@ -26,6 +30,15 @@ void Log::Write(LogLevel level, std::string_view message) {
     } else {
         WriteToStderr(level, message);
     }
+}
+
+std::string Log::Quote(std::string_view text, std::size_t longest) {
+    if (text.size() <= longest) return std::string(text);
+    std::size_t cut = longest;
+    // Back to the start of a UTF-8 character, so the line stays text.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) +
+           " bytes in all)";
 }
 
 Log::Sink Log::SetSink(Sink sink) {
@@ -47,7 +60,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 std::vector<std::string> LogCapture::Texts() const {
     std::vector<std::string> texts;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ public:
     static void Write(LogLevel level, std::string_view message);
     // Replaces the sink and returns the previous one; an empty sink restores stderr.
     static Sink SetSink(Sink sink);
+
+    // Text from outside (a server's answer, a stored record) as a log line may quote it:
+    // at most `longest` bytes, cut on a character boundary, and the size of the whole.
+    static constexpr std::size_t kLongestQuote = 300;
+    static std::string Quote(std::string_view text, std::size_t longest = kLongestQuote);
 };
 
 // Collects every line written while it lives (tests, the headless driver's `log`).

@@ -5,12 +5,20 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/WebAddress.h"
 
 namespace brickyard {
 namespace {
 
 constexpr const char* kResource = "services";
 constexpr float kLongest = 3600.0f;
+// The browser build's HTTP client answers every request as offline: a test page there
+// would only hold the game behind the connection notice.
+#ifdef __EMSCRIPTEN__
+constexpr bool kTestsConnection = false;
+#else
+constexpr bool kTestsConnection = true;
+#endif
 
 void Complain(const std::string& where, const std::string& expected) {
     Log::Error("services: '" + where + "' must be " + expected + "; keeping the previous value");
@@ -52,6 +60,36 @@ void ReadSeconds(const Json& section, const char* name, const std::string& where
     }
 }
 
+// A fixed-step run waits for the answer before each frame: no more than the HTTP client's
+// longest transfer.
+void ReadTimeout(const Json& section, float& value) {
+    ReadSeconds(section, "timeoutSeconds", "connectivity.", value, 0.1f);
+    if (value > HttpRequest::kLongestTimeoutSeconds) {
+        value = HttpRequest::kLongestTimeoutSeconds;
+        Log::Error("services: 'connectivity.timeoutSeconds' is at most " +
+                   std::to_string(static_cast<int>(value)) + " seconds; using that");
+    }
+}
+
+// Empty, or an http(s) address; anything else tests nothing rather than fail every test.
+void ReadTestPage(const Json& section, std::string& url) {
+    std::string text = url;
+    ReadText(section, "url", "connectivity.", text);
+    if (!kTestsConnection) {
+        if (!text.empty())
+            Log::Info("services: this build tests no connection; 'connectivity.url' is ignored");
+        return;
+    }
+    if (text.empty() || WebAddress::IsHttp(text)) {
+        url = text;
+    } else {
+        Log::Error(
+            "services: 'connectivity.url' must be empty or an http(s) address; the connection "
+            "is not tested");
+        url.clear();
+    }
+}
+
 // A source is an http(s) address or a file name next to the settings that give it.
 void ReadSource(const Json& section, const std::filesystem::path& dir, std::string& source) {
     std::string text;
@@ -59,7 +97,7 @@ void ReadSource(const Json& section, const std::filesystem::path& dir, std::stri
     if (!member) return;
     ReadText(section, "source", "remoteConfig.", text);
     if (!member->is_string()) return;
-    if (OnlineServicesConfig::IsWebAddress(text)) {
+    if (WebAddress::IsHttp(text)) {
         source = text;
     } else if (Resources::IsValidName(text)) {
         source = (dir / text).string();
@@ -105,10 +143,6 @@ std::optional<Json> ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool OnlineServicesConfig::IsWebAddress(const std::string& text) {
-    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
-}
-
 void OnlineServicesConfig::Read(const Json& json, const std::filesystem::path& dir,
                                 OnlineServicesConfig& config) {
     if (!json.is_object()) return;
@@ -123,9 +157,8 @@ void OnlineServicesConfig::Read(const Json& json, const std::filesystem::path& d
         ReadAnalyticsFile(*analytics, config.analytics.file);
     }
     if (const Json* connectivity = Section(json, "connectivity")) {
-        ReadText(*connectivity, "url", "connectivity.", config.connectivity.url);
-        ReadSeconds(*connectivity, "timeoutSeconds", "connectivity.",
-                    config.connectivity.timeoutSeconds, 0.1f);
+        ReadTestPage(*connectivity, config.connectivity.url);
+        ReadTimeout(*connectivity, config.connectivity.timeoutSeconds);
     }
 }
 

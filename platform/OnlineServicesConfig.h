@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/HttpClient.h"
 #include "platform/Json.h"
 
 namespace brickyard {
@@ -25,8 +26,8 @@ struct OnlineServicesConfig {
         std::string file = "analytics.jsonl";  // a plain file name in the data directory
     };
     struct Connectivity {
-        std::string url;  // empty: no test, the game plays offline
-        float timeoutSeconds = 5.0f;
+        std::string url;  // empty (or the browser build): no test, the game plays offline
+        float timeoutSeconds = 5.0f;  // at most HttpRequest::kLongestTimeoutSeconds
     };
 
     RemoteConfig remoteConfig;
@@ -39,8 +40,6 @@ struct OnlineServicesConfig {
     // Reads what `json` holds over `config`; names resolve against `dir`.
     static void Read(const Json& json, const std::filesystem::path& dir,
                      OnlineServicesConfig& config);
-
-    static bool IsWebAddress(const std::string& text);
 };
 
 }  // namespace brickyard

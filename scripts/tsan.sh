@@ -8,7 +8,7 @@ build=${BRICKYARD_TSAN_BUILD:-build/tsan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKYARD_FRONTEND=OFF \
   -DBRICKYARD_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread > /dev/null
-targets=(platform_EventExecutorTest platform_EventExecutorThreadsTest
+targets=(platform_EventExecutorTest platform_EventExecutorThreadsTest platform_CurlHttpClientTest
          services_ConnectionManagerTest services_RemoteConfigTest)
 cmake --build "$build" -j "${BRICKYARD_JOBS:-4}" --target "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"

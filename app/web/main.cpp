@@ -55,13 +55,25 @@ EM_BOOL Frame(double nowMs, void*) {
     return EM_TRUE;
 }
 
+#ifdef BRICKYARD_WEB_TEST_HOOKS
+void UseServices(const char* services, GameApp::Options& options) {
+    options.services = "/services.json";
+    std::ofstream(options.services) << services;
+}
+#else
+void UseServices(const char*, GameApp::Options&) {
+    Log::Info("the page takes no service settings from its address");
+}
+#endif
+
 }  // namespace
 
 extern "C" {
 
-// Builds the game; `game` may be empty, `seed` is used when `hasSeed` is set, and
-// `services`, when not empty, is JSON laid over the shipped ad-service settings (as the
-// window's --services file is).
+// Builds the game; `game` may be empty, `seed` is used when `hasSeed` is set. `services`
+// comes from the page's address: a link anyone can share, so only the test page lays it
+// over the shipped settings (as the window's --services file is); the shipped page keeps
+// its own.
 EMSCRIPTEN_KEEPALIVE int brickyard_start(const char* game, double seed, int hasSeed,
                                          const char* services) {
     try {
@@ -73,10 +85,7 @@ EMSCRIPTEN_KEEPALIVE int brickyard_start(const char* game, double seed, int hasS
         std::filesystem::create_directories(options.dataDir, error);
         options.game = game ? game : "";
         if (hasSeed) options.seed = static_cast<std::uint64_t>(seed);
-        if (services && *services) {
-            options.services = "/services.json";
-            std::ofstream(options.services) << services;
-        }
+        if (services && *services) UseServices(services, options);
         AudioBackend::SetInstance(std::make_shared<WebAudio>());
         page = std::make_unique<Page>(options);
         page->app.SetScreenshotWriter([](const DrawList& list, const std::filesystem::path& path) {

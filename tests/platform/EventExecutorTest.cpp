@@ -113,5 +113,17 @@ TEST_F(EventExecutorTest, WorkInFlightIsAwaitedBeforeTheNextFrame) {
     worker.join();
 }
 
+TEST_F(EventExecutorTest, WorkThatNeverEndsHoldsTheWaitNoLongerThanItsBound) {
+    LogCapture log;
+    EventExecutor::WorkInFlight stuck;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(EventExecutor::WaitForWorkInFlight(std::chrono::milliseconds(100)));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(100));
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("1 answer(s) still to come"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace brickyard

@@ -68,5 +68,45 @@ TEST_F(OnlineServicesConfigTest, MembersOfTheWrongKindKeepWhatWasThere) {
     EXPECT_EQ(log.Errors().size(), 5u);
 }
 
+struct TestPageCase {
+    const char* name;
+    Json connectivity;
+    std::string url;
+    float timeoutSeconds;
+    std::size_t errors;
+};
+
+void PrintTo(const TestPageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TestPageSettingsTest : public OnlineServicesConfigTest,
+                             public ::testing::WithParamInterface<TestPageCase> {};
+
+// A fixed-step run waits for the test page's answer: its timeout has a ceiling; and only
+// an http(s) page is tested at all.
+TEST_P(TestPageSettingsTest, AreReadWithinTheirBounds) {
+    const TestPageCase& c = GetParam();
+    const auto config = Overlay({{"connectivity", c.connectivity}});
+    EXPECT_EQ(config.connectivity.url, c.url);
+    EXPECT_EQ(config.connectivity.timeoutSeconds, c.timeoutSeconds);
+    EXPECT_EQ(log.Errors().size(), c.errors) << ::testing::PrintToString(log.Errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, TestPageSettingsTest,
+    ::testing::Values(
+        TestPageCase{"AnHourIsCutToTheCeiling", {{"timeoutSeconds", 3600}}, "", 30.0f, 1},
+        TestPageCase{"JustAboveTheCeiling", {{"timeoutSeconds", 30.5}}, "", 30.0f, 1},
+        TestPageCase{"TheCeilingItself", {{"timeoutSeconds", 30}}, "", 30.0f, 0},
+        TestPageCase{"BelowTheCeiling", {{"timeoutSeconds", 12.5}}, "", 12.5f, 0},
+        TestPageCase{
+            "AnHttpsPage", {{"url", "https://example.test/"}}, "https://example.test/", 5.0f, 0},
+        TestPageCase{"AFileAddress", {{"url", "file:///etc/hostname"}}, "", 5.0f, 1},
+        TestPageCase{"AnotherProtocol", {{"url", "ftp://127.0.0.1/"}}, "", 5.0f, 1},
+        TestPageCase{"NoScheme", {{"url", "127.0.0.1:8000"}}, "", 5.0f, 1},
+        TestPageCase{"EmptyMeansNoTest", {{"url", ""}}, "", 5.0f, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace brickyard

@@ -221,6 +221,52 @@ TEST_F(RemoteConfigTest, APageThatFailsIsAFailedFetch) {
     EXPECT_EQ(Lines("Fetch failed for unknown reason"), 1);
 }
 
+struct LoggedAnswerCase {
+    const char* name;
+    test::LocalHttpServer::Answer answer;
+};
+
+void PrintTo(const LoggedAnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LoggedAnswerTest : public RemoteConfigTest,
+                         public ::testing::WithParamInterface<LoggedAnswerCase> {};
+
+// The source's secrets stay out of the log, and the log quotes no more of an answer than a
+// line can take.
+TEST_P(LoggedAnswerTest, TheErrorNamesTheSourceWithoutItsSecretsInOneShortLine) {
+    test::LocalHttpServer server;
+    server.Serve(GetParam().answer);
+    const std::string place = server.Url("/path").substr(std::string("http://").size());
+    settings.source = "http://alice:s3cr3t@" + place + "?key=t0k3n#fr4g";
+    Launch();
+    RunUntil(2.0);
+    EXPECT_EQ(Lines("Fetch failed for unknown reason"), 1);
+    const auto errors = log.Errors();
+    const auto named = std::find_if(errors.begin(), errors.end(), [&](const std::string& line) {
+        return line.find("remote config: http://" + place) != std::string::npos;
+    });
+    EXPECT_NE(named, errors.end()) << ::testing::PrintToString(errors);
+    for (const std::string& line : log.Texts()) {
+        SCOPED_TRACE(line.substr(0, 200));
+        for (const char* secret : {"alice", "s3cr3t", "key=", "t0k3n", "fr4g"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << secret;
+        EXPECT_LE(line.size(), 600u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LoggedAnswerTest,
+    ::testing::Values(
+        LoggedAnswerCase{"NotFound", test::LocalHttpServer::Answer::Page("{}", 404)},
+        LoggedAnswerCase{"NoSwitch", test::LocalHttpServer::Answer::Page(R"({"other": 1})")},
+        LoggedAnswerCase{"A200KiloByteString",
+                         test::LocalHttpServer::Answer::Page("\"" + std::string(200 * 1024, 'x'))},
+        LoggedAnswerCase{"EndlessContinuationBytes",
+                         test::LocalHttpServer::Answer::Endless("\x80")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RemoteConfigTest, TheSecondMediationStartSetsNothingUpTwiceAndShareTheOneLoad) {
     AppOpenLoadsAt(2.0f);
     Launch();

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -24,6 +25,7 @@ struct LocalHttpServer::Impl {
     std::vector<Answer> answers{Answer::Page(PageWithMarker(20))};
     std::size_t next = 0;
     std::vector<std::string> requests;
+    std::atomic<std::size_t> sent{0};
 
     Answer Take(const std::string& path) {
         std::lock_guard guard(lock);
@@ -52,6 +54,7 @@ struct LocalHttpServer::Impl {
                 "text/html", [](std::size_t, httplib::DataSink&) { return false; });
             return;
         }
+        if (answer.kind == Answer::Kind::Endless) return Endless(answer, response);
         if (answer.pieceSize == 0) {
             response.set_content(answer.body, "text/html");
             return;
@@ -64,8 +67,27 @@ struct LocalHttpServer::Impl {
                 }
                 if (offset > 0) Wait(std::chrono::milliseconds(answer.pieceDelayMs));
                 const std::size_t size = std::min(answer.pieceSize, answer.body.size() - offset);
+                sent += size;
                 return sink.write(answer.body.data() + offset, size);
             });
+    }
+
+    void Endless(const Answer& answer, httplib::Response& response) {
+        std::string piece;
+        const std::size_t size = answer.pieceSize > 0 ? answer.pieceSize : 16 * 1024;
+        while (piece.size() < size) piece += answer.body;
+        piece.resize(size);
+        response.set_chunked_content_provider("text/html",
+                                              [this, piece](std::size_t, httplib::DataSink& sink) {
+                                                  {
+                                                      std::lock_guard guard(lock);
+                                                      if (stopped) return false;
+                                                  }
+                                                  if (!sink.write(piece.data(), piece.size()))
+                                                      return false;
+                                                  sent += piece.size();
+                                                  return true;
+                                              });
     }
 };
 
@@ -107,6 +129,10 @@ std::string LocalHttpServer::Url(const std::string& path) const {
 std::vector<std::string> LocalHttpServer::Requests() const {
     std::lock_guard guard(impl_->lock);
     return impl_->requests;
+}
+
+std::size_t LocalHttpServer::BytesSent() const {
+    return impl_->sent;
 }
 
 std::string LocalHttpServer::DeadUrl() {

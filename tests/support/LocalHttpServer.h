@@ -15,6 +15,7 @@ public:
             Page,     // status, headers and body
             Close,    // headers, then the connection closes without a body
             Silence,  // nothing at all for silenceMs, or until the server stops
+            Endless,  // status 200, then the body again and again until the client goes
         };
         Kind kind = Kind::Page;
         int status = 200;
@@ -33,6 +34,13 @@ public:
         static Answer Closed() {
             Answer answer;
             answer.kind = Kind::Close;
+            return answer;
+        }
+        // `unit` repeated for ever, in pieces of pieceSize bytes (16 KiB unless set).
+        static Answer Endless(std::string unit) {
+            Answer answer;
+            answer.kind = Kind::Endless;
+            answer.body = std::move(unit);
             return answer;
         }
         // Silent longer than the client waits; short enough not to hold the server's
@@ -56,6 +64,8 @@ public:
     std::string Url(const std::string& path = "/") const;
     // The paths asked for so far, in order.
     std::vector<std::string> Requests() const;
+    // The body bytes handed to the connection so far.
+    std::size_t BytesSent() const;
 
     // An address where nothing listens.
     static std::string DeadUrl();

@@ -1,6 +1,8 @@
 // The browser build in headless chromium: a planted number-lines record is played through
 // the page's driver (a merge), survives a reload, a real mouse tap moves a brick, and a
-// screenshot of the canvas is 9:16 and not blank.
+// screenshot of the canvas is 9:16 and not blank. These run on the test page (BUILD_DIR/
+// test-page/, whose address sets a quiet start); the shipped page in BUILD_DIR is checked
+// to take no settings from its address.
 //   node tests/web/PageTest.mjs BUILD_DIR [SCREENSHOT.png]
 import { writeFileSync } from 'node:fs';
 import assert from 'node:assert/strict';
@@ -80,8 +82,9 @@ const browser = await Browser.launch({ width: 450, height: 700, scale: 2 });
 try {
   // No launch cover and no app-open advertisement over the board, so taps land at once.
   const quiet = { loadingPanelSeconds: 0, simulation: { formats: { appOpen: { fill: 0 } } } };
-  const page = server.url + 'index.html?game=NumberLines&seed=11&services=' +
-    encodeURIComponent(JSON.stringify(quiet));
+  const servicesParam = (services) => '&services=' + encodeURIComponent(JSON.stringify(services));
+  const testPage = (services) => server.url + 'test-page/index.html?game=NumberLines&seed=11' + servicesParam(services);
+  const page = testPage(quiet);
   await browser.open(page);
   await browser.evaluate('localStorage.clear(), localStorage.setItem("brickyard:NumberLines", ' +
     JSON.stringify(JSON.stringify(record)) + ')');
@@ -241,6 +244,31 @@ try {
     const fresh = await browser.drive({ cmd: 'state' });
     assert.equal(fresh.score, 0);
     assert.equal(await browser.evaluate('localStorage.getItem("brickyard:NumberLines.damaged")'), damaged);
+  });
+
+  await check('the browser build tests no connection, whatever the settings say', async () => {
+    await browser.open(testPage({ ...quiet, connectivity: { url: 'http://127.0.0.1:9/' } }));
+    await browser.drive({ cmd: 'frames', n: 30 });
+    const state = await browser.drive({ cmd: 'state' });
+    assert.ok(!state.panels.includes('Connection'), JSON.stringify(state.panels));
+    assert.equal(state.timeScale, 1);
+  });
+
+  await check('a link cannot set the services of the shipped page', async () => {
+    const shipped = server.url + 'index.html?game=NumberLines&seed=11';
+    const hostile = { ...quiet, mediation: { sdkKey: 'x' }, connectivity: { url: 'http://127.0.0.1:9/' } };
+    await browser.open(shipped);
+    await browser.drive({ cmd: 'log' });
+    const plain = await browser.drive({ cmd: 'state' });
+    browser.console.length = 0;
+    await browser.open(shipped + servicesParam(hostile));
+    const linked = await browser.drive({ cmd: 'state' });
+    const log = [...browser.console, ...(await browser.drive({ cmd: 'log' })).log];
+    assert.ok(plain.panels.includes('Loading'), 'the shipped launch cover: ' + JSON.stringify(plain.panels));
+    assert.deepEqual(linked.panels, plain.panels);
+    assert.equal(linked.timeScale, plain.timeScale);
+    assert.ok(log.some((line) => line.includes('no service settings from its address')), JSON.stringify(log));
+    assert.ok(!log.some((line) => line.includes('sdkKey') || line.includes('connectivity')), JSON.stringify(log));
   });
 
   await check('the page raised no script error', async () => {

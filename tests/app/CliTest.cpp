@@ -286,6 +286,21 @@ TEST(CliTest, AnUnknownGameOnTheCommandLineIsAnErrorListingEveryGame) {
     EXPECT_FALSE(fs::exists(dir / "shot.png"));
 }
 
+// A file option naming no file is a usage error too, before the data directory is made.
+TEST(CliTest, AFileOptionNamingNoFileIsAUsageError) {
+    test::TempDir dir;
+    const fs::path data = dir / "data";
+    const std::string missing = (dir / "missing.json").string();
+    for (const char* option : {"--script", "--services"}) {
+        const auto result = test::RunChild(
+            {"--data-dir", data.string(), "--headless", option, missing}, dir / "err", kStateLine);
+        EXPECT_EQ(result.code, 2) << option;
+        EXPECT_EQ(result.out, "") << option;
+        EXPECT_NE(result.err.find(missing), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(fs::exists(data));
+}
+
 // A data directory another user owns, or may write, is refused by the game and by the
 // preference tool (a store planted there is not read), and nothing is written in it.
 TEST(CliTest, ADataDirectoryOthersCouldReachIsRefused) {

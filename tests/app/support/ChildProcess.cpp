@@ -1,6 +1,7 @@
 #include "app/support/ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -97,12 +98,20 @@ std::string ChildProcess::ReadLine() {
     }
 }
 
-std::string ChildProcess::ReadRest() {
+std::string ChildProcess::ReadRest(int timeoutMs) {
     std::string rest = std::exchange(buffered_, std::string());
     char chunk[4096];
-    for (ssize_t n; (n = ::read(output_, chunk, sizeof chunk)) != 0;) {
+    for (;;) {
+        pollfd ready{output_, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, timeoutMs);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) {
+            Kill(SIGKILL);  // it hangs: the exit code reads as a signal's
+            break;
+        }
+        const ssize_t n = ::read(output_, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
+        if (n <= 0) break;
         rest.append(chunk, static_cast<std::size_t>(n));
     }
     return rest;

@@ -25,8 +25,9 @@ public:
     bool WriteLine(const std::string& line);
     // The next line of standard output without its newline; empty at its end.
     std::string ReadLine();
-    // Everything left on standard output.
-    std::string ReadRest();
+    // Everything left on standard output; a child still writing or silent after the
+    // timeout is killed.
+    std::string ReadRest(int timeoutMs = 60000);
     void CloseInput();
     void Kill(int signal);
     // The exit code, or -1 when a signal ended it.
@@ -41,7 +42,7 @@ private:
     std::filesystem::path errorFile_;
 };
 
-// Runs the binary to its end with the given standard input.
+// Runs the binary to its end with the given standard input (killed after a minute).
 struct ChildResult {
     int code = -1;
     std::string out;

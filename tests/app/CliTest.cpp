@@ -261,6 +261,21 @@ TEST(CliTest, AKilledGameLeavesItsDataDirectoryFreeForTheNext) {
     EXPECT_EQ(Json::parse(next.out)["game"], "NumberLines");
 }
 
+// A lock file that cannot be made does not stop the game: it plays on without the guard
+// and says so in its log.
+TEST(CliTest, AGameWhoseLockCannotBeMadePlaysOnAndSaysSo) {
+    test::TempDir dir;
+    fs::create_directory(dir / InstanceLock::kFileName);
+    const auto result =
+        test::RunChild(GameArguments(dir.Path(), test::QuietServicesFile(dir), {"--headless"}),
+                       dir / "err", kStateLine);
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(Json::parse(result.out)["game"], "NumberLines");
+    EXPECT_NE(result.err.find("[error] cannot open " + (dir / InstanceLock::kFileName).string()),
+              std::string::npos)
+        << result.err;
+}
+
 // An id the game does not know is a usage error naming every game, before anything is
 // created (a stored unknown id still falls back to the first game; see DriverSelectorTest).
 TEST(CliTest, AnUnknownGameOnTheCommandLineIsAnErrorListingEveryGame) {

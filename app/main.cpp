@@ -92,17 +92,19 @@ int Refuse(const Cli& cli, const std::string& message) {
     return kUsageError;
 }
 
+std::string InUseMessage(const std::filesystem::path& dataDir, long holder) {
+    const std::string process = holder ? " (process " + std::to_string(holder) + ")" : "";
+    return "brickyard is already running with the data directory '" + dataDir.string() + "'" +
+           process + "; close it first, or choose another with --data-dir";
+}
+
 int RunGame(const Cli& cli, const std::filesystem::path& dataDir) {
     const InstanceLock lock(dataDir);
     switch (lock.state()) {
         case InstanceLock::State::Held:
             break;
         case InstanceLock::State::HeldElsewhere:
-            return Refuse(
-                cli, "brickyard is already running with the data directory " + dataDir.string() +
-                         (lock.holder() ? " (process " + std::to_string(lock.holder()) + ")"
-                                        : std::string()) +
-                         "; close it first, or choose another with --data-dir");
+            return Refuse(cli, InUseMessage(dataDir, lock.holder()));
         case InstanceLock::State::Unavailable:
             // The store tells the player when progress cannot be kept; the game plays on.
             Log::Error(lock.reason() +

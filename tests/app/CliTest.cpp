@@ -217,9 +217,10 @@ TEST(CliTest, ASecondGameProcessOnADataDirectoryIsRefusedAndChangesNothing) {
                                            dir / "second.err", kStateLine, c.environment);
         EXPECT_EQ(second.code, 2) << c.name;
         EXPECT_EQ(second.out, "") << c.name;
-        EXPECT_NE(second.err.find("brickyard is already running with the data directory " +
-                                  data.string() + " (process " + std::to_string(first.Pid()) + ")"),
-                  std::string::npos)
+        EXPECT_NE(
+            second.err.find("brickyard is already running with the data directory '" +
+                            data.string() + "' (process " + std::to_string(first.Pid()) + ")"),
+            std::string::npos)
             << c.name << ": " << second.err;
         EXPECT_EQ(Contents(data), before) << c.name;
     }

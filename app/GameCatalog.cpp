@@ -25,6 +25,14 @@ const std::vector<GameEntry>& GameCatalog::Entries() {
     return entries;
 }
 
+std::vector<std::string> GameCatalog::Ids() {
+    std::vector<std::string> ids;
+    for (const GameEntry& entry : Entries()) {
+        ids.insert(ids.end(), entry.ids.begin(), entry.ids.end());
+    }
+    return ids;
+}
+
 const GameEntry* GameCatalog::Find(const std::string& gameId) {
     for (const GameEntry& entry : Entries()) {
         if (entry.Provides(gameId)) return &entry;

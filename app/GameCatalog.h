@@ -12,6 +12,8 @@ namespace brickyard {
 class GameCatalog {
 public:
     static const std::vector<GameEntry>& Entries();
+    // Every game identifier the entries provide, in the entries' order.
+    static std::vector<std::string> Ids();
     // The entry providing a game, or null.
     static const GameEntry* Find(const std::string& gameId);
     // Registers what the games share (bricks, effects), then every entry's templates.

@@ -7,8 +7,11 @@
 #include "app/DataDirectory.h"
 #include "app/DesktopLoop.h"
 #include "app/GameApp.h"
+#include "app/GameCatalog.h"
 #include "app/HeadlessDriver.h"
+#include "app/InstanceLock.h"
 #include "app/PrefsCommand.h"
+#include "frontend/sdl/SdlMessageBox.h"
 #include "frontend/sdl/SdlOffscreen.h"
 #include "platform/EventExecutor.h"
 #include "platform/Log.h"
@@ -16,6 +19,9 @@
 namespace {
 
 using namespace brickyard;
+
+// A command line or a data directory the game cannot run with, as for a bad script path.
+constexpr int kUsageError = 2;
 
 struct Cli {
     std::string dataDir;
@@ -29,11 +35,13 @@ struct Cli {
     PrefsCommand::Request prefs;
     bool prefsText = false;
     bool prefsInt = false;
+
+    bool Window() const { return prefs.action.empty() && !headless && screenshot.empty(); }
 };
 
-GameApp::Options AppOptions(const Cli& cli) {
+GameApp::Options AppOptions(const Cli& cli, const std::filesystem::path& dataDir) {
     GameApp::Options options;
-    options.dataDir = DataDirectory::Resolve(cli.dataDir);
+    options.dataDir = dataDir;
     if (cli.seedGiven) options.seed = cli.seed;
     options.game = cli.game;
     options.services = cli.services;
@@ -49,8 +57,8 @@ GameApp::ScreenshotWriter OffscreenWriter() {
     };
 }
 
-int RunHeadless(const Cli& cli) {
-    GameApp app(AppOptions(cli));
+int RunHeadless(const Cli& cli, const std::filesystem::path& dataDir) {
+    GameApp app(AppOptions(cli, dataDir));
     app.SetScreenshotWriter(OffscreenWriter());
     HeadlessDriver driver(app, std::cout);
     if (cli.script.empty()) return driver.Run(std::cin);
@@ -62,8 +70,8 @@ int RunHeadless(const Cli& cli) {
     return driver.Run(script);
 }
 
-int RunScreenshot(const Cli& cli) {
-    GameApp app(AppOptions(cli));
+int RunScreenshot(const Cli& cli, const std::filesystem::path& dataDir) {
+    GameApp app(AppOptions(cli, dataDir));
     // On a fixed step, as the driver: answers asked for in one frame land in the next.
     for (int frame = 0; frame < 2; ++frame) {
         EventExecutor::WaitForWorkInFlight();
@@ -76,27 +84,69 @@ int RunScreenshot(const Cli& cli) {
     return 0;
 }
 
+// Says why the game does not start; a window player also gets a box, as nothing else
+// they would see says so.
+int Refuse(const Cli& cli, const std::string& message) {
+    Log::Error(message);
+    if (cli.Window()) SdlMessageBox::ShowError("brickyard", message);
+    return kUsageError;
+}
+
+std::string InUseMessage(const std::filesystem::path& dataDir, long holder) {
+    const std::string process = holder ? " (process " + std::to_string(holder) + ")" : "";
+    return "brickyard is already running with the data directory '" + dataDir.string() + "'" +
+           process + "; close it first, or choose another with --data-dir";
+}
+
+int RunGame(const Cli& cli, const std::filesystem::path& dataDir) {
+    const InstanceLock lock(dataDir);
+    switch (lock.state()) {
+        case InstanceLock::State::Held:
+            break;
+        case InstanceLock::State::HeldElsewhere:
+            return Refuse(cli, InUseMessage(dataDir, lock.holder()));
+        case InstanceLock::State::Unavailable:
+            // The store tells the player when progress cannot be kept; the game plays on.
+            Log::Error(lock.reason() +
+                       "; a second game process on this directory would not be kept out");
+            break;
+    }
+    if (cli.headless) return RunHeadless(cli, dataDir);
+    if (!cli.screenshot.empty()) return RunScreenshot(cli, dataDir);
+    GameApp app(AppOptions(cli, dataDir));
+    return DesktopLoop::Run(app);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Cli cli;
     CLI::App parser{"brickyard: a carousel of number and block puzzle games"};
     parser.set_version_flag("--version", std::string("brickyard ") + BRICKYARD_VERSION);
-    parser.add_option("--data-dir", cli.dataDir, "Where progress is stored (default: $XDG_DATA_HOME/brickyard)");
+    parser.add_option("--data-dir", cli.dataDir,
+                      "Where progress is stored (default: $XDG_DATA_HOME/brickyard)");
     parser.add_option("--seed", cli.seed, "Seed of the random generator, for a replayable run")
         ->each([&](const std::string&) { cli.seedGiven = true; });
-    parser.add_option("--game", cli.game, "Show this game first (NumberLines, Block1010, ...)");
+    parser.add_option("--game", cli.game, "Show this game first")
+        ->check(CLI::IsMember(GameCatalog::Ids()));
     parser.add_flag("--headless", cli.headless, "Run without a window, driven by JSON lines");
-    parser.add_option("--script", cli.script, "Read the driver's commands from this file (default: stdin)")
+    parser
+        .add_option("--script", cli.script,
+                    "Read the driver's commands from this file (default: stdin)")
         ->check(CLI::ExistingFile);
-    parser.add_option("--screenshot", cli.screenshot, "Render one frame after start-up into this PNG and exit");
-    parser.add_option("--services", cli.services, "Lay this JSON file over the shipped ad-service settings")
+    parser.add_option("--screenshot", cli.screenshot,
+                      "Render one frame after start-up into this PNG and exit");
+    parser
+        .add_option("--services", cli.services,
+                    "Lay this JSON file over the shipped ad-service settings")
         ->check(CLI::ExistingFile);
 
     auto* prefs = parser.add_subcommand("prefs", "Read and edit the stored preferences");
     prefs->fallthrough();
     prefs->require_subcommand(1);
-    prefs->add_subcommand("list", "Print every key and value")->callback([&] { cli.prefs.action = "list"; });
+    prefs->add_subcommand("list", "Print every key and value")->callback([&] {
+        cli.prefs.action = "list";
+    });
     auto* get = prefs->add_subcommand("get", "Print one value");
     get->add_option("KEY", cli.prefs.key)->required();
     get->callback([&] { cli.prefs.action = "get"; });
@@ -110,19 +160,25 @@ int main(int argc, char** argv) {
     del->add_option("KEY", cli.prefs.key)->required();
     del->callback([&] { cli.prefs.action = "delete"; });
 
-    CLI11_PARSE(parser, argc, argv);
+    try {
+        parser.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = parser.exit(e);
+        // A value an option does not take (an unknown game, a missing file) is a usage error.
+        return code == static_cast<int>(CLI::ExitCodes::ValidationError) ? kUsageError : code;
+    }
 
     try {
+        const auto dir = DataDirectory::Resolve(cli.dataDir);
+        // The preference tool refuses too: a store in such a folder may have been planted.
+        if (const auto refusal = DataDirectory::Refusal(dir)) return Refuse(cli, *refusal);
         if (!cli.prefs.action.empty()) {
             if (cli.prefsText) cli.prefs.kind = PrefsCommand::ValueKind::Text;
             if (cli.prefsInt) cli.prefs.kind = PrefsCommand::ValueKind::Int;
-            const auto dir = DataDirectory::Resolve(cli.dataDir);
-            return PrefsCommand::Run(DataDirectory::PreferenceFile(dir), cli.prefs, std::cout, std::cerr);
+            return PrefsCommand::Run(DataDirectory::PreferenceFile(dir), cli.prefs, std::cout,
+                                     std::cerr);
         }
-        if (cli.headless) return RunHeadless(cli);
-        if (!cli.screenshot.empty()) return RunScreenshot(cli);
-        GameApp app(AppOptions(cli));
-        return DesktopLoop::Run(app);
+        return RunGame(cli, dir);
     } catch (const std::exception& e) {
         Log::Error(e.what());
         return 1;

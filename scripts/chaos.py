@@ -422,6 +422,7 @@ def main():
         data = os.path.join(parent, f"seed-{seed}")
         shutil.rmtree(data, ignore_errors=True)
         os.makedirs(data)
+        os.chmod(data, 0o700)  # the game refuses a data directory others may write
         try:
             counts = one_seed(args.binary, data, seed, args.actions)
         except Failure as failure:

@@ -1,14 +1,22 @@
 // The command line as a player or a script uses it: the real binary in a child process.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/GameCatalog.h"
+#include "app/InstanceLock.h"
 #include "app/support/BinaryRunner.h"
+#include "app/support/ChildProcess.h"
 #include "app/support/DriverSession.h"
 #include "frontend/sdl/PngFile.h"
 #include "platform/Json.h"
@@ -148,6 +156,245 @@ TEST(CliTest, PrefsPrintsStoredTextThatIsNotUtf8Exactly) {
     const Result listed = RunBinary(data + " prefs list");
     EXPECT_EQ(listed.code, 0);
     EXPECT_EQ(listed.out, "Note\t" + value + "\n");
+}
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+mode_t Mode(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// Every file of a folder with its contents, to see that a run changed nothing.
+std::map<std::string, std::string> Contents(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = FileText(entry.path());
+    return files;
+}
+
+// The game binary's arguments for a quiet run on a data directory.
+std::vector<std::string> GameArguments(const fs::path& data, const fs::path& services,
+                                       std::vector<std::string> more) {
+    std::vector<std::string> arguments = {"--data-dir",      data.string(), "--services",
+                                          services.string(), "--seed",      "1"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+constexpr const char* kStateLine = R"({"cmd":"state"})";
+
+// A game process started on a data directory another one runs with is refused in each
+// way of running, changes nothing there, and the preference tool still works beside it.
+TEST(CliTest, ASecondGameProcessOnADataDirectoryIsRefusedAndChangesNothing) {
+    test::TempDir dir;
+    const fs::path data = dir / "data";
+    const fs::path services = test::QuietServicesFile(dir);
+    test::ChildProcess first(GameArguments(data, services, {"--headless"}), dir / "first.err");
+    ASSERT_TRUE(first.WriteLine(R"({"cmd":"frames","n":3})"));
+    ASSERT_EQ(first.ReadLine(), R"({"ok":true})");
+    const auto before = Contents(data);
+    ASSERT_EQ(before.count("analytics.jsonl"), 1u);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+    };
+    const Case cases[] = {
+        {"headless", {"--headless"}, {}},
+        {"screenshot", {"--screenshot", (dir / "second.png").string()}, {}},
+        {"window", {}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}},
+    };
+    for (const Case& c : cases) {
+        const auto second = test::RunChild(GameArguments(data, services, c.arguments),
+                                           dir / "second.err", kStateLine, c.environment);
+        EXPECT_EQ(second.code, 2) << c.name;
+        EXPECT_EQ(second.out, "") << c.name;
+        EXPECT_NE(
+            second.err.find("brickyard is already running with the data directory '" +
+                            data.string() + "' (process " + std::to_string(first.Pid()) + ")"),
+            std::string::npos)
+            << c.name << ": " << second.err;
+        EXPECT_EQ(Contents(data), before) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "second.png"));
+
+    const auto listed =
+        test::RunChild({"--data-dir", data.string(), "prefs", "list"}, dir / "prefs.err");
+    EXPECT_EQ(listed.code, 0) << listed.err;
+    EXPECT_NE(listed.out.find("UserProgress\t"), std::string::npos) << listed.out;
+
+    // The first plays on as if nothing happened, and once it ends the next one starts.
+    ASSERT_TRUE(first.WriteLine(kStateLine));
+    EXPECT_EQ(Json::parse(first.ReadLine())["game"], "NumberLines");
+    first.CloseInput();
+    EXPECT_EQ(first.Wait(), 0) << first.Errors();
+    const auto next =
+        test::RunChild(GameArguments(data, services, {"--headless"}), dir / "next.err", kStateLine);
+    EXPECT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(Json::parse(next.out)["game"], "NumberLines");
+}
+
+// The kernel drops the lock of a killed game, so the next start is never kept out by
+// the lock file it left.
+TEST(CliTest, AKilledGameLeavesItsDataDirectoryFreeForTheNext) {
+    test::TempDir dir;
+    const fs::path services = test::QuietServicesFile(dir);
+    {
+        test::ChildProcess first(GameArguments(dir.Path(), services, {"--headless"}),
+                                 dir / "first.err");
+        ASSERT_TRUE(first.WriteLine(kStateLine));
+        ASSERT_NE(first.ReadLine(), "");
+        first.Kill(SIGKILL);
+        EXPECT_EQ(first.Wait(), -1);
+    }
+    ASSERT_TRUE(fs::exists(dir / InstanceLock::kFileName));
+    const auto next = test::RunChild(GameArguments(dir.Path(), services, {"--headless"}),
+                                     dir / "next.err", kStateLine);
+    EXPECT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(Json::parse(next.out)["game"], "NumberLines");
+}
+
+// A lock file that cannot be made does not stop the game: it plays on without the guard
+// and says so in its log.
+TEST(CliTest, AGameWhoseLockCannotBeMadePlaysOnAndSaysSo) {
+    test::TempDir dir;
+    fs::create_directory(dir / InstanceLock::kFileName);
+    const auto result =
+        test::RunChild(GameArguments(dir.Path(), test::QuietServicesFile(dir), {"--headless"}),
+                       dir / "err", kStateLine);
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(Json::parse(result.out)["game"], "NumberLines");
+    EXPECT_NE(result.err.find("[error] cannot open " + (dir / InstanceLock::kFileName).string()),
+              std::string::npos)
+        << result.err;
+}
+
+// An id the game does not know is a usage error naming every game, before anything is
+// created (a stored unknown id still falls back to the first game; see DriverSelectorTest).
+TEST(CliTest, AnUnknownGameOnTheCommandLineIsAnErrorListingEveryGame) {
+    test::TempDir dir;
+    const fs::path data = dir / "data";
+    for (const char* game : {"Nope", "numberlines", "", "../NumberLines"}) {
+        for (const std::vector<std::string>& run :
+             {std::vector<std::string>{"--headless"},
+              std::vector<std::string>{"--screenshot", (dir / "shot.png").string()}}) {
+            std::vector<std::string> arguments = {"--data-dir", data.string(), "--game", game};
+            arguments.insert(arguments.end(), run.begin(), run.end());
+            const auto result = test::RunChild(arguments, dir / "err", kStateLine);
+            EXPECT_EQ(result.code, 2) << game;
+            EXPECT_EQ(result.out, "") << game;
+            EXPECT_NE(result.err.find(std::string(game) + " not in"), std::string::npos)
+                << result.err;
+            for (const std::string& id : GameCatalog::Ids())
+                EXPECT_NE(result.err.find(id), std::string::npos)
+                    << id << " missing: " << result.err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(data));
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
+}
+
+// A file option naming no file is a usage error too, before the data directory is made.
+TEST(CliTest, AFileOptionNamingNoFileIsAUsageError) {
+    test::TempDir dir;
+    const fs::path data = dir / "data";
+    const std::string missing = (dir / "missing.json").string();
+    for (const char* option : {"--script", "--services"}) {
+        const auto result = test::RunChild(
+            {"--data-dir", data.string(), "--headless", option, missing}, dir / "err", kStateLine);
+        EXPECT_EQ(result.code, 2) << option;
+        EXPECT_EQ(result.out, "") << option;
+        EXPECT_NE(result.err.find(missing), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(fs::exists(data));
+}
+
+// A data directory another user owns, or may write, is refused by the game and by the
+// preference tool (a store planted there is not read), and nothing is written in it.
+TEST(CliTest, ADataDirectoryOthersCouldReachIsRefused) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool givenAway;  // owned by another user (only root can arrange that)
+        const char* message;
+    };
+    const Case cases[] = {
+        {"writable by others", 0777, false, "is writable by others (mode 0777)"},
+        {"writable by its group", 0770, false, "is writable by its group (mode 0770)"},
+        {"another user's", 0700, true, "belongs to another user (uid 65534)"},
+    };
+    for (const Case& c : cases) {
+        if (c.givenAway && ::geteuid() != 0) continue;
+        test::TempDir dir;
+        const fs::path data = dir / "data";
+        fs::create_directory(data);
+        ::chmod(data.c_str(), c.mode);
+        if (c.givenAway) {
+            ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+        }
+        const fs::path services = test::QuietServicesFile(dir);
+        const std::vector<std::vector<std::string>> runs = {
+            GameArguments(data, services, {"--headless"}),
+            {"--data-dir", data.string(), "prefs", "list"},
+            {"--data-dir", data.string(), "prefs", "set", "Sfx", "0"},
+        };
+        for (const auto& arguments : runs) {
+            const auto result = test::RunChild(arguments, dir / "err", kStateLine);
+            EXPECT_EQ(result.code, 2) << c.name << " " << arguments[2];
+            EXPECT_EQ(result.out, "") << c.name;
+            EXPECT_NE(result.err.find("the data directory '" + data.string() + "' " + c.message),
+                      std::string::npos)
+                << c.name << ": " << result.err;
+        }
+        EXPECT_TRUE(fs::is_empty(data)) << c.name;
+        if (c.givenAway) {
+            ASSERT_EQ(::chown(data.c_str(), ::geteuid(), ::getegid()), 0);
+        }
+    }
+}
+
+// Under a umask that takes nothing away, the data directory a run creates (with its
+// missing parent) and the files the game keeps there are still the player's alone.
+TEST(CliTest, UnderAnOpenUmaskTheDataDirectoryAndItsFilesArePrivate) {
+    test::TempDir dir;
+    const fs::path data = dir / "share" / "brickyard";
+    const fs::path services = test::QuietServicesFile(dir);
+    const mode_t previous = ::umask(0);
+    const auto result = test::RunChild(GameArguments(data, services, {"--headless"}), dir / "err",
+                                       R"({"cmd":"frames","n":3})");
+    ::umask(previous);
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(Mode(dir / "share"), 0700u);
+    EXPECT_EQ(Mode(data), 0700u);
+    for (const char* file : {"analytics.jsonl", InstanceLock::kFileName}) {
+        ASSERT_TRUE(fs::exists(data / file)) << file;
+        EXPECT_EQ(Mode(data / file), 0600u) << file;
+    }
+}
+
+// A link planted as the analytics file is not followed; the game plays on.
+TEST(CliTest, APlantedAnalyticsLinkIsNotFollowed) {
+    test::TempDir dir;
+    const fs::path data = dir / "data";
+    fs::create_directory(data);
+    ::chmod(data.c_str(), 0700);
+    const fs::path target = dir / "elsewhere.jsonl";
+    fs::create_symlink(target, data / "analytics.jsonl");
+    const auto result =
+        test::RunChild(GameArguments(data, test::QuietServicesFile(dir), {"--headless"}),
+                       dir / "err", R"({"cmd":"frames","n":3})");
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, "{\"ok\":true}\n");
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_NE(result.err.find("symbolic link, not followed"), std::string::npos) << result.err;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ TempDir::TempDir() {
     path_ = root / ("brickyard-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
                     std::to_string(device()));
     std::filesystem::create_directories(path_);
+    // Private whatever the umask, as the game wants a data directory.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
 }
 
 TempDir::~TempDir() {

@@ -348,6 +348,8 @@ void BaseGameController<void>::AnimateDestroy(Coords coords, Callback onComplete
     // rebuild: the bricks are no longer the board's, and nothing else would remove them.
     auto blast = std::make_shared<BrickField>(bricksCount);
     for (const Coords c : area) {
+        // The hexagonal area names some cells twice.
+        if (field.at(c).IsNull()) continue;
         blast->at(c) = field.at(c);
         field.at(c) = nullptr;
     }

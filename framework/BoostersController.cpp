@@ -69,9 +69,11 @@ std::int32_t BoostersController::GetBoosterPurchaseCount(const BoosterPreset& pr
 void BoostersController::OnBoosterPurchased(const BoosterPreset& preset) {
     auto& progress = UserProgress::Current();
     const std::string item = ItemName(preset);
-    // Every booster of one purchase is stored in one write.
-    const ProgressBatch batch;
-    for (std::int32_t i = 0; i < preset.CountToBuy; ++i) progress.OnItemPurchased(item);
+    {
+        // Every booster of one purchase is stored in one write.
+        const ProgressBatch batch;
+        for (std::int32_t i = 0; i < preset.CountToBuy; ++i) progress.OnItemPurchased(item);
+    }
     BoosterPurchased.Raise(preset);
 }
 

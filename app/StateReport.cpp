@@ -54,8 +54,8 @@ BaseGameController<>* ShownController(Scene& scene) {
     return nullptr;
 }
 
-// Where a rectangle is drawn, and hit: its layout with the poses of the animators on its
-// way up applied, as the board still growing back to its size after a panel has them.
+// Where a rectangle is drawn, and hit: its layout with the poses of the animators above
+// it applied (a board still growing back to its size after a panel has closed).
 Affine2 DrawnToWorld(const RectTransform& rect) {
     const RectTransform* parent = rect.parent();
     const Affine2 above = parent ? DrawnToWorld(*parent) : Affine2{};

@@ -12,6 +12,7 @@
 #include "framework/NumberedBrick.h"
 #include "framework/UserProgress.h"
 #include "platform/AdFormat.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -51,6 +52,20 @@ BaseGameController<>* ShownController(Scene& scene) {
         if (controller && controller->started()) return controller;
     }
     return nullptr;
+}
+
+// Where a rectangle is drawn, and hit: its layout with the poses of the animators above
+// it applied (a board still growing back to its size after a panel has closed).
+Affine2 DrawnToWorld(const RectTransform& rect) {
+    const RectTransform* parent = rect.parent();
+    const Affine2 above = parent ? DrawnToWorld(*parent) : Affine2{};
+    const auto fromParent = parent ? parent->LocalToWorld().Inverse() : Affine2{};
+    Affine2 local = fromParent ? *fromParent * rect.LocalToWorld() : Affine2{};
+    if (const auto* animator = rect.gameObject().GetComponent<Animator>()) {
+        const AnimationPose& pose = animator->pose();
+        local = Affine2::Translate(pose.offset) * local * Affine2::Scale(pose.scale);
+    }
+    return above * local;
 }
 
 BaseGameController<>& RequireController(Scene& scene) {
@@ -154,7 +169,7 @@ Vec2 StateReport::CellCentre(Scene& scene, Coords cell) {
     // The centre of the cell, whatever pivot the game's bricks have.
     const Vec2 corner = controller.CellPosition(cell) -
                         Vec2::Scale(controller.BrickPivot(), size);
-    return ToScreen(field.LocalToWorld().Apply(field.RectMin() + corner + size * 0.5f));
+    return ToScreen(DrawnToWorld(field).Apply(field.RectMin() + corner + size * 0.5f));
 }
 
 Vec2 StateReport::FirstBrickPoint(Scene& scene, const std::string& objectPath) {

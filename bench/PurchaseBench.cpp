@@ -1,8 +1,8 @@
 // Cost of crediting one booster purchase on the real screen: a count to buy of 3 means
-// three stored entries, each store announced to every listener of the progress (coin and
-// score counters, price labels, the inventory), then the booster row redraws and the
-// host arms the booster. The progress already holds 1,000 purchased entries, as after a
-// long time of play.
+// three entries, each announced to every listener of the progress (coin and score
+// counters, price labels, the inventory) and all stored in one committed write; then the
+// booster row redraws and the host arms the booster. The progress already holds 1,000
+// purchased entries, as after a long time of play.
 //
 //   scripts/bench.sh Purchase
 
@@ -70,6 +70,8 @@ void BM_CreditCountToBuy3(benchmark::State& state) {
         inventory.OnBoosterPurchased(*preset);
         state.PauseTiming();
         progress.RemoveAllItemPurchase(item);
+        // Stored, so the next purchase writes a text the store does not hold yet.
+        progress.Save();
         state.ResumeTiming();
     }
 }

@@ -11,6 +11,7 @@
 #include "framework/MoveHelper.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/ProgressBatch.h"
 #include "framework/Saturating.h"
 #include "framework/SortingOrderApplier.h"
 #include "framework/SoundCollection.h"
@@ -132,8 +133,12 @@ bool BaseGameController<void>::LoseWhenNothingFits(GameState& gameState, bool af
 }
 
 void BaseGameController<void>::SetStartBoosters() {
-    // The start boosters come with a game the player owns, once.
-    if (!locked_) BoostersController::Instance().SetBoosters();
+    // The start boosters come with a game the player owns, once, and are stored with the
+    // new game's first board, which its start saves next: a game killed as it starts has
+    // either both or neither.
+    if (locked_) return;
+    UserProgress::Current().WaitForNextGameSave();
+    BoostersController::Instance().SetBoosters();
 }
 
 void BaseGameController<void>::SetSortingOrder(GameObject& object, bool active) {
@@ -181,6 +186,10 @@ void BaseGameController<void>::HighlightBoosterTarget(BoosterType type, bool act
 void BaseGameController<void>::OnHighlightedTargetClick(Component* target) {
     if (!isBoosterSelected) return;
     soundCollection->GetSfx(SoundId::Destroying)->Play();
+    // Every game's booster runs through here: its effect, the record after it and the
+    // booster's spending reach the store in one transaction, so a kill never leaves one
+    // without the others.
+    const ProgressBatch batch;
     BoosterExecute(target);
 }
 
@@ -345,7 +354,17 @@ void BaseGameController<void>::LastChance(const brickyard::LastChance& lastChanc
 void BaseGameController<void>::AnimateDestroy(Coords coords, Callback onComplete) {
     BoostersHelper::DestroyBrick(field, coords);
     const std::vector<Coords> area = GetAdjacentAreaCoords(coords);
-    MoveHelper::DelayedCall(*this, 0.25f, Later([this, area] { Explosion::Execute(field, area); }));
+    // The area leaves the board at once, so the board stored now is the one after the
+    // blast; its bricks are only seen to go 0.25 s later. That step is not voided by a
+    // rebuild: the bricks are no longer the board's, and nothing else would remove them.
+    auto blast = std::make_shared<BrickField>(bricksCount);
+    for (const Coords c : area) {
+        // The hexagonal area names some cells twice.
+        if (field.at(c).IsNull()) continue;
+        blast->at(c) = field.at(c);
+        field.at(c) = nullptr;
+    }
+    MoveHelper::DelayedCall(*this, 0.25f, [blast, area] { Explosion::Execute(*blast, area); });
     SpawnDestroyAnimation(coords, std::move(onComplete));
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/ProcessState.h"
+#include "framework/ProgressBatch.h"
 #include "framework/UserProgress.h"
 
 namespace brickyard {
@@ -68,7 +69,11 @@ std::int32_t BoostersController::GetBoosterPurchaseCount(const BoosterPreset& pr
 void BoostersController::OnBoosterPurchased(const BoosterPreset& preset) {
     auto& progress = UserProgress::Current();
     const std::string item = ItemName(preset);
-    for (std::int32_t i = 0; i < preset.CountToBuy; ++i) progress.OnItemPurchased(item);
+    {
+        // Every booster of one purchase is stored in one write.
+        const ProgressBatch batch;
+        for (std::int32_t i = 0; i < preset.CountToBuy; ++i) progress.OnItemPurchased(item);
+    }
     BoosterPurchased.Raise(preset);
 }
 

@@ -55,6 +55,9 @@ public:
     // record, in one transaction: a coin won by a move is never stored without the board
     // the move left, which its game saves next.
     void SetCoinsWithNextGameSave(std::int32_t value);
+    // Holds the progress's next writes for the next write of a game's record, as
+    // SetCoinsWithNextGameSave does: what a new game grants is stored with its first board.
+    void WaitForNextGameSave() { coinsWaitForGameSave_ = true; }
     // Stores what waits for a game save that will not come: the game was left mid-turn.
     void FlushWaitingProgress();
 

@@ -1,27 +1,33 @@
 #!/usr/bin/env python3
-"""Kill trials: the headless driver plays random moves on a data directory and is killed
-with SIGKILL at a random moment; a new process then opens the same data and the trial
-checks what it finds:
+"""Kill trials: the headless driver plays random actions on a data directory and is
+killed with SIGKILL at a random moment; a new process then opens the same data and the
+trial checks what it finds. The actions are mixed: moves mostly, and boosters (armed and
+used, or cancelled), purchases in the booster panel (coins or advertisements, the bought
+booster then used or cancelled), flips to the next game and back, and restarts.
 
 - no lost move: every move whose result an answer showed is in the stored undo history
-  (a move still in flight may be stored or not, but whole: the stored record is the one
-  before the move or the one a replay of the same commands in a process that is not
-  killed stores at the move's end; a board left without a move may lack its lost mark
-  when the next process finds it lost, and a Make-10 turn stored between two merges or a
-  Get-11 turn stored between its merge and its refill must be finished by the next process
-  as the replay finished it, the refill's new bricks aside);
+  (counted from the history stored after the last action that was not a move);
+- the action in flight stored whole or not at all: the stored record, coins, booster
+  counts and advertisement progress are those before it or those a replay of the same
+  commands in a process that is not killed stores at its end (a board left without a
+  move may lack its lost mark when the next process finds it lost, and a Make-10 turn
+  stored between two merges or a Get-11 turn stored between its merge and its refill must
+  be finished by the next process as the replay finished it, the refill's new bricks
+  aside);
+- no booster spent apart from its effect, and no effect without its booster spent;
 - no coin without its board: the coins stored are those of the stored board;
 - no stuck game: the resumed game is lost, or it takes a move.
 
     scripts/kill-trial.py [--trials 100] [--games NumberLines,Block1010,...] [--seed 1]
-                          [--binary build/release/brickyard]
+                          [--binary build/release/brickyard] [--jobs 1]
 
-Half the kills fall inside a move's animations: once the move's commands have been
-answered, a random part of the time its settle took before. Prints one line per game with
-the figures and exits non-zero if any trial failed.
+The last action's commands are sent and the process is killed 0 to 150 ms later (mostly
+within the first 20 ms), none of them necessarily answered yet. Prints one line per game with the figures and exits
+non-zero if any trial failed.
 """
 
 import argparse
+import concurrent.futures
 import json
 import os
 import random
@@ -306,6 +312,145 @@ GAMES = {
 }
 
 
+# The booster presets: price and kind of each, as the purchase panel offers them.
+BOOSTERS = {}
+for _name in os.listdir(os.path.join(ROOT, "assets", "Boosters")):
+    if _name.endswith(".json"):
+        with open(os.path.join(ROOT, "assets", "Boosters", _name)) as _file:
+            BOOSTERS[_name[:-len(".json")]] = json.load(_file)
+
+
+def occupied(board):
+    """The cells that hold something (a rings cell: any ring)."""
+    def holds(value):
+        return any(v is not None for v in value) if isinstance(value, list) else value is not None
+    return [c for c in cells(board) if holds(cell(board, *c))]
+
+
+def booster_target(state, rng, booster):
+    """The tap that aims an armed booster: a waiting figure for RemoveFigure, an arrow key
+    for the 2048-bricks undo, else mostly an occupied cell."""
+    board = state["board"]
+    figures = [f for f in state.get("figures", []) if f]
+    if booster == "RemoveFigure" and figures:
+        return {"cmd": "tapObject", "path": rng.choice(figures)["path"]}
+    if booster == "Undo" and state.get("game") == "Bricks2048":
+        return {"cmd": "key", "key": "down"}
+    taken = occupied(board)
+    at = rng.choice(taken) if taken and rng.random() < 0.9 else rng.choice(cells(board))
+    return {"cmd": "tapCell", "x": at[0], "y": at[1]}
+
+
+# The blocker above the board, where no lifted target covers it (its centre may be a cell).
+BLOCKER = {"cmd": "tap", "x": 360, "y": 1200}
+
+
+def button(state, booster):
+    return {"cmd": "tapObject", "path": "Canvas/Boosters/%d" % list(state["boosters"]).index(booster)}
+
+
+def booster_action(state, rng, driver=None):
+    """A held booster armed and aimed, now and then cancelled on the blocker instead; a
+    booster that finds nothing to act on stays armed and is cancelled."""
+    held = [b for b, count in state.get("boosters", {}).items() if count > 0]
+    if not held:
+        return None
+    booster = rng.choice(held)
+    aim = booster_target(state, rng, booster) if rng.random() < 0.85 else BLOCKER
+    return [button(state, booster), aim, {"cmd": "frames", "n": 1}, "cancel if armed"]
+
+
+def purchase_action(state, rng, driver=None):
+    """An empty booster bought in its panel (with coins, or by watching advertisements),
+    or the panel closed; the booster bought is armed, then used or cancelled."""
+    empty = [b for b, count in state.get("boosters", {}).items() if count == 0]
+    if not empty:
+        return None
+    booster = rng.choice(empty)
+    price = BOOSTERS[booster]["Price"]
+    panel = "Canvas/BoostersPanel/Content/"
+    commands = [button(state, booster), {"cmd": "advance", "seconds": 2.1}]
+    if rng.random() < 0.15:
+        return commands + [{"cmd": "tapObject", "path": panel + "Close"}]
+    if price["type"] == 1:
+        commands += [{"cmd": "tapObject", "path": panel + "Monetize/WatchAds"},
+                     {"cmd": "advance", "seconds": 1.5}]
+    elif state.get("coins", 0) >= price["value"]:
+        commands.append({"cmd": "tapObject", "path": panel + "Monetize/Buy"})
+    else:
+        commands += [{"cmd": "tapObject", "path": panel + "Monetize/GetCoins"},
+                     {"cmd": "advance", "seconds": 2.5}]
+    aim = booster_target(state, rng, booster) if rng.random() < 0.7 else BLOCKER
+    return commands + ["close if open", aim, {"cmd": "frames", "n": 1}, "cancel if armed"]
+
+
+def flip_action(state, rng, driver=None):
+    """To the next or previous game and back."""
+    there, back = ("Next", "Previous") if rng.random() < 0.5 else ("Previous", "Next")
+    return [{"cmd": "tapObject", "path": "Canvas/Navigation/" + there},
+            {"cmd": "frames", "n": rng.randrange(1, 30)},
+            {"cmd": "tapObject", "path": "Canvas/Navigation/" + back},
+            {"cmd": "frames", "n": 2}]
+
+
+def restart_action(state, rng, driver=None):
+    """A new game from the options."""
+    return [{"cmd": "tapObject", "path": "Canvas/OptionsToggle"}, {"cmd": "frames", "n": 1},
+            {"cmd": "tapObject", "path": "Canvas/Options/Content/Restart"},
+            {"cmd": "frames", "n": 2}]
+
+
+# Each action's share of a trial's actions, and the kind the checks know it by.
+ACTIONS = [("move", None, 0.62), ("booster", booster_action, 0.16),
+           ("purchase", purchase_action, 0.1), ("flip", flip_action, 0.07),
+           ("restart", restart_action, 0.05)]
+
+
+# The action the kill cuts short leans to boosters and purchases, whose spending the
+# checks are most about.
+LAST_ACTIONS = [("move", None, 0.4), ("booster", booster_action, 0.3),
+                ("purchase", purchase_action, 0.15), ("flip", flip_action, 0.05),
+                ("restart", restart_action, 0.1)]
+
+
+def next_action(rules, state, rng, driver, actions=ACTIONS):
+    """(kind, commands) of a random action, a move when the chosen kind has none to offer;
+    (None, None) when not even a move is left."""
+    draw, kind, make = rng.random(), "move", None
+    for name, maker, share in actions:
+        if draw < share:
+            kind, make = name, maker
+            break
+        draw -= share
+    commands = make(state, rng, driver) if make and not state.get("isGameOver") else None
+    if commands is None:
+        kind, commands = "move", (rules.move(state, rng, driver) if not state.get("isGameOver") else None)
+    return (kind, commands) if commands else (None, None)
+
+
+def resolved(driver, command):
+    """A command that depends on the screen at its turn: a panel left open is closed, a
+    booster left armed cancelled; None when there is nothing to do."""
+    if command == "close if open":
+        return ({"cmd": "tapObject", "path": "Canvas/BoostersPanel/Content/Close"}
+                if "BoostersPanel" in driver.ask({"cmd": "state"}).get("panels", []) else None)
+    if command == "cancel if armed":
+        return BLOCKER if driver.ask({"cmd": "state"}).get("armed") else None
+    return command
+
+
+def played_out(driver, commands):
+    """The commands answered one by one, those that depend on the screen resolved; the
+    commands as sent (a replay sends the same)."""
+    sent = []
+    for command in commands:
+        command = resolved(driver, command)
+        if command is not None:
+            driver.ask(command)
+            sent.append(command)
+    return sent
+
+
 def moved(before, after):
     """Whether a move was played: it always changes the board or the score."""
     return before["board"] != after["board"] or before.get("score") != after.get("score")
@@ -319,25 +464,35 @@ def decoded(value):
 
 
 def snapshot(prefs, game):
-    """The game's record (less what moves by itself) and the coins, from a `prefs` answer."""
+    """The game's record (less what moves by itself), the coins and the game's boosters
+    (counts and advertisement progress), from a `prefs` answer."""
     record = decoded(prefs.get(game)) or {}
     for member in GAMES[game].volatile:
         record.pop(member, None)
-    coins = (decoded(prefs.get("UserProgress")) or {}).get("coins", 0)
-    return record, coins
+    progress = decoded(prefs.get("UserProgress")) or {}
+    boosters = {}
+    for item in progress.get("purchasedItems", []):
+        if item.startswith(game) and item[len(game):] in BOOSTERS:
+            boosters[item[len(game):]] = boosters.get(item[len(game):], 0) + 1
+    for entry in progress.get("purchaseInProgress", []):
+        item = entry.get("item", "")
+        if item.startswith(game) and item[len(game):] in BOOSTERS:
+            boosters["ads " + item[len(game):]] = entry.get("value", 0)
+    return record, progress.get("coins", 0), boosters
 
 
 def differing(one, other):
     """The members in which two snapshots differ."""
     keys = sorted(set(one[0]) | set(other[0]))
     return ", ".join([k for k in keys if one[0].get(k) != other[0].get(k)]
-                     + (["coins"] if one[1] != other[1] else [])) or "nothing"
+                     + (["coins"] if one[1] != other[1] else [])
+                     + (["boosters"] if one[2] != other[2] else [])) or "nothing"
 
 
 def without_lost_mark(snap):
     record = dict(snap[0])
     record.pop("isGameOver", None)
-    return record, snap[1]
+    return record, snap[1], snap[2]
 
 
 def finished_alike(driver, game, end, members):
@@ -367,17 +522,21 @@ def stored(binary, data, game):
     return prefs
 
 
-def replay(binary, game, seed, planted, commands):
-    """The record a process that is not killed stores after the same commands."""
+def replay(binary, game, seed, planted, commands, flight):
+    """What a process that is not killed stores after the same commands: the snapshot
+    after each of the last `flight` commands (those of the action the kill cut short)."""
     with tempfile.TemporaryDirectory(prefix="kill-trial-replay-") as data:
         for key, value in planted:
             plant(binary, data, key, value)
         driver = Driver(binary, data, game, seed)
-        for command in commands:
+        for command in commands[:len(commands) - flight]:
             driver.ask(command)
-        prefs = driver.ask({"cmd": "prefs"})["prefs"]
+        steps = []
+        for command in commands[len(commands) - flight:]:
+            driver.ask(command)
+            steps.append(snapshot(driver.ask({"cmd": "prefs"})["prefs"], game))
         driver.close()
-        return snapshot(prefs, game)
+        return steps
 
 
 def takes_move(driver, game, state, rng):
@@ -392,13 +551,15 @@ def takes_move(driver, game, state, rng):
     return False
 
 
-def trial(binary, game, seed, tally):
-    rng = random.Random(seed)
+def trial(binary, game, seed):
+    """One trial; (failures, tally)."""
+    rng, tally = random.Random(seed), Counter()
     rules = GAMES[game]
     with tempfile.TemporaryDirectory(prefix="kill-trial-") as data:
         planted = []
-        if rules.owned:
-            planted.append(("UserProgress", {"coins": 0, "purchasedItems": [game]}))
+        # Coins to buy boosters with, now and then.
+        coins = rng.choice([0, 0, 45, 200])
+        planted.append(("UserProgress", {"coins": coins, "purchasedItems": [game] if rules.owned else []}))
         if rules.crowded and rng.random() < 0.5:
             planted.append((game, rules.crowded(rng)))
             tally["started on a crowded board"] += 1
@@ -406,66 +567,87 @@ def trial(binary, game, seed, tally):
             plant(binary, data, key, value)
         driver = Driver(binary, data, game, seed)
         last = driver.ask({"cmd": "state"})
-        played, settle_time = 0, 0.005
-        # Moves whose result has been seen, then one more cut short by the kill.
+        # Moves whose result has been seen since the history `base` was stored after the
+        # last action that was not a move; then one more action cut short by the kill.
+        base, played = 0, 0
         for _ in range(rng.randrange(0, rules.moves)):
-            commands = rules.move(last, rng, driver)
-            if commands is None or last.get("isGameOver"):
+            kind, commands = next_action(rules, last, rng, driver)
+            if commands is None:
                 break
-            settle_time = max(settle_time, driver.play(commands))
+            played_out(driver, commands)
+            driver.ask({"cmd": "settle"})
             state = driver.ask({"cmd": "state"})
-            if moved(last, state):
-                played += 1
+            tally["actions: " + kind] += 1
+            spent = sum(last.get("boosters", {}).values()) - sum(state.get("boosters", {}).values())
+            if spent > 0:
+                tally["boosters used"] += spent
+            elif spent < 0:
+                tally["boosters bought or granted"] -= spent
+            if kind == "move":
+                played += 1 if moved(last, state) else 0
+            else:
+                base, played = history(snapshot(driver.ask({"cmd": "prefs"})["prefs"], game)[0]), 0
             last = state
         before = snapshot(driver.ask({"cmd": "prefs"})["prefs"], game)
-        commands = rules.move(last, rng, driver) if not last.get("isGameOver") else None
+        kind, commands = next_action(rules, last, rng, driver, LAST_ACTIONS)
+        flight = [c for c in commands if isinstance(c, dict)] + [{"cmd": "settle"}] if commands else []
         if commands:
-            if rng.random() < 0.5:
-                # Inside the move's animations: its commands answered, the settle not yet.
-                for command in commands:
-                    driver.ask(command)
-                driver.send({"cmd": "settle"})
-                time.sleep(rng.uniform(0.0, settle_time))
-            else:
-                for command in commands + [{"cmd": "settle"}]:
-                    driver.send(command)
-                time.sleep(rng.choice([0.0, rng.uniform(0.0, 0.002), rng.uniform(0.0, 0.02)]))
+            tally["in flight: " + kind] += 1
+            # Sent unanswered: what depends on the screen is left out.
+            for command in flight:
+                driver.send(command)
+            # Mostly early, so that many kills fall inside the action's frames.
+            time.sleep(rng.choice([rng.uniform(0.0, 0.002), rng.uniform(0.0, 0.02),
+                                   rng.uniform(0.0, 0.150)]))
         unread = driver.kill()
         if commands and unread == 0:
             tally["killed after the settle"] += 1
 
         failures = []
-        if history(before[0]) < played and not before[0].get("isGameOver"):
-            failures.append("lost move: %d seen, %d stored" % (played, history(before[0])))
+        if history(before[0]) < base + played and not before[0].get("isGameOver"):
+            failures.append("lost move: %d seen, %d stored" % (base + played, history(before[0])))
         now = snapshot(stored(binary, data, game), game)
         again = Driver(binary, data, game, seed + 1)
         resumed = again.ask({"cmd": "state"})
-        after = replay(binary, game, seed, planted, driver.sent) if commands else before
+        # The action stores its steps as it goes (an advertisement's coins, a purchase, the
+        # bought booster's use): each state an uninterrupted run stored after one of its
+        # commands is whole.
+        steps = replay(binary, game, seed, planted, driver.sent, len(flight)) if commands else [before]
+        after = steps[-1]
         if now == before:
             tally["in flight lost whole" if commands else "nothing in flight"] += 1
-        elif commands and (now == after or (resumed.get("isGameOver")
-                                            and without_lost_mark(now) == without_lost_mark(after))):
+        elif commands and (now in steps or (resumed.get("isGameOver") and without_lost_mark(now)
+                                            in [without_lost_mark(step) for step in steps])):
             # A board left without a move may be stored before its lost mark: the next
             # process finds it lost all the same.
             tally["in flight stored whole"] += 1
             if now[1] > before[1]:
                 tally["of them with a coin"] += 1
-        elif commands and rules.finished and finished_alike(again, game, after, rules.finished):
+            if now[2] != before[2]:
+                tally["of them with boosters changed"] += 1
+        elif (commands and rules.finished and now[2] == after[2]
+              and finished_alike(again, game, after, rules.finished)):
             tally["in flight stored mid-turn, finished on resume"] += 1
             resumed = again.ask({"cmd": "state"})
+        elif now[0] == before[0] and now[2] != before[2]:
+            failures.append("booster spent apart from its effect: %s stored, %s before"
+                            % (now[2], before[2]))
+        elif now[0] != before[0] and now[2] == before[2] and after[2] != before[2]:
+            failures.append("booster effect without its spending: %s stored, %s at its end"
+                            % (now[2], after[2]))
         elif now[0] == before[0]:
-            failures.append("coin without its board: %d stored, %d before the move"
+            failures.append("coin without its board: %d stored, %d before the action"
                             % (now[1], before[1]))
         else:
-            failures.append("torn move: the stored record is neither the one before the move "
-                            "nor the one at its end (history %d, before %d; unlike before: %s; "
-                            "unlike its end: %s)" % (history(now[0]), history(before[0]),
-                                                     differing(now, before), differing(now, after)))
+            failures.append("torn %s: the stored record is neither the one before it nor the "
+                            "one at its end (history %d, before %d; unlike before: %s; unlike "
+                            "its end: %s)" % (kind, history(now[0]), history(before[0]),
+                                              differing(now, before), differing(now, after)))
 
         if not resumed.get("isGameOver") and not takes_move(again, game, resumed, rng):
             failures.append("stuck: the resumed game takes no move")
         again.close()
-        return failures
+        return failures, tally
 
 
 def main():
@@ -473,6 +655,7 @@ def main():
     parser.add_argument("--trials", type=int, default=100)
     parser.add_argument("--games", default=",".join(GAMES))
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--jobs", type=int, default=1, help="trials run at once")
     parser.add_argument("--binary", default=os.path.join(ROOT, "build/release/brickyard"))
     args = parser.parse_args()
     if not os.access(args.binary, os.X_OK):
@@ -483,13 +666,16 @@ def main():
         if game not in GAMES:
             sys.exit("no game %s (games: %s)" % (game, ", ".join(GAMES)))
         tally, kinds = Counter(), Counter()
-        for i in range(args.trials):
-            failures = trial(args.binary, game, args.seed * 100003 + i, tally)
-            for failure in failures:
-                kinds[failure.split(":")[0]] += 1
-            if failures:
-                tally["failed"] += 1
-                print("  %s trial %d: %s" % (game, i, "; ".join(failures)), flush=True)
+        seeds = [args.seed * 100003 + i for i in range(args.trials)]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(args.jobs, 1)) as pool:
+            results = pool.map(lambda s: trial(args.binary, game, s), seeds)
+            for i, (failures, counts) in enumerate(results):
+                tally.update(counts)
+                for failure in failures:
+                    kinds[failure.split(":")[0]] += 1
+                if failures:
+                    tally["failed"] += 1
+                    print("  %s trial %d: %s" % (game, i, "; ".join(failures)), flush=True)
         failed += tally["failed"]
         print("%s: %d trials, %d failed (%s)%s" % (
             game, args.trials, tally["failed"],

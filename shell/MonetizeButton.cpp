@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "framework/ProgressBatch.h"
 #include "framework/UserProgress.h"
 #include "platform/AdUnit.h"
 #include "platform/Button.h"
@@ -137,6 +138,8 @@ void MonetizeButton::OnBuyClick() {
                   std::to_string(Price.value) + " for '" + Item + "'");
         return UpdateButtons();
     }
+    // The payment and what it buys are stored in one write.
+    const ProgressBatch batch;
     progress.SetCoins(progress.Coins() - Price.value);
     PurchaseComplete.Raise();
 }
@@ -169,6 +172,8 @@ void MonetizeButton::GiveReward() {
     if (!showOpen_) return;
     if (isWatchAdsClicked) {
         isWatchAdsClicked = false;
+        // The advertisement that pays the price is stored with what it buys.
+        const ProgressBatch batch;
         SetPurchaseProgress(PurchaseProgress() + 1);
         if (PurchaseProgress() >= Price.value) PurchaseComplete.Raise();
         UpdateButtons();

@@ -9,7 +9,9 @@
 
 namespace brickyard {
 
-void RestartButton::Start() {
+void RestartButton::Awake() {
+    // Heard from its first activation, not its first update: shown by a routine (the
+    // game-over panel's restart controls), it may be tapped before it has updated once.
     if (Button* button = gameObject().GetComponent<Button>()) {
         button->onClick.Subscribe([this] { OnClick(); }, *this);
     } else {

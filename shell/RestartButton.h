@@ -12,7 +12,7 @@ public:
     void OnClick();
 
 protected:
-    void Start() override;
+    void Awake() override;
 };
 
 }  // namespace brickyard

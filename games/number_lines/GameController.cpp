@@ -425,7 +425,9 @@ void GameController::EndTurn(const Turn& turn) {
 // ---- boosters and last chance ----
 
 void GameController::OnBoostersComplete() {
-    if (IsFieldEmpty()) {
+    // A blast has emptied its area at once, but its bricks are still seen going: the
+    // board refills once they have gone.
+    if (IsFieldEmpty() && !IsBoosterEffectPending()) {
         SaveGameState();
         SpawnNewBricks();  // stores the refilled board
         return;

@@ -149,7 +149,7 @@ protected:
 
     test::TempDir dir;
     std::unique_ptr<GameApp> app;
-    std::mt19937 random{17};
+    std::mt19937 random{23};  // a walk that reaches the purchase controls now and then
     std::map<std::string, int> tapped;
     std::vector<std::string> lastTaps;
     int panelSteps = 0, helpSteps = 0;

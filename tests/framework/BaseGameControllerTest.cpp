@@ -139,6 +139,16 @@ protected:
     static int Count(const BoosterPreset& preset) {
         return BoostersController::Instance().GetBoosterPurchaseCount(preset);
     }
+    // The bricks still seen on the board, those on their way out included.
+    static int BricksUnder(const TestBoard& board) {
+        int count = 0;
+        for (const auto& child : board.fieldTransform->gameObject().Children()) {
+            const GameObject* object = child.Get();
+            const auto* brick = object ? object->GetComponent<NumberedBrick>() : nullptr;
+            count += brick && !brick->IsDestroyed() ? 1 : 0;
+        }
+        return count;
+    }
 
     std::shared_ptr<NullAudioBackend> audio;
     TestBoard* game = nullptr;
@@ -374,8 +384,12 @@ TEST_F(BaseGameControllerTest, CornerExplosionClearsFourCellsAndCompletesTwice) 
     Ref<GameObject> effectRef(*effect);
     EXPECT_EQ(effect->rectTransform().anchoredPosition, game->GetBrickPosition({0, 0}));
     EXPECT_EQ(effect->rectTransform().sizeDelta, Vec2(300, 300));
-    EXPECT_TRUE(game->field.at(0, 0).IsNull());   // at once
-    EXPECT_FALSE(game->field.at(1, 1).IsNull());  // the area waits 0.25 s
+    // The whole area leaves the board at once, so the board stored with the booster's
+    // spending is the one after the blast; its bricks are seen to go 0.25 s later.
+    for (const Coords c : {Coords{0, 0}, Coords{1, 0}, Coords{0, 1}, Coords{1, 1}})
+        EXPECT_TRUE(game->field.at(c).IsNull()) << c.x << ", " << c.y;
+    EXPECT_FALSE(game->field.at(2, 2).IsNull());
+    EXPECT_EQ(BricksUnder(*game), 25) << "the neighbours are still seen, the target going";
     EXPECT_EQ(game->boostersComplete, 1);
     Frames(15);
     int empty = 0;
@@ -387,6 +401,7 @@ TEST_F(BaseGameControllerTest, CornerExplosionClearsFourCellsAndCompletesTwice) 
     EXPECT_TRUE(numbers.at(1, 1) == 0 && numbers.at(0, 1) == 0 && numbers.at(1, 0) == 0);
     Frames(45);
     EXPECT_TRUE(effectRef.IsNull());
+    EXPECT_EQ(BricksUnder(*game), 21);
     EXPECT_EQ(game->boostersComplete, 2);
     // The first call comes before the blast reached the neighbours, the second after.
     EXPECT_EQ(game->pendingAtComplete, (std::vector<bool>{true, false}));

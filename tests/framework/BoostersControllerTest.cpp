@@ -162,21 +162,31 @@ TEST_F(BoostersControllerTest, UsingABoosterWithoutPickingOneIsACallerError) {
     EXPECT_THROW(Boosters().OnBoosterProceeded(true), std::logic_error);
 }
 
-TEST_F(BoostersControllerTest, APurchaseCreditsEachBoosterBeforeItIsAnnounced) {
+TEST_F(BoostersControllerTest, APurchaseStoresItsBoostersInOneWriteBeforeItIsAnnounced) {
     std::vector<std::string> order;
-    Progress().ProgressUpdate.Subscribe(
-        [&] { order.push_back("progress:" + std::to_string(StoredCount("Get11Explosion"))); });
-    Boosters().BoosterPurchased.Subscribe(
-        [&](const BoosterPreset& preset) { order.push_back("bought:" + preset.name); });
+    Progress().ProgressUpdate.Subscribe([&] {
+        order.push_back("progress:" + std::to_string(Count("Get11Explosion")) +
+                        " stored:" + std::to_string(StoredCount("Get11Explosion")));
+    });
+    int commits = 0;
+    Store().Committed.Subscribe([&] { ++commits; });
+    Boosters().BoosterPurchased.Subscribe([&](const BoosterPreset& preset) {
+        order.push_back("bought:" + preset.name +
+                        " stored:" + std::to_string(StoredCount("Get11Explosion")));
+    });
     Boosters().OnBoosterPurchased(*explosion);
-    EXPECT_EQ(order, (std::vector<std::string>{"progress:1", "progress:2", "progress:3",
-                                               "bought:Explosion"}));
+    // Each entry is announced as it is added; all three reach the store together, so a
+    // kill never leaves part of a purchase.
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"progress:1 stored:0", "progress:2 stored:0",
+                                        "progress:3 stored:0", "bought:Explosion stored:3"}));
+    EXPECT_EQ(commits, 1);
     EXPECT_EQ(Count("Get11Explosion"), 3);
 
     auto none = Preset("Free", BoosterType::ClearNumber, 0);
     order.clear();
     Boosters().OnBoosterPurchased(*none);
-    EXPECT_EQ(order, (std::vector<std::string>{"bought:Free"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"bought:Free stored:3"}));
 }
 
 TEST_F(BoostersControllerTest, EachGameKeepsItsOwnCountOfTheSamePreset) {

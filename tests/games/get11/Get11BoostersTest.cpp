@@ -312,11 +312,15 @@ TEST_F(Get11BoostersTest, AnExplosionSettlesTheBoardOnlyOnceItsBlastIsOver) {
     Arm(BoosterType::Explosion);
     InFrame([&] { Tap({2, 2}); });
     Disarm();
-    // At once only the centre is gone, and that is stored.
-    Grid<int> centreGone = board;
-    centreGone.at(2, 2) = 0;
-    EXPECT_EQ(Numbers(), centreGone);
-    EXPECT_EQ(StoredField(), Flatten(centreGone));
+    // At once the whole blast is off the board and stored (with the booster's
+    // spending); its bricks are still seen going.
+    Grid<int> blasted = board;
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) blasted.at(x, y) = 0;
+    }
+    EXPECT_EQ(Numbers(), blasted);
+    EXPECT_EQ(StoredField(), Flatten(blasted));
+    EXPECT_EQ(BricksOnScreen(), 25) << "the centre plays its destroy animation";
     EXPECT_TRUE(game->isAnimating);
     // Until the blast is over nothing falls and nothing is tested.
     for (int i = 0; i < 55; ++i) {

@@ -7,6 +7,18 @@
 #include "framework/ProcessState.h"
 
 namespace brickyard {
+namespace {
+
+// A stored text cut for the log at a character's start, saying how long it was: a large
+// progress record would otherwise write megabytes at every launch.
+std::string Excerpt(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "... (cut, " + std::to_string(text.size()) + " bytes in all)";
+}
+
+}  // namespace
 
 std::unique_ptr<UserProgress>& UserProgress::Slot() {
     return ProcessState::Current().progress_;
@@ -18,7 +30,8 @@ UserProgress& UserProgress::Current() {
         auto fresh = std::make_unique<UserProgress>();
         const auto stored = fresh->ReadStored(kKey);
         if (stored) {
-            Log::Info(std::string(kKey) + " : " + StoredRecord::TextOf(*stored));
+            Log::Info(std::string(kKey) + " : " +
+                      Excerpt(StoredRecord::TextOf(*stored), kLoggedTextLimit));
             current =
                 StoredRecord::FromStored<UserProgress>(PreferenceStore::Instance(), kKey, *stored);
             current->lastStored_ = std::move(fresh->lastStored_);
@@ -194,6 +207,15 @@ void UserProgress::Write(const std::string& key, std::optional<std::string> text
     // The coins won by a move wait for the board that move left.
     if (held_ > 0 || (key == kKey && coinsWaitForGameSave_)) return;
     Flush();
+}
+
+bool UserProgress::IsSaveFailing() const {
+    return saveFailing_ || !unreadable_.empty() ||
+           (PreferenceStore::HasInstance() && !PreferenceStore::Instance().IsWritable());
+}
+
+void UserProgress::RetryRefusedWrites() {
+    if (saveFailing_ && held_ == 0 && !coinsWaitForGameSave_ && !pending_.empty()) Flush();
 }
 
 void UserProgress::ReleaseWrites() {

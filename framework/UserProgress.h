@@ -109,9 +109,17 @@ public:
     void HoldWrites() { ++held_; }
     void ReleaseWrites();
 
-    // True while a write has failed and no later one has made it good, or while a record
-    // that could not be read is kept from being written over.
-    bool IsSaveFailing() const { return saveFailing_ || !unreadable_.empty(); }
+    // True while a write has failed and no later one has made it good, while a record
+    // that could not be read is kept from being written over, or while the store refuses
+    // every write (it may only be read).
+    bool IsSaveFailing() const;
+    // Tries the writes the store refused again, unless they wait for a game's record or
+    // for ReleaseWrites. The screen calls it now and then while saving fails, so that a
+    // store free again takes the progress without waiting for the next move.
+    void RetryRefusedWrites();
+
+    // The most of a stored text that the start-up log quotes.
+    static constexpr std::size_t kLoggedTextLimit = 300;
 
     // Whether a game identifier may key a record: valid, and not a key that other
     // records own.

@@ -215,7 +215,7 @@ bool UserProgress::IsSaveFailing() const {
 }
 
 void UserProgress::RetryRefusedWrites() {
-    if (saveFailing_ && held_ == 0 && !coinsWaitForGameSave_ && !pending_.empty()) Flush();
+    if (saveFailing_ && held_ == 0 && !coinsWaitForGameSave_ && !pending_.empty()) Flush(true);
 }
 
 void UserProgress::ReleaseWrites() {
@@ -226,7 +226,7 @@ void UserProgress::FlushWaitingProgress() {
     if (coinsWaitForGameSave_) Flush();
 }
 
-void UserProgress::Flush() {
+void UserProgress::Flush(bool retry) {
     coinsWaitForGameSave_ = false;
     std::vector<std::pair<std::string, PreferenceStore::Text>> writes;
     std::vector<std::shared_ptr<GameState>> records;  // written in parts, in step with writes
@@ -256,8 +256,15 @@ void UserProgress::Flush() {
         PreferenceStore::Instance().SetTexts(writes);
     } catch (const PreferenceStoreError& error) {
         saveFailing_ = true;
-        Log::Error(std::string("Progress cannot be saved (") + error.what() +
-                   "); it is kept in memory and the next write tries again");
+        // A retry refused again, or a store that refuses every write, is not logged for
+        // the same reason twice: the log would fill up twice a second.
+        const bool repeated =
+            (retry || !PreferenceStore::Instance().IsWritable()) && lastFailure_ == error.what();
+        if (!repeated) {
+            lastFailure_ = error.what();
+            Log::Error(std::string("Progress cannot be saved (") + error.what() +
+                       "); it is kept in memory and the next write tries again");
+        }
         for (auto& [key, text] : writes) {
             auto* whole = std::get_if<std::string>(&text);
             pending_.emplace_back(key, whole ? std::optional(std::move(*whole)) : std::nullopt);
@@ -265,6 +272,7 @@ void UserProgress::Flush() {
         return;
     }
     saveFailing_ = false;
+    lastFailure_.clear();
     for (std::size_t i = 0; i < writes.size(); ++i) {
         auto& [key, text] = writes[i];
         if (records[i]) records[i]->MarkHistoryStored();

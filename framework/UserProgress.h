@@ -151,7 +151,7 @@ private:
     // writes everything queued in one transaction, unless the progress waits for a game's
     // record; what the store already holds is skipped.
     void Write(const std::string& key, std::optional<std::string> text);
-    void Flush();
+    void Flush(bool retry = false);
 
     std::map<std::string, std::shared_ptr<GameState>> gameStates;
     // Writes not yet in the store, in the order of their first write.
@@ -163,6 +163,7 @@ private:
     int held_ = 0;
     std::set<std::string> unreadable_;
     bool saveFailing_ = false;
+    std::string lastFailure_;  // the refusal logged last, until a write gets through
     std::int32_t coins = 0;
     std::vector<std::string> purchasedItems;
     std::vector<PurchaseProgress> purchaseInProgress;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
 namespace brickyard {
@@ -20,7 +21,8 @@ std::filesystem::path DataDirectory::Resolve(const std::string& requested) {
     }
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    if (error) throw std::runtime_error("cannot create data directory " + dir.string() + ": " + error.message());
+    // The game still plays, from memory and saying so; the prefs tool fails on the store.
+    if (error) Log::Error("cannot create data directory " + dir.string() + ": " + error.message());
     return dir;
 }
 

@@ -32,9 +32,14 @@ UserProgress& UserProgress::Current() {
         if (stored) {
             Log::Info(std::string(kKey) + " : " +
                       Excerpt(StoredRecord::TextOf(*stored), kLoggedTextLimit));
-            current =
-                StoredRecord::FromStored<UserProgress>(PreferenceStore::Instance(), kKey, *stored);
-            current->lastStored_ = std::move(fresh->lastStored_);
+            try {
+                current = StoredRecord::FromStored<UserProgress>(PreferenceStore::Instance(), kKey,
+                                                                 *stored);
+                current->lastStored_ = std::move(fresh->lastStored_);
+            } catch (const PreferenceStoreError& error) {
+                fresh->KeepUnwritten(kKey, error);
+                current = std::move(fresh);
+            }
         } else {
             current = std::move(fresh);
         }
@@ -176,6 +181,12 @@ std::optional<std::optional<PreferenceStore::Head>> UserProgress::ReadHead(const
                    "); playing on from a fresh record, which is not saved in this run");
         return std::nullopt;
     }
+}
+
+void UserProgress::KeepUnwritten(const std::string& key, const PreferenceStoreError& error) {
+    unreadable_.insert(key);
+    Log::Error("Stored record '" + key + "' cannot be read, nor kept aside (" + error.what() +
+               "); playing on from a fresh record, which is not saved in this run");
 }
 
 GameState::HistorySource UserProgress::HistoryOf(const std::string& identifier) {

@@ -145,6 +145,9 @@ private:
     template <class T>
     static std::unique_ptr<T> FromHead(const std::string& identifier,
                                        const PreferenceStore::Head& head);
+    // Damaged text the store refused to keep aside: it stays under its key, which this run
+    // then never writes (logged).
+    void KeepUnwritten(const std::string& key, const PreferenceStoreError& error);
     // Reads a game's stored undo points from the process-wide store when they are needed.
     static GameState::HistorySource HistoryOf(const std::string& identifier);
     // Queues a text for its key (none: the cached game record, taken when written) and
@@ -184,7 +187,13 @@ std::shared_ptr<T> UserProgress::GetGameState(const std::string& identifier) {
     const auto head = ReadHead(identifier);
     if (!head || !*head) return nullptr;
     gameStates.erase(identifier);
-    std::shared_ptr<T> record = FromHead<T>(identifier, **head);
+    std::shared_ptr<T> record;
+    try {
+        record = FromHead<T>(identifier, **head);
+    } catch (const PreferenceStoreError& error) {
+        KeepUnwritten(identifier, error);
+        record = std::make_shared<T>();
+    }
     gameStates[identifier] = record;
     return record;
 }

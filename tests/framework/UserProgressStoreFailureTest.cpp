@@ -131,5 +131,24 @@ TEST_F(UserProgressStoreFailureTest, AStoreThatRefusesEveryWriteIsReportedAtOnce
     EXPECT_FALSE(Store().HasKey(UserProgress::kKey));
 }
 
+// Damaged stored text that a locked (or read-only) store will not let be kept aside stays
+// where it is: the game plays a fresh record and never writes it over in this run.
+TEST_F(UserProgressStoreFailureTest, DamagedTextThatCannotBeKeptAsideIsNotWrittenOver) {
+    Store().SetString(UserProgress::kKey, "{\"coins\":");
+    Store().SetString("Get11", "[not a record");
+    Restart();
+    Store().SetBusyTimeout(10ms);
+    {
+        test::StoreLock lock(StoreFile());
+        EXPECT_EQ(UserProgress::Current().Coins(), 0);
+        EXPECT_NE(UserProgress::Current().GetGameState("Get11"), nullptr);
+        EXPECT_TRUE(UserProgress::Current().IsSaveFailing());
+    }
+    UserProgress::Current().SetCoins(3);
+    UserProgress::Current().SaveGameState("Get11");
+    EXPECT_EQ(StoredProgress(), "{\"coins\":");
+    EXPECT_EQ(Store().GetString("Get11"), "[not a record");
+}
+
 }  // namespace
 }  // namespace brickyard

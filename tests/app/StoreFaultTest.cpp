@@ -32,7 +32,8 @@ struct Place {
     test::TempDir root;
     std::filesystem::path data = root / "data";
     std::filesystem::path store = data / PreferenceStore::kFileName;
-    std::unique_ptr<test::StoreLock> lock;  // another process's hold on the store
+    std::unique_ptr<test::StoreLock> lock;       // another process's hold on the store
+    std::unique_ptr<test::DriverProcess> other;  // another game on the same directory
 };
 
 struct Fault {
@@ -54,6 +55,9 @@ struct Fault {
     // move once the game has ended.
     bool moveRefused = false;
     bool moveStored = true;
+    // A game that must not start at all (another one owns the directory) exits with this
+    // code before it answers, changing nothing.
+    std::optional<int> refusedWithCode = std::nullopt;
 };
 
 void PrintTo(const Fault& fault, std::ostream* out) {
@@ -204,6 +208,14 @@ TEST_P(StoreFaultTest, TheGamePlaysOnAndReportsOnlyWhatWasSaved) {
     test::DriverProcess game({"--data-dir", place.data.string(), "--services", services.string(),
                               "--seed", "3", "--game", "NumberLines", "--headless"},
                              fault.asNobody);
+    if (fault.refusedWithCode) {
+        EXPECT_FALSE(game.Send({{"cmd", "state"}})) << "a refused game answers nothing";
+        EXPECT_EQ(game.Finish(), *fault.refusedWithCode);
+        const auto stored = StoredGame(place.store);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->at("score"), kPlantedScore);
+        return;
+    }
     const auto first = game.Send({{"cmd", "state"}});
     ASSERT_TRUE(first && first->contains("board")) << "the game answers";
     EXPECT_EQ(first->at("score"), fault.showsStored ? kPlantedScore : 0);

@@ -226,6 +226,8 @@ bool UserProgress::IsSaveFailing() const {
 }
 
 void UserProgress::RetryRefusedWrites() {
+    // A store that refuses every write stays so for the run: no retry can get through.
+    if (!PreferenceStore::Instance().IsWritable()) return;
     if (saveFailing_ && held_ == 0 && !coinsWaitForGameSave_ && !pending_.empty()) Flush(true);
 }
 

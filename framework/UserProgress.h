@@ -114,8 +114,9 @@ public:
     // every write (it may only be read).
     bool IsSaveFailing() const;
     // Tries the writes the store refused again, unless they wait for a game's record or
-    // for ReleaseWrites. The screen calls it now and then while saving fails, so that a
-    // store free again takes the progress without waiting for the next move.
+    // for ReleaseWrites, or the store refuses every write. The screen calls it now and then while
+    // saving fails, so that a store free again takes the progress without waiting for the next
+    // move.
     void RetryRefusedWrites();
 
     // The most of a stored text that the start-up log quotes.

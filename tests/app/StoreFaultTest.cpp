@@ -239,7 +239,9 @@ TEST_P(StoreFaultTest, TheGamePlaysOnAndReportsOnlyWhatWasSaved) {
     fault.afterMove(place);
 
     // Frames only: a store free again takes what it refused without another move.
-    ASSERT_TRUE(game.Send({{"cmd", "frames"}, {"n", 90}}));
+    const auto frames = game.Send({{"cmd", "frames"}, {"n", 90}});
+    ASSERT_TRUE(frames);
+    EXPECT_FALSE(frames->contains("error")) << "nothing was refused meanwhile: " << *frames;
     const auto last = game.Send({{"cmd", "state"}});
     ASSERT_TRUE(last);
     EXPECT_EQ(Shows(*last, "SaveFailed"), fault.moveRefused && !fault.moveStored);

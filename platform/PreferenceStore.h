@@ -34,7 +34,8 @@ public:
 
 // The engine's persistent key-value store: text and 32-bit integers under text keys,
 // in SQLite. Every write is its own transaction, so a write that returned has been
-// committed and survives a crash of the process.
+// committed and survives a crash of the process. A write first makes sure the file open is
+// still the one at the path: a store whose folder was deleted is copied back there whole.
 //
 // A large text that grows by list items (a game record and its undo history) can be kept
 // in parts: a head, the text with its lists left empty, plus each item of each list as a

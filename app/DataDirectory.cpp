@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
 namespace brickyard {
@@ -41,8 +42,10 @@ void CreateMissing(const std::filesystem::path& dir) {
             // The umask can only take bits away; set the mode exactly on what we made.
             ::chmod(path->c_str(), kPrivate);
         } else if (errno != EEXIST) {
-            throw std::runtime_error("cannot create data directory " + dir.string() + ": " +
-                                     std::strerror(errno));
+            // The game still plays, from memory and saying so; the prefs tool fails on the store.
+            Log::Error("cannot create data directory " + dir.string() + ": " +
+                       std::strerror(errno));
+            return;
         }
     }
 }
@@ -66,10 +69,13 @@ std::filesystem::path DataDirectory::Resolve(const std::string& requested) {
 
 std::optional<std::string> DataDirectory::Refusal(const std::filesystem::path& dataDir) {
     struct stat info {};
-    if (::stat(dataDir.c_str(), &info) != 0)
+    if (::stat(dataDir.c_str(), &info) != 0) {
+        // A folder that could not be made holds nothing planted; the game plays from memory.
+        if (errno == ENOENT) return std::nullopt;
         return "cannot read the data directory " + Quoted(dataDir) + ": " + std::strerror(errno);
-    if (!S_ISDIR(info.st_mode))
-        return "the data directory " + Quoted(dataDir) + " is not a directory";
+    }
+    // Nor does a file in its place: the game plays from memory, saying so.
+    if (!S_ISDIR(info.st_mode)) return std::nullopt;
     if (info.st_uid != ::geteuid())
         return "the data directory " + Quoted(dataDir) + " belongs to another user (uid " +
                std::to_string(info.st_uid) + "); choose one of your own with --data-dir";

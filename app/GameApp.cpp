@@ -14,8 +14,10 @@
 namespace brickyard {
 
 GameApp::GameApp(const Options& options) {
+    // The game plays on whatever the store file is like: damaged, it is moved aside; when
+    // it cannot be used, the progress lives in memory and the screen says it is not saved.
     records_ = std::make_unique<ProcessState>(
-        std::make_unique<PreferenceStore>(DataDirectory::PreferenceFile(options.dataDir)));
+        PreferenceStore::OpenForPlay(DataDirectory::PreferenceFile(options.dataDir)));
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     scene_ = std::make_unique<Scene>();
     events_ = std::make_unique<EventSystem>(*scene_);

@@ -27,6 +27,7 @@
 #include "shell/RestartButton.h"
 #include "shell/SaveFailedNotice.h"
 #include "shell/ScoreCounter.h"
+#include "shell/StoreSetAsideNotice.h"
 #include "shell/TopScoreCounter.h"
 
 namespace brickyard {
@@ -198,6 +199,22 @@ void SaveFailedLine(Scene& scene, GameObject& canvas) {
     canvas.AddComponent<SaveFailedNotice>().line = line;
 }
 
+// A line under it, once, when the store file was damaged and moved aside; a tap hides it.
+void StoreSetAsideLine(Scene& scene, GameObject& canvas) {
+    GameObject& line = SceneParts::Rect(scene, "StoreSetAside", canvas, {0.5f, 1.0f},
+                                        {0, -kHeaderHeight - 85}, {720, 50});
+    line.AddComponent<Image>().color = {0.55f, 0.32f, 0.08f, 0.9f};
+    line.AddComponent<Button>();
+    Text& text = SceneParts::Rect(scene, "Label", line, {0.5f, 0.5f}, {0, 0}, {700, 50})
+                     .AddComponent<Text>();
+    text.text = StoreSetAsideNotice::kText;
+    text.fontSize = 26;
+    text.color = {1, 1, 1, 1};
+    text.raycastTarget = false;
+    line.SetActive(false);
+    canvas.AddComponent<StoreSetAsideNotice>().line = line;
+}
+
 }  // namespace
 
 void MainScene::Register(const std::string& game, const std::filesystem::path& services,
@@ -256,6 +273,7 @@ void MainScene::Build(Scene& scene, const std::string& game, const std::filesyst
     for (const char* toggle : {"OptionsToggle", "ThemesToggle"})
         canvas.Find(toggle)->SetSiblingIndex(firstPanel);
     SaveFailedLine(scene, canvas);
+    StoreSetAsideLine(scene, canvas);
     selector.Show(game);
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <iostream>
 #include <iterator>
+#include <string_view>
 #include <variant>
 
 #include "platform/PreferenceStore.h"
@@ -16,6 +17,95 @@ void Print(std::ostream& out, const PreferenceStore::Value& value) {
     } else {
         out << std::get<std::string>(value);
     }
+}
+
+// The length of the well-formed UTF-8 sequence starting at `at`, with the character it
+// encodes; 0 when there is none.
+std::size_t Utf8Sequence(std::string_view text, std::size_t at, char32_t& point) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, point = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, point = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, point = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        point = (point << 6) | (byte(at + i) & 0x3F);
+    }
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string PrefsCommand::Escaped(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x80) {
+            char32_t point = 0;
+            const std::size_t length = Utf8Sequence(text, at, point);
+            // C1 controls (U+0080 to U+009F), which terminals obey, are escaped byte by byte.
+            if (length > 0 && point > 0x9F) {
+                escaped.append(text, at, length);
+                at += length;
+                continue;
+            }
+            // A byte that is not UTF-8 is printed as it is, unless a terminal reading
+            // single bytes would take it for a C1 control.
+            if (length == 0 && c >= 0xA0) {
+                escaped += static_cast<char>(c);
+                ++at;
+                continue;
+            }
+        } else if (c == '\\') {
+            escaped += "\\\\";
+            ++at;
+            continue;
+        } else if (c >= 0x20 && c != 0x7F) {
+            escaped += static_cast<char>(c);
+            ++at;
+            continue;
+        }
+        switch (c) {
+            case '\n':
+                escaped += "\\n";
+                break;
+            case '\t':
+                escaped += "\\t";
+                break;
+            case '\r':
+                escaped += "\\r";
+                break;
+            default:
+                escaped += "\\x";
+                escaped += kHex[c >> 4];
+                escaped += kHex[c & 0xF];
+        }
+        ++at;
+    }
+    return escaped;
+}
+
+namespace {
+
+// A decimal literal whose value does not fit 32 bits.
+bool OutOfIntRange(const std::string& text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc::result_out_of_range && ptr == end;
 }
 
 }  // namespace
@@ -48,9 +138,15 @@ int PrefsCommand::Run(const std::filesystem::path& storeFile, Request request, s
     try {
         PreferenceStore store(storeFile);
         if (request.action == "list") {
+            // One line per key, its control characters escaped: a key or value holding a
+            // newline cannot fake another entry, nor an escape sequence reach the terminal.
             for (const auto& [key, value] : store.All()) {
-                out << key << '\t';
-                Print(out, value);
+                out << Escaped(key) << '\t';
+                if (const auto* text = std::get_if<std::string>(&value)) {
+                    out << Escaped(*text);
+                } else {
+                    Print(out, value);
+                }
                 out << '\n';
             }
             return 0;
@@ -78,6 +174,11 @@ int PrefsCommand::Run(const std::filesystem::path& storeFile, Request request, s
             }
             if (kind == ValueKind::Int) {
                 const auto number = ParseInt(request.value);
+                if (!number && OutOfIntRange(request.value)) {
+                    err << "'" << request.key << "' holds an integer; " << request.value
+                        << " is out of the 32-bit integer range (-2147483648 to 2147483647)\n";
+                    return 1;
+                }
                 if (!number) {
                     err << "'" << request.key
                         << "' holds an integer; not an integer: " << request.value << '\n';
@@ -95,6 +196,10 @@ int PrefsCommand::Run(const std::filesystem::path& storeFile, Request request, s
         }
         err << "unknown prefs action: " << request.action << '\n';
         return 2;
+    } catch (const DamagedStoreError& e) {
+        // The tool reports, and leaves the file to the game, which moves it aside.
+        err << e.what() << "; left as it is\n";
+        return 1;
     } catch (const PreferenceStoreError& e) {
         err << e.what() << '\n';
         return 1;

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace brickyard {
 
@@ -33,6 +34,11 @@ public:
                    std::ostream& out, std::ostream& err);
 
     static std::optional<std::int32_t> ParseInt(const std::string& text);
+    // A text as `list` prints it: a backslash doubled, newline, tab and carriage return as
+    // \n \t \r, every other control character as \xhh (C0, DEL, and C1 both as UTF-8 and
+    // as the single bytes 0x80 to 0x9F); the rest, bytes that are not UTF-8 included, as
+    // it is.
+    static std::string Escaped(std::string_view text);
 };
 
 }  // namespace brickyard

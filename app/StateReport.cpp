@@ -22,7 +22,7 @@ namespace brickyard {
 namespace {
 
 // The panels the driver names when they are shown.
-constexpr const char* kPanels[] = {"GameOver", "Locked", "SaveFailed"};
+constexpr const char* kPanels[] = {"GameOver", "Locked", "SaveFailed", "StoreSetAside"};
 // Panels that open and close their content.
 constexpr const char* kContentPanels[] = {"Options", "Help", "BoostersPanel", "Themes"};
 

@@ -7,6 +7,18 @@
 #include "framework/ProcessState.h"
 
 namespace brickyard {
+namespace {
+
+// A stored text cut for the log at a character's start, saying how long it was: a large
+// progress record would otherwise write megabytes at every launch.
+std::string Excerpt(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "... (cut, " + std::to_string(text.size()) + " bytes in all)";
+}
+
+}  // namespace
 
 std::unique_ptr<UserProgress>& UserProgress::Slot() {
     return ProcessState::Current().progress_;
@@ -18,10 +30,16 @@ UserProgress& UserProgress::Current() {
         auto fresh = std::make_unique<UserProgress>();
         const auto stored = fresh->ReadStored(kKey);
         if (stored) {
-            Log::Info(std::string(kKey) + " : " + StoredRecord::TextOf(*stored));
-            current =
-                StoredRecord::FromStored<UserProgress>(PreferenceStore::Instance(), kKey, *stored);
-            current->lastStored_ = std::move(fresh->lastStored_);
+            Log::Info(std::string(kKey) + " : " +
+                      Excerpt(StoredRecord::TextOf(*stored), kLoggedTextLimit));
+            try {
+                current = StoredRecord::FromStored<UserProgress>(PreferenceStore::Instance(), kKey,
+                                                                 *stored);
+                current->lastStored_ = std::move(fresh->lastStored_);
+            } catch (const PreferenceStoreError& error) {
+                fresh->KeepUnwritten(kKey, error);
+                current = std::move(fresh);
+            }
         } else {
             current = std::move(fresh);
         }
@@ -165,6 +183,12 @@ std::optional<std::optional<PreferenceStore::Head>> UserProgress::ReadHead(const
     }
 }
 
+void UserProgress::KeepUnwritten(const std::string& key, const PreferenceStoreError& error) {
+    unreadable_.insert(key);
+    Log::Error("Stored record '" + key + "' cannot be read, nor kept aside (" + error.what() +
+               "); playing on from a fresh record, which is not saved in this run");
+}
+
 GameState::HistorySource UserProgress::HistoryOf(const std::string& identifier) {
     GameState::HistorySource source;
     source.read = [identifier](std::size_t list) -> std::optional<std::vector<std::string>> {
@@ -196,6 +220,17 @@ void UserProgress::Write(const std::string& key, std::optional<std::string> text
     Flush();
 }
 
+bool UserProgress::IsSaveFailing() const {
+    return saveFailing_ || !unreadable_.empty() ||
+           (PreferenceStore::HasInstance() && !PreferenceStore::Instance().IsWritable());
+}
+
+void UserProgress::RetryRefusedWrites() {
+    // A store that refuses every write stays so for the run: no retry can get through.
+    if (!PreferenceStore::Instance().IsWritable()) return;
+    if (saveFailing_ && held_ == 0 && !coinsWaitForGameSave_ && !pending_.empty()) Flush(true);
+}
+
 void UserProgress::ReleaseWrites() {
     if (held_ > 0 && --held_ == 0 && !pending_.empty()) Flush();
 }
@@ -204,7 +239,7 @@ void UserProgress::FlushWaitingProgress() {
     if (coinsWaitForGameSave_) Flush();
 }
 
-void UserProgress::Flush() {
+void UserProgress::Flush(bool retry) {
     coinsWaitForGameSave_ = false;
     std::vector<std::pair<std::string, PreferenceStore::Text>> writes;
     std::vector<std::shared_ptr<GameState>> records;  // written in parts, in step with writes
@@ -234,8 +269,15 @@ void UserProgress::Flush() {
         PreferenceStore::Instance().SetTexts(writes);
     } catch (const PreferenceStoreError& error) {
         saveFailing_ = true;
-        Log::Error(std::string("Progress cannot be saved (") + error.what() +
-                   "); it is kept in memory and the next write tries again");
+        // A retry refused again, or a store that refuses every write, is not logged for
+        // the same reason twice: the log would fill up twice a second.
+        const bool repeated =
+            (retry || !PreferenceStore::Instance().IsWritable()) && lastFailure_ == error.what();
+        if (!repeated) {
+            lastFailure_ = error.what();
+            Log::Error(std::string("Progress cannot be saved (") + error.what() +
+                       "); it is kept in memory and the next write tries again");
+        }
         for (auto& [key, text] : writes) {
             auto* whole = std::get_if<std::string>(&text);
             pending_.emplace_back(key, whole ? std::optional(std::move(*whole)) : std::nullopt);
@@ -243,6 +285,7 @@ void UserProgress::Flush() {
         return;
     }
     saveFailing_ = false;
+    lastFailure_.clear();
     for (std::size_t i = 0; i < writes.size(); ++i) {
         auto& [key, text] = writes[i];
         if (records[i]) records[i]->MarkHistoryStored();

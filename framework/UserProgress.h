@@ -112,9 +112,18 @@ public:
     void HoldWrites() { ++held_; }
     void ReleaseWrites();
 
-    // True while a write has failed and no later one has made it good, or while a record
-    // that could not be read is kept from being written over.
-    bool IsSaveFailing() const { return saveFailing_ || !unreadable_.empty(); }
+    // True while a write has failed and no later one has made it good, while a record
+    // that could not be read is kept from being written over, or while the store refuses
+    // every write (it may only be read).
+    bool IsSaveFailing() const;
+    // Tries the writes the store refused again, unless they wait for a game's record or
+    // for ReleaseWrites, or the store refuses every write. The screen calls it now and then while
+    // saving fails, so that a store free again takes the progress without waiting for the next
+    // move.
+    void RetryRefusedWrites();
+
+    // The most of a stored text that the start-up log quotes.
+    static constexpr std::size_t kLoggedTextLimit = 300;
 
     // Whether a game identifier may key a record: valid, and not a key that other
     // records own.
@@ -140,13 +149,16 @@ private:
     template <class T>
     static std::unique_ptr<T> FromHead(const std::string& identifier,
                                        const PreferenceStore::Head& head);
+    // Damaged text the store refused to keep aside: it stays under its key, which this run
+    // then never writes (logged).
+    void KeepUnwritten(const std::string& key, const PreferenceStoreError& error);
     // Reads a game's stored undo points from the process-wide store when they are needed.
     static GameState::HistorySource HistoryOf(const std::string& identifier);
     // Queues a text for its key (none: the cached game record, taken when written) and
     // writes everything queued in one transaction, unless the progress waits for a game's
     // record; what the store already holds is skipped.
     void Write(const std::string& key, std::optional<std::string> text);
-    void Flush();
+    void Flush(bool retry = false);
 
     std::map<std::string, std::shared_ptr<GameState>> gameStates;
     // Writes not yet in the store, in the order of their first write.
@@ -158,6 +170,7 @@ private:
     int held_ = 0;
     std::set<std::string> unreadable_;
     bool saveFailing_ = false;
+    std::string lastFailure_;  // the refusal logged last, until a write gets through
     std::int32_t coins = 0;
     std::vector<std::string> purchasedItems;
     std::vector<PurchaseProgress> purchaseInProgress;
@@ -178,7 +191,13 @@ std::shared_ptr<T> UserProgress::GetGameState(const std::string& identifier) {
     const auto head = ReadHead(identifier);
     if (!head || !*head) return nullptr;
     gameStates.erase(identifier);
-    std::shared_ptr<T> record = FromHead<T>(identifier, **head);
+    std::shared_ptr<T> record;
+    try {
+        record = FromHead<T>(identifier, **head);
+    } catch (const PreferenceStoreError& error) {
+        KeepUnwritten(identifier, error);
+        record = std::make_shared<T>();
+    }
     gameStates[identifier] = record;
     return record;
 }

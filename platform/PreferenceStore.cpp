@@ -5,7 +5,17 @@
 #include <limits>
 #include <utility>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "platform/Log.h"
 
 namespace brickyard {
 namespace {
@@ -93,6 +103,109 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// Reads wait this long for another process; see SetBusyTimeout.
+constexpr int kReadWaitMs = 5000;
+
+// The tables of a store, with the columns and primary-key places each must have.
+struct TableShape {
+    const char* name;
+    const char* columns;  // "name:pk ..." as pragma_table_info gives them
+    const char* create;
+};
+constexpr TableShape kTables[] = {
+    {"prefs", "key:1 value:0", "prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"},
+    // The places of a parted text's lists in its head (kept in prefs), and their items.
+    {"prefs_parts", "key:1 places:0",
+     "prefs_parts(key TEXT PRIMARY KEY NOT NULL, places TEXT NOT NULL)"},
+    {"prefs_items", "key:1 list:2 position:3 value:0",
+     "prefs_items(key TEXT NOT NULL, list INTEGER NOT NULL, position INTEGER NOT NULL,"
+     " value TEXT NOT NULL, PRIMARY KEY(key, list, position)) WITHOUT ROWID"},
+};
+
+Statement PrepareOnce(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    return Statement(raw);
+}
+
+bool HasTable(sqlite3* db, const char* name) {
+    Statement find =
+        PrepareOnce(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+    return find && BindText(find.get(), 1, name) == SQLITE_OK &&
+           sqlite3_step(find.get()) == SQLITE_ROW;
+}
+
+// A path as a "file:" URI, so that query parameters can follow it.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || std::strchr("/._-~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri + query;
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> Identity(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) return std::nullopt;
+    return std::pair<std::uint64_t, std::uint64_t>(status.st_dev, status.st_ino);
+}
+
+// Creates an empty file that only its owner may read and write, whatever the umask
+// (SQLite gives the -wal and -shm files it makes beside a store the store's mode); 0 or
+// the error.
+int CreateOwnerOnly(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == EEXIST ? 0 : errno;
+    const int changed = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+    ::close(fd);
+    return changed;
+}
+
+bool SyncFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Renames a damaged store and the files SQLite keeps beside it to a name that says so and
+// keeps any earlier one: "prefs.sqlite3.damaged-20270104T085242Z", then "-2", "-3", ...
+std::filesystem::path MoveAside(const std::filesystem::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = file.string() + ".damaged-" + stamp;
+    std::filesystem::path aside = base;
+    for (int n = 2;
+         std::filesystem::symlink_status(aside).type() != std::filesystem::file_type::not_found;
+         ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    std::filesystem::rename(file, aside);
+    for (const char* suffix : PreferenceStore::kCompanionSuffixes) {
+        std::filesystem::path companion = file;
+        companion += suffix;
+        std::filesystem::path moved = aside;
+        moved += suffix;
+        std::error_code error;
+        if (std::filesystem::symlink_status(companion, error).type() ==
+            std::filesystem::file_type::regular) {
+            std::filesystem::rename(companion, moved);
+        }
+    }
+    return aside;
+}
+
 std::unique_ptr<PreferenceStore>& InstanceSlot() {
     static std::unique_ptr<PreferenceStore> store;
     return store;
@@ -127,19 +240,194 @@ void PreferenceStore::Closer::operator()(sqlite3* db) const {
 }
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file) {
-    sqlite3* raw = nullptr;
-    const int opened =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db_.reset(raw);
-    if (opened != SQLITE_OK) Fail("cannot open");
-    // SQLite quietly falls back to reading a file it may not write; every later save would
-    // then fail, so refuse the store now.
-    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
-        throw PreferenceStoreError("preference store " + Quoted(file_.string()) +
-                                   ": cannot open: the file is read-only");
+    if (file_ == ":memory:") {
+        sqlite3* raw = nullptr;
+        const int opened =
+            sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        db_.reset(raw);
+        if (opened != SQLITE_OK) Fail("cannot open");
+    } else {
+        OpenFile();
+        Check();
     }
     Configure();
+    Prepare();
+    if (file_ != ":memory:") identity_ = Identity(file_);
+}
 
+PreferenceStore::PreferenceStore(const std::filesystem::path& file, Standin standin)
+    : PreferenceStore(":memory:") {
+    file_ = file;
+    writable_ = false;
+    readOnlyReason_ = std::move(standin.why);
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenForPlay(const std::filesystem::path& file) {
+    std::unique_ptr<PreferenceStore> store;
+    try {
+        store = std::make_unique<PreferenceStore>(file);
+    } catch (const DamagedStoreError& damaged) {
+        try {
+            const std::filesystem::path aside = MoveAside(file);
+            Log::Error(std::string(damaged.what()) + "; moved aside to " + Quoted(aside.string()) +
+                       ", starting a fresh store");
+            store = std::make_unique<PreferenceStore>(file);
+            store->setAside_ = aside;
+            store->setAsideUntold_ = true;
+        } catch (const std::exception& error) {
+            Log::Error(std::string(damaged.what()) + "; it cannot be moved aside (" + error.what() +
+                       "): playing on from memory, nothing is saved in this run");
+            store = std::make_unique<PreferenceStore>(file, Standin{"it is damaged"});
+        }
+    } catch (const PreferenceStoreError& error) {
+        Log::Error(std::string(error.what()) +
+                   ": playing on from memory, nothing is saved in this run");
+        store = std::make_unique<PreferenceStore>(file, Standin{"it could not be opened"});
+    }
+    if (!store->writable_ && store->setAside_.empty() && store->readOnlyReason_.empty()) {
+        store->readOnlyReason_ = "it may only be read";
+    }
+    store->writeWait_ = kPlayWriteWait;
+    return store;
+}
+
+PreferenceStore::~PreferenceStore() {
+    // A file that is no longer ours at the path (the folder was deleted, and perhaps made
+    // again) must not lose its WAL to our close, which would delete it by name.
+    if (db_ && identity_ && Identity(file_) != identity_)
+        sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+// A file that may not be written, or whose folder may not be (WAL needs its -shm file
+// there), is opened for reading; as the last resort as immutable, which reads the file
+// without the locks and index that a folder we may not write cannot give.
+void PreferenceStore::OpenFile() {
+    struct stat status {};
+    if (::lstat(file_.c_str(), &status) == 0) {
+        if (S_ISLNK(status.st_mode)) Fail("cannot open", "it is a symbolic link, not followed");
+    } else if (const int error = CreateOwnerOnly(file_); error != 0) {
+        Fail("cannot open", std::string("cannot create the file: ") + std::strerror(error));
+    }
+    struct Attempt {
+        const char* query;
+        int flags;
+    };
+    constexpr Attempt kAttempts[] = {
+        {"", SQLITE_OPEN_READWRITE},
+        {"?mode=ro", SQLITE_OPEN_READONLY},
+        {"?mode=ro&immutable=1", SQLITE_OPEN_READONLY},
+    };
+    for (const Attempt& attempt : kAttempts) {
+        sqlite3* raw = nullptr;
+        const int opened =
+            sqlite3_open_v2(FileUri(file_, attempt.query).c_str(), &raw,
+                            attempt.flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+        db_.reset(raw);
+        if (opened != SQLITE_OK) {
+            if (sqlite3_extended_errcode(db_.get()) == SQLITE_CANTOPEN_SYMLINK)
+                Fail("cannot open", "it is a symbolic link, not followed");
+            Fail("cannot open");
+        }
+        // A damaged file is left exactly as it was found: no checkpoint into it at close.
+        sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db_.get(), kReadWaitMs);
+        writable_ = sqlite3_db_readonly(db_.get(), "main") == 0;
+        // The first read tells whether the file can be read this way.
+        const int rc = sqlite3_exec(db_.get(), "SELECT count(*) FROM sqlite_schema", nullptr,
+                                    nullptr, nullptr);
+        const int primary = rc & 0xff;
+        if (rc == SQLITE_OK) {
+            if (!writable_) readOnlyReason_ = "it may only be read";
+            return;
+        }
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+            FailDamaged(sqlite3_errmsg(db_.get()));
+        }
+        if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN) Fail("cannot open");
+    }
+    Fail("cannot open");
+}
+
+// quick_check rather than integrity_check: it reads every page once (linear in the file)
+// and finds what a crash, a cut or stray bytes do to a file; the index cross-check that
+// integrity_check adds costs more than a launch should.
+void PreferenceStore::Check() {
+    {
+        Statement check = PrepareOnce(db_.get(), "PRAGMA quick_check(1)");
+        const int rc = check ? sqlite3_step(check.get()) : sqlite3_errcode(db_.get());
+        if (rc == SQLITE_ROW) {
+            const std::string verdict = ColumnText(check.get(), 0);
+            if (verdict != "ok") FailDamaged(verdict);
+        } else {
+            const int primary = rc & 0xff;
+            if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+                FailDamaged(sqlite3_errmsg(db_.get()));
+            Fail("cannot open");
+        }
+    }
+    std::vector<std::string> tables;
+    {
+        Statement list = PrepareOnce(
+            db_.get(),
+            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
+            "ESCAPE '!'");
+        if (!list) Fail("cannot open");
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(list.get())) == SQLITE_ROW)
+            tables.push_back(ColumnText(list.get(), 0));
+        if (rc != SQLITE_DONE) Fail("cannot open");
+    }
+    // An empty file is a new store; one of an older version has only its first table.
+    if (tables.empty()) return;
+    if (std::find(tables.begin(), tables.end(), "prefs") == tables.end())
+        FailDamaged("it holds no preference table");
+    for (const TableShape& table : kTables) {
+        if (std::find(tables.begin(), tables.end(), table.name) == tables.end()) continue;
+        Statement columns = PrepareOnce(db_.get(), "SELECT name, pk FROM pragma_table_info(?1)");
+        if (!columns || BindText(columns.get(), 1, table.name) != SQLITE_OK) Fail("cannot open");
+        std::string found;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+            if (!found.empty()) found += ' ';
+            found += ColumnText(columns.get(), 0) + ':' +
+                     std::to_string(sqlite3_column_int(columns.get(), 1));
+        }
+        if (rc != SQLITE_DONE) Fail("cannot open");
+        if (found != table.columns) {
+            FailDamaged("its table " + std::string(table.name) + " has other columns");
+        }
+    }
+}
+
+void PreferenceStore::Configure() {
+    // Writes wait for another process (the command-line prefs tool) as long as SetBusyTimeout
+    // says; reads as long as kReadWaitMs.
+    sqlite3_busy_timeout(db_.get(), kReadWaitMs);
+    if (!writable_) {
+        // Tables an older or empty file lacks are stood in for by empty ones in memory.
+        for (const TableShape& table : kTables) {
+            const std::string sql = std::string("CREATE TEMP TABLE IF NOT EXISTS ") + table.create;
+            if (!HasTable(db_.get(), table.name) &&
+                sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                Fail("cannot open");
+            }
+        }
+        return;
+    }
+    // WAL with a sync per commit: a write that returned survives a crash, and a write cut
+    // short leaves the previous value. The value column has no declared type, so every row
+    // keeps the kind it was written with.
+    std::string setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
+    for (const TableShape& table : kTables)
+        setup += std::string("CREATE TABLE IF NOT EXISTS ") + table.create + ";";
+    if (sqlite3_exec(db_.get(), setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail("cannot open");
+    }
+    // A store that opened well is checkpointed at close as usual.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+void PreferenceStore::Prepare() {
     statements_ = std::make_unique<Statements>();
     const auto prepare = [this](Statement& statement, const char* sql) {
         sqlite3_stmt* raw = nullptr;
@@ -179,38 +467,85 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
             "SELECT max(position) FROM prefs_items WHERE key = ?1 AND list = ?2");
 }
 
-PreferenceStore::~PreferenceStore() = default;
-
-void PreferenceStore::Configure() {
-    // Another process (the command-line prefs tool) may hold the write lock for a moment.
-    sqlite3_busy_timeout(db_.get(), 5000);
-    // WAL with a sync per commit: a write that returned survives a crash, and a write cut
-    // short leaves the previous value. The value column has no declared type, so every row
-    // keeps the kind it was written with.
-    const char* setup =
-        "PRAGMA journal_mode = WAL;"
-        "PRAGMA synchronous = FULL;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
-        // The places of a parted text's lists in its head (kept in prefs), and their items.
-        "CREATE TABLE IF NOT EXISTS prefs_parts(key TEXT PRIMARY KEY NOT NULL, places TEXT NOT "
-        "NULL);"
-        "CREATE TABLE IF NOT EXISTS prefs_items(key TEXT NOT NULL, list INTEGER NOT NULL,"
-        " position INTEGER NOT NULL, value TEXT NOT NULL, PRIMARY KEY(key, list, position))"
-        " WITHOUT ROWID;";
-    if (sqlite3_exec(db_.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Fail("cannot open");
-    }
-}
-
 void PreferenceStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
-    sqlite3_busy_timeout(db_.get(), static_cast<int>(timeout.count()));
+    writeWait_ = timeout;
 }
 
 void PreferenceStore::Fail(const std::string& what) const {
+    Fail(what, db_ ? sqlite3_errmsg(db_.get()) : "out of memory");
+}
+
+void PreferenceStore::Fail(const std::string& what, const std::string& reason) const {
     ++failures_;
-    const char* reason = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
     throw PreferenceStoreError("preference store " + Quoted(file_.string()) + ": " + what + ": " +
                                reason);
+}
+
+void PreferenceStore::FailDamaged(const std::string& reason) const {
+    throw DamagedStoreError("preference store " + Quoted(file_.string()) +
+                            ": cannot open: it is damaged (" + reason + ")");
+}
+
+// The folder deleted under a running game takes the file's name with it, while the open
+// file still holds everything stored: the store is copied whole to the path, synced and
+// named there only once complete, and goes on from that copy. A different file at the
+// path is someone else's, and is not written over.
+void PreferenceStore::KeepInPlace() {
+    if (!identity_) return;
+    const auto now = Identity(file_);
+    if (now == identity_) return;
+    if (now) Fail("cannot write", "the file at its path was replaced, and is not written over");
+    const std::filesystem::path dir = file_.parent_path();
+    std::error_code error;
+    if (!dir.empty() && !std::filesystem::exists(dir, error)) {
+        if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), error);
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            Fail("cannot write", "its folder was deleted and cannot be made again: " +
+                                     std::string(std::strerror(errno)));
+    }
+    std::filesystem::path copy = file_;
+    copy += ".copy";
+    ::unlink(copy.c_str());
+    if (const int created = CreateOwnerOnly(copy); created != 0)
+        Fail("cannot write", "its file was deleted and cannot be made again: " +
+                                 std::string(std::strerror(created)));
+    {
+        Statement vacuum = PrepareOnce(db_.get(), "VACUUM INTO ?1");
+        if (!vacuum || BindText(vacuum.get(), 1, copy.string()) != SQLITE_OK ||
+            sqlite3_step(vacuum.get()) != SQLITE_DONE) {
+            const std::string reason = sqlite3_errmsg(db_.get());
+            ::unlink(copy.c_str());
+            Fail("cannot write", "its file was deleted and cannot be written again: " + reason);
+        }
+    }
+    if (!SyncFile(copy) || Identity(file_) || ::rename(copy.c_str(), file_.c_str()) != 0 ||
+        !SyncFile(dir.empty() ? std::filesystem::path(".") : dir)) {
+        ::unlink(copy.c_str());
+        Fail("cannot write", "its file was deleted and cannot be written again");
+    }
+    // The old connection goes first, so that it never checkpoints into, or deletes by
+    // name, files that are now the copy's.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    statements_.reset();
+    db_.reset();
+    identity_.reset();
+    const auto adopt = [this](PreferenceStore& other) {
+        std::swap(db_, other.db_);
+        std::swap(statements_, other.statements_);
+        identity_ = other.identity_;
+        writable_ = other.writable_;
+        readOnlyReason_ = other.readOnlyReason_;
+    };
+    try {
+        PreferenceStore fresh(file_);
+        adopt(fresh);
+    } catch (const PreferenceStoreError& error) {
+        PreferenceStore standin(file_, Standin{"its file was written again but cannot be opened"});
+        adopt(standin);
+        Fail("cannot write", error.what());
+    }
+    Log::Error("preference store " + Quoted(file_.string()) +
+               ": its file was deleted under the game; everything stored was written there again");
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const {
@@ -356,12 +691,19 @@ void PreferenceStore::InTransaction(const std::string& key, F&& write) {
         write();
         return;
     }
+    if (!writable_) Fail("cannot write " + Quoted(key), readOnlyReason_);
+    KeepInPlace();
     const auto run = [](const Statement& statement) {
         StatementUse use(statement);
         return sqlite3_step(use.get()) == SQLITE_DONE;
     };
-    // The write lock is taken at the start, so the commit itself does not wait for it.
-    if (!run(statements_->begin)) Fail("cannot begin writing " + Quoted(key));
+    // The write lock is taken at the start, so the commit itself does not wait for it (under
+    // WAL a commit waits for no reader). Only this step waits for another process, and only
+    // as long as writes may.
+    sqlite3_busy_timeout(db_.get(), static_cast<int>(writeWait_.count()));
+    const bool begun = run(statements_->begin);
+    sqlite3_busy_timeout(db_.get(), kReadWaitMs);
+    if (!begun) Fail("cannot begin writing " + Quoted(key));
     try {
         write();
         if (!run(statements_->commit)) Fail("cannot commit " + Quoted(key));

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,9 +25,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised at open when the file is not a store: not a database, failing SQLite's check of
+// its pages, or holding tables of another shape. The file is left as it was.
+class DamagedStoreError : public PreferenceStoreError {
+public:
+    using PreferenceStoreError::PreferenceStoreError;
+};
+
 // The engine's persistent key-value store: text and 32-bit integers under text keys,
 // in SQLite. Every write is its own transaction, so a write that returned has been
-// committed and survives a crash of the process.
+// committed and survives a crash of the process. A write first makes sure the file open is
+// still the one at the path: a store whose folder was deleted is copied back there whole.
 //
 // A large text that grows by list items (a game record and its undo history) can be kept
 // in parts: a head, the text with its lists left empty, plus each item of each list as a
@@ -60,8 +69,21 @@ public:
         std::vector<std::size_t> counts;
     };
 
-    // Opens (creating when missing) the store file; ":memory:" gives a private store.
+    // Opens (creating when missing, readable and writable by its owner only) the store
+    // file; ":memory:" gives a private store. A file or folder that may not be written is
+    // opened for reading, and every write then fails. A symbolic link is refused.
     explicit PreferenceStore(const std::filesystem::path& file);
+    // The store the game plays on, which never refuses to open: the file as the
+    // constructor opens it; a damaged one moved aside whole (see SetAsideFile) and a
+    // fresh one in its place; or, when the file cannot be used at all, a store in memory
+    // that refuses every write. Writes wait at most kPlayWriteWait for another process.
+    static std::unique_ptr<PreferenceStore> OpenForPlay(const std::filesystem::path& file);
+    // OpenForPlay's stand-in for a file that cannot be used: an empty store in memory
+    // whose every write fails, giving `why`.
+    struct Standin {
+        std::string why;
+    };
+    PreferenceStore(const std::filesystem::path& file, Standin standin);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -86,9 +108,20 @@ public:
     std::vector<std::pair<std::string, Value>> All() const;
 
     const std::filesystem::path& File() const { return file_; }
+    // False when every write is refused: the file was opened for reading only, or the
+    // store is OpenForPlay's stand-in in memory.
+    bool IsWritable() const { return writable_; }
+    // Where OpenForPlay moved a damaged file; empty when it did not.
+    const std::filesystem::path& SetAsideFile() const { return setAside_; }
+    // True the first time it is asked after a damaged file was moved aside, so that the
+    // player is told once, however often the screen is built.
+    bool TakeSetAsideNotice() { return std::exchange(setAsideUntold_, false); }
 
     // How long a write waits for another process's lock before it fails (5 s at open).
+    // Reads keep waiting up to 5 s: under WAL they wait only for another connection's
+    // recovery, and a read given up costs the player that record for the run.
     void SetBusyTimeout(std::chrono::milliseconds timeout);
+    static constexpr std::chrono::milliseconds kPlayWriteWait{5};
     // Reads and writes refused since the store was opened, so that a caller can tell
     // whether anything failed while it worked (the failures themselves are thrown).
     std::uint64_t Failures() const { return failures_; }
@@ -104,6 +137,8 @@ public:
 
     // The file name used inside a data directory.
     static constexpr const char* kFileName = "prefs.sqlite3";
+    // The files SQLite keeps beside the store, named by this suffix to its name.
+    static constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 private:
     struct Statements;
@@ -115,7 +150,16 @@ private:
     using ValueView = std::variant<std::int32_t, std::string_view>;
 
     [[noreturn]] void Fail(const std::string& what) const;
+    [[noreturn]] void Fail(const std::string& what, const std::string& reason) const;
+    [[noreturn]] void FailDamaged(const std::string& reason) const;
+    // Opens file_ for writing, else for reading only, and checks that it is a store.
+    void OpenFile();
+    void Check();
     void Configure();
+    void Prepare();
+    // Before a write: the file at the path is still the one open, or the path is free and
+    // the store is copied there whole (the folder deleted under the game).
+    void KeepInPlace();
     // Runs `write` in one transaction, rolled back when it throws.
     template <class F>
     void InTransaction(const std::string& key, F&& write);
@@ -131,6 +175,13 @@ private:
     std::unique_ptr<sqlite3, Closer> db_;
     std::unique_ptr<Statements> statements_;
     mutable std::uint64_t failures_ = 0;
+    bool writable_ = true;
+    std::string readOnlyReason_;
+    // Device and inode of the open file, to tell when the path names another file.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> identity_;
+    std::chrono::milliseconds writeWait_{5000};
+    std::filesystem::path setAside_;
+    bool setAsideUntold_ = false;
 };
 
 }  // namespace brickyard

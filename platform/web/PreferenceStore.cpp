@@ -194,6 +194,18 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file)
     }
 }
 
+PreferenceStore::PreferenceStore(const std::filesystem::path& file, Standin standin)
+    : PreferenceStore(":memory:") {
+    file_ = file;
+    writable_ = false;
+    readOnlyReason_ = std::move(standin.why);
+}
+
+// The page's storage opens or falls back to memory by itself (see the constructor).
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenForPlay(const std::filesystem::path& file) {
+    return std::make_unique<PreferenceStore>(file);
+}
+
 PreferenceStore::~PreferenceStore() = default;
 
 void PreferenceStore::Configure() {}
@@ -252,6 +264,7 @@ bool WriteBatch(const Json& entries) {
 }  // namespace
 
 void PreferenceStore::Write(const std::string& key, ValueView value) {
+    if (!writable_) Fail("cannot write " + Quoted(key));
     statements_->written.erase(key);
     const Json entry = std::holds_alternative<std::int32_t>(value)
                            ? Entry(key, "int", std::get<std::int32_t>(value))
@@ -261,6 +274,7 @@ void PreferenceStore::Write(const std::string& key, ValueView value) {
 
 void PreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& values) {
     if (values.empty()) return;
+    if (!writable_) Fail("cannot write " + Quoted(values.front().first));
     Json entries = Json::array();
     for (const auto& [key, value] : values) entries.push_back(Entry(key, "text", value));
     if (!WriteBatch(entries)) Fail("cannot write " + Quoted(values.front().first));
@@ -269,6 +283,7 @@ void PreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::s
 
 void PreferenceStore::SetTexts(const std::vector<std::pair<std::string, Text>>& values) {
     if (values.empty()) return;
+    if (!writable_) Fail("cannot write " + Quoted(values.front().first));
     Json entries = Json::array();
     std::map<std::string, Statements::Parts> parted;
     for (const auto& [key, text] : values) {
@@ -324,12 +339,14 @@ std::vector<std::string> PreferenceStore::GetItems(const std::string&, std::size
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
+    if (!writable_) Fail("cannot delete " + Quoted(key));
     statements_->written.erase(key);
     if (!WriteBatch(Json::array({Entry(key, "delete", nullptr)})))
         Fail("cannot delete " + Quoted(key));
 }
 
 void PreferenceStore::DeleteAll() {
+    if (!writable_) Fail("cannot delete all keys");
     Json entries = Json::array();
     for (const auto& [key, value] : All()) entries.push_back(Entry(key, "delete", nullptr));
     if (!WriteBatch(entries)) Fail("cannot delete all keys");

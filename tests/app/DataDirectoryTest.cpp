@@ -100,7 +100,9 @@ TEST(DataDirectoryTest, AFolderOfAnotherUserIsRefused) {
     EXPECT_NE(refusal->find("belongs to another user (uid 65534)"), std::string::npos) << *refusal;
 }
 
-TEST(DataDirectoryTest, AFileInTheFoldersPlaceIsRefused) {
+// Nothing can be planted in a file that stands in the folder's place: the game is not
+// refused but plays from memory, as for a folder that cannot be made.
+TEST(DataDirectoryTest, AFileInTheFoldersPlaceIsNoFolderToRefuse) {
     test::TempDir dir;
     const fs::path file = dir / "file";
     {
@@ -109,9 +111,8 @@ TEST(DataDirectoryTest, AFileInTheFoldersPlaceIsRefused) {
         std::fclose(f);
     }
     EXPECT_EQ(DataDirectory::Resolve(file.string()), file);
-    const auto refusal = DataDirectory::Refusal(file);
-    ASSERT_TRUE(refusal);
-    EXPECT_NE(refusal->find("not a directory"), std::string::npos) << *refusal;
+    EXPECT_FALSE(DataDirectory::Refusal(file));
+    EXPECT_FALSE(DataDirectory::Refusal(dir / "missing"));
 }
 
 }  // namespace

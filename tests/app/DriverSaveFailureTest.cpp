@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <sstream>
 
 #include "app/GameApp.h"
@@ -163,6 +164,73 @@ TEST_F(DriverSaveFailureTest, AStoreLockedAtStartShowsTheStoredGameWithItsOwnBoo
     int code = 0;
     Run({{{"cmd", "frames"}, {"n", 1}}}, &code);
     EXPECT_EQ(code, 0);
+}
+
+// A damaged store file was moved aside as the game started: the player is told once, on
+// a line that a tap or a few seconds take away, and a restart of the game does not
+// bring it back.
+TEST_F(DriverSaveFailureTest, TheStoreSetAsideNoticeShowsOnceUntilTappedOrTimedOut) {
+    for (const bool tapped : {true, false}) {
+        SCOPED_TRACE(tapped ? "tapped" : "timed out");
+        driver.reset();
+        app.reset();
+        ProcessState::Reset();
+        std::filesystem::remove(StoreFile());
+        std::ofstream(StoreFile(), std::ios::binary) << std::string(5000, '\x13');
+        Start();
+        const Json first = State();
+        EXPECT_TRUE(Shows(first, "StoreSetAside"));
+        EXPECT_FALSE(Shows(first, "SaveFailed"));
+        int code = 0;
+        const std::vector<Json> answers =
+            tapped ? Run({{{"cmd", "tapObject"}, {"path", "Canvas/StoreSetAside"}},
+                          {{"cmd", "frames"}, {"n", 1}},
+                          {{"cmd", "state"}}},
+                         &code)
+                   : Run({{{"cmd", "advance"}, {"seconds", 7}},
+                          {{"cmd", "state"}},
+                          {{"cmd", "advance"}, {"seconds", 1.5}},
+                          {{"cmd", "state"}}},
+                         &code);
+        if (!tapped) {
+            EXPECT_TRUE(Shows(answers.at(1), "StoreSetAside")) << "shown a while";
+        }
+        EXPECT_FALSE(Shows(answers.back(), "StoreSetAside"));
+        EXPECT_EQ(answers.back().at("board"), first.at("board")) << "the tap reached no board";
+        EXPECT_EQ(code, 0);
+    }
+    int code = 0;
+    const std::vector<Json> restarted =
+        Run({{{"cmd", "tapObject"}, {"path", "Canvas/OptionsToggle"}},
+             {{"cmd", "tapObject"}, {"path", "Canvas/Options/Content/Restart"}},
+             {{"cmd", "frames"}, {"n", 2}},
+             {{"cmd", "state"}}},
+            &code);
+    EXPECT_EQ(restarted.at(1), Json({{"ok", true}}));
+    EXPECT_FALSE(Shows(restarted.back(), "StoreSetAside")) << restarted.back();
+}
+
+// A store that cannot be used at all (its folder cannot be made: a file holds its name)
+// leaves a game that plays, from memory, with the save notice.
+TEST_F(DriverSaveFailureTest, AStoreThatCannotBeMadeIsPlayedFromMemoryWithTheNotice) {
+    const auto blocked = dir.Path() / "blocked";
+    std::ofstream(blocked) << "a file, not a folder";
+    GameApp::Options options;
+    options.dataDir = blocked / "data";
+    options.seed = 5;
+    options.game = "NumberLines";
+    options.services = test::QuietServicesFile(dir);
+    app = std::make_unique<GameApp>(options);
+    driver = std::make_unique<HeadlessDriver>(*app, out);
+    const Json before = State();
+    EXPECT_TRUE(Shows(before, "SaveFailed"));
+    const auto [from, to] = AMove(before);
+    int code = 0;
+    const auto answers =
+        Run({TapCell(from), TapCell(to), {{"cmd", "settle"}}, {{"cmd", "state"}}}, &code);
+    EXPECT_TRUE(answers[1].contains("error")) << "the move is not reported as saved";
+    EXPECT_NE(answers[3].at("board"), before.at("board"));
+    EXPECT_EQ(code, 1);
 }
 
 }  // namespace

@@ -88,5 +88,67 @@ TEST_F(UserProgressStoreFailureTest, ATextEqualToWhatTheKeyHoldsIsNotWrittenAgai
     EXPECT_EQ(Store().GetString("NumberLines"), record->ToStoredText());
 }
 
+// The screen retries refused writes now and then, without waiting for the next move; a
+// retry never stores coins apart from the board they wait for.
+TEST_F(UserProgressStoreFailureTest, ARetryStoresWhatWasRefusedOnceTheStoreIsFree) {
+    auto& progress = UserProgress::Current();
+    const auto record = Register("Make10", 2);
+    progress.SaveGameState("Make10");
+    {
+        test::StoreLock lock(StoreFile());
+        record->SetScore(12);
+        progress.SaveGameState("Make10");
+        progress.SetCoins(9);
+        progress.RetryRefusedWrites();
+        EXPECT_TRUE(progress.IsSaveFailing()) << "still locked";
+    }
+    progress.RetryRefusedWrites();
+    EXPECT_FALSE(progress.IsSaveFailing());
+    EXPECT_EQ(Store().GetString("Make10"), record->ToStoredText());
+    EXPECT_EQ(StoredProgress(), StoredRecord::Text(progress));
+
+    {
+        test::StoreLock lock(StoreFile());
+        progress.SetCoins(10);
+    }
+    const std::string before = StoredProgress();
+    progress.SetCoinsWithNextGameSave(11);
+    progress.RetryRefusedWrites();
+    EXPECT_EQ(StoredProgress(), before) << "the coin waits for its board";
+    record->SetScore(20);
+    progress.SaveGameState("Make10");
+    EXPECT_NE(StoredProgress().find("\"coins\":11"), std::string::npos);
+}
+
+// A store that may only be read (OpenForPlay's stand-in here) shows the save notice from
+// the start, before any write was tried.
+TEST_F(UserProgressStoreFailureTest, AStoreThatRefusesEveryWriteIsReportedAtOnce) {
+    PreferenceStore::SetInstance(
+        std::make_unique<PreferenceStore>(StoreFile(), PreferenceStore::Standin{"a test"}));
+    EXPECT_TRUE(UserProgress::Current().IsSaveFailing());
+    UserProgress::Current().SetCoins(4);
+    EXPECT_EQ(UserProgress::Current().Coins(), 4);
+    EXPECT_FALSE(Store().HasKey(UserProgress::kKey));
+}
+
+// Damaged stored text that a locked (or read-only) store will not let be kept aside stays
+// where it is: the game plays a fresh record and never writes it over in this run.
+TEST_F(UserProgressStoreFailureTest, DamagedTextThatCannotBeKeptAsideIsNotWrittenOver) {
+    Store().SetString(UserProgress::kKey, "{\"coins\":");
+    Store().SetString("Get11", "[not a record");
+    Restart();
+    Store().SetBusyTimeout(10ms);
+    {
+        test::StoreLock lock(StoreFile());
+        EXPECT_EQ(UserProgress::Current().Coins(), 0);
+        EXPECT_NE(UserProgress::Current().GetGameState("Get11"), nullptr);
+        EXPECT_TRUE(UserProgress::Current().IsSaveFailing());
+    }
+    UserProgress::Current().SetCoins(3);
+    UserProgress::Current().SaveGameState("Get11");
+    EXPECT_EQ(StoredProgress(), "{\"coins\":");
+    EXPECT_EQ(Store().GetString("Get11"), "[not a record");
+}
+
 }  // namespace
 }  // namespace brickyard

@@ -71,6 +71,26 @@ TEST_F(UserProgressTest, LaterRunLogsTheStoredText) {
     EXPECT_EQ(log.Texts(), std::vector<std::string>{"UserProgress : " + text});
 }
 
+// A large progress record would write megabytes into the log at every launch; the line
+// quotes its start, cut at a character's start, and says how long it was.
+TEST_F(UserProgressTest, TheStartUpLogQuotesALargeRecordCut) {
+    std::string items;
+    for (int i = 0; i < 5000; ++i) items += "\"Block1010Undo\",";
+    // A two-byte character across the limit is not split.
+    const std::string head = R"({"coins":3,"purchasedItems":[)";
+    const std::string text = head +
+                             std::string(UserProgress::kLoggedTextLimit - 2 - head.size(), ' ') +
+                             "\"\xc3\xa9\"," + items + R"("Get11"],"purchaseInProgress":[]})";
+    ASSERT_EQ(text.substr(UserProgress::kLoggedTextLimit - 1, 2), "\xc3\xa9");
+    Store().SetString(UserProgress::kKey, text);
+    LogCapture log;
+    EXPECT_EQ(UserProgress::Current().Coins(), 3);
+    ASSERT_EQ(log.Texts().size(), 1u);
+    EXPECT_EQ(log.Texts()[0],
+              "UserProgress : " + text.substr(0, UserProgress::kLoggedTextLimit - 1) +
+                  "... (cut, " + std::to_string(text.size()) + " bytes in all)");
+}
+
 TEST_F(UserProgressTest, ItemCountsFollowPurchasesAndRemovals) {
     auto& progress = UserProgress::Current();
     const std::string item = "NumberLinesUndo";

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -40,7 +44,9 @@ std::vector<std::int32_t> PartedRound(std::int32_t round) {
 }
 
 std::string PartedItem(std::int32_t i) {
-    return std::string("\"").append(Pattern(3000 + static_cast<std::size_t>(i % 101), i)).append("\"");
+    return std::string("\"")
+        .append(Pattern(3000 + static_cast<std::size_t>(i % 101), i))
+        .append("\"");
 }
 
 PreferenceStore::PartedText PartedItems(std::int32_t round) {
@@ -81,6 +87,26 @@ int RunInChild(const std::function<int()>& body) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs SQL on a database file of another program.
+void Exec(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+// A head with two lists, and what every reader sees of it.
+PreferenceStore::PartedText Parted(std::size_t keep0, std::vector<std::string> items0,
+                                   std::size_t keep1, std::vector<std::string> items1) {
+    const std::string head = R"({"a":[],"b":{"c":[]},"d":1})";
+    return {head, {{6, keep0, std::move(items0)}, {18, keep1, std::move(items1)}}};
 }
 
 class PreferenceStoreTest : public ::testing::Test {
@@ -232,24 +258,221 @@ TEST_F(PreferenceStoreTest, AStoreThatCannotBeOpenedThrowsNamingTheFile) {
     EXPECT_EQ(text.substr(0, 7), "this is");  // a damaged file is refused, not replaced
 }
 
-TEST_F(PreferenceStoreTest, AReadOnlyFileIsRefusedAtOpen) {
-    { PreferenceStore(file).SetInt("k", 1); }
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::group_read |
-                                           std::filesystem::perms::others_read);
-    constexpr int kStillWritable = 10;
-    // Root may write anyway, so the child drops to an unprivileged user first.
-    const int status = RunInChild([&] {
-        if (::geteuid() == 0 && ::setuid(65534) != 0) return kStillWritable;
-        if (::access(file.c_str(), W_OK) == 0) return kStillWritable;
-        const std::string message = ErrorOf([&] { PreferenceStore store(file); });
-        if (message.find(file.string()) == std::string::npos) return 1;
-        if (message.find("cannot open") == std::string::npos) return 2;
-        return 0;
-    });
-    if (status == kStillWritable) GTEST_SKIP() << "no way to lose the right to write here";
-    EXPECT_EQ(status, 0);
+// A store that may only be read, as an unprivileged user meets it: the file or its
+// folder made read-only. Root may write anyway, so the child drops to user "nobody",
+// who then owns them.
+TEST_F(PreferenceStoreTest, AStoreThatMayOnlyBeReadShowsWhatItHoldsAndRefusesWrites) {
+    struct Case {
+        const char* name;
+        bool folderReadOnly;
+    };
+    for (const Case& c : {Case{"read-only file", false}, Case{"read-only folder", true}}) {
+        SCOPED_TRACE(c.name);
+        test::TempDir place;
+        place.LetOthersThrough();
+        const auto data = place / "data";
+        std::filesystem::create_directory(data);
+        const auto stored = data / PreferenceStore::kFileName;
+        { PreferenceStore(stored).SetString("UserProgress", "{\"coins\":7}"); }
+        const std::string bytes = Contents(stored);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+            ASSERT_EQ(::chown(stored.c_str(), 65534, 65534), 0);
+        }
+        ::chmod(c.folderReadOnly ? data.c_str() : stored.c_str(), c.folderReadOnly ? 0500 : 0400);
+        const int status = RunInChild([&] {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
+            const auto store = PreferenceStore::OpenForPlay(stored);
+            if (store->IsWritable()) return 1;
+            if (store->GetString("UserProgress") != "{\"coins\":7}") return 2;
+            const std::string refused = ErrorOf([&] { store->SetInt("Sfx", 0); });
+            if (refused.find("cannot write \"Sfx\"") == std::string::npos) return 3;
+            if (store->Failures() != 1) return 4;
+            // The command-line tool reads it the same way.
+            if (PreferenceStore(stored).GetString("UserProgress") != "{\"coins\":7}") return 5;
+            return 0;
+        });
+        EXPECT_EQ(status, 0);
+        ::chmod(data.c_str(), 0700);
+        EXPECT_TRUE(Contents(stored) == bytes) << "the file is left as it was";
+    }
+}
+
+// A store file that is not a store: moved aside whole, with the files beside it, to a
+// name that says so and keeps an earlier one, and a fresh store takes its place. The
+// command-line tool's open only says what is wrong and changes nothing.
+TEST_F(PreferenceStoreTest, ADamagedStoreIsMovedAsideWholeAndAFreshOneStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    const auto writeStore = [](const std::filesystem::path& at) {
+        PreferenceStore store(at);
+        for (int i = 0; i < 40; ++i) store.SetString("k" + std::to_string(i), Pattern(3000, i));
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes",
+         [](const std::filesystem::path& at) {
+             std::ofstream(at, std::ios::binary) << Pattern(20000, 3) << std::string(100, '\x01');
+         }},
+        {"cut to a third",
+         [&](const std::filesystem::path& at) {
+             writeStore(at);
+             std::filesystem::resize_file(at, std::filesystem::file_size(at) / 3);
+         }},
+        {"another program's database",
+         [](const std::filesystem::path& at) { Exec(at, "CREATE TABLE scores(x, y)"); }},
+        {"a table of another shape",
+         [](const std::filesystem::path& at) {
+             Exec(at, "CREATE TABLE prefs(name, data, extra)");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir place;
+        const auto stored = place / PreferenceStore::kFileName;
+        c.damage(stored);
+        const std::string bytes = Contents(stored);
+
+        const std::string refused = ErrorOf([&] { PreferenceStore tool(stored); });
+        EXPECT_NE(refused.find("it is damaged"), std::string::npos) << refused;
+        EXPECT_TRUE(Contents(stored) == bytes) << "the tool's open changes nothing";
+
+        std::filesystem::path firstAside;
+        for (int launch = 0; launch < 2; ++launch) {
+            if (launch == 1) {
+                for (const std::string suffix : {"", "-wal", "-shm"})
+                    std::filesystem::remove(stored.string() + suffix);
+                c.damage(stored);
+            }
+            const auto store = PreferenceStore::OpenForPlay(stored);
+            const auto aside = store->SetAsideFile();
+            EXPECT_EQ(aside.parent_path(), place.Path());
+            EXPECT_EQ(aside.filename().string().rfind("prefs.sqlite3.damaged-", 0), 0u) << aside;
+            EXPECT_TRUE(Contents(aside) == bytes) << "moved whole";
+            EXPECT_NE(aside, firstAside) << "an earlier one is kept";
+            firstAside = aside;
+            EXPECT_TRUE(store->IsWritable());
+            EXPECT_FALSE(store->HasKey("k0"));
+            store->SetInt("Sfx", 0);
+            EXPECT_EQ(PreferenceStore(stored).GetInt("Sfx", 1), 0);
+            EXPECT_TRUE(store->TakeSetAsideNotice());
+            EXPECT_FALSE(store->TakeSetAsideNotice()) << "told once";
+        }
+        std::size_t asides = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(place.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") &&
+                !name.ends_with("-shm"))
+                ++asides;
+        }
+        EXPECT_EQ(asides, 2u);
+    }
+}
+
+TEST_F(PreferenceStoreTest, TheFilesBesideADamagedStoreGoAsideWithIt) {
+    std::ofstream(file, std::ios::binary) << Pattern(8192, 4);
+    std::ofstream(file.string() + "-wal", std::ios::binary) << Pattern(5000, 5);
+    const auto store = PreferenceStore::OpenForPlay(file);
+    ASSERT_FALSE(store->SetAsideFile().empty());
+    EXPECT_TRUE(Contents(store->SetAsideFile().string() + "-wal") == Pattern(5000, 5));
+    store->SetInt("k", 1);
     EXPECT_EQ(PreferenceStore(file).GetInt("k"), 1);
+}
+
+TEST_F(PreferenceStoreTest, AStoreFileIsItsOwnersOnlyWhateverTheUmask) {
+    const mode_t previous = ::umask(0);
+    {
+        PreferenceStore store(file);
+        store.SetInt("Sfx", 1);
+        test::StoreLock reader(file);  // keeps the -wal and -shm files in place
+        for (const std::string suffix : {"", "-wal", "-shm"}) {
+            struct stat status {};
+            ASSERT_EQ(::stat((file.string() + suffix).c_str(), &status), 0) << suffix;
+            EXPECT_EQ(status.st_mode & 0777, 0600u) << suffix;
+        }
+    }
+    ::umask(previous);
+}
+
+// A planted link would have the store written wherever it points.
+TEST_F(PreferenceStoreTest, ASymbolicLinkIsNotFollowedNorMovedAside) {
+    const auto target = dir / "elsewhere.sqlite3";
+    for (const bool targetExists : {false, true}) {
+        SCOPED_TRACE(targetExists ? "to a store" : "to nothing");
+        if (targetExists) PreferenceStore(target).SetInt("k", 1);
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(target, file);
+        const std::string before = targetExists ? Contents(target) : "";
+
+        const std::string refused = ErrorOf([&] { PreferenceStore tool(file); });
+        EXPECT_NE(refused.find("symbolic link"), std::string::npos) << refused;
+        const auto store = PreferenceStore::OpenForPlay(file);
+        EXPECT_FALSE(store->IsWritable());
+        EXPECT_TRUE(store->SetAsideFile().empty());
+        EXPECT_FALSE(store->HasKey("k"));
+        EXPECT_NE(ErrorOf([&] { store->SetInt("k", 2); }), "");
+        EXPECT_TRUE(std::filesystem::is_symlink(file));
+        EXPECT_EQ(std::filesystem::exists(target), targetExists);
+        if (targetExists) {
+            EXPECT_EQ(Contents(target), before);
+        }
+    }
+}
+
+// The data folder deleted under a running game: the next write puts the whole store back
+// at its path (what it held and the write); a different file found there is not ours.
+TEST_F(PreferenceStoreTest, AStoreWhoseFolderWasDeletedIsWrittenAgainWholeAtItsPath) {
+    const auto data = dir / "data";
+    std::filesystem::create_directory(data);
+    const auto stored = data / PreferenceStore::kFileName;
+    PreferenceStore store(stored);
+    store.SetString("UserProgress", "{\"coins\":3}");
+    store.SetTexts({{"NumberLines", Parted(0, {"1", "2"}, 0, {"3"})}});
+    const std::string whole = store.GetString("NumberLines");
+
+    std::filesystem::remove_all(data);
+    store.SetInt("Sfx", 0);
+    EXPECT_EQ(store.Failures(), 0u);
+    {
+        PreferenceStore reopened(stored);
+        EXPECT_EQ(reopened.GetString("UserProgress"), "{\"coins\":3}");
+        EXPECT_EQ(reopened.GetString("NumberLines"), whole);
+        EXPECT_EQ(reopened.GetInt("Sfx", 1), 0);
+    }
+    store.SetTexts({{"NumberLines", Parted(2, {"4"}, 1, {})}});
+    EXPECT_EQ(PreferenceStore(stored).GetString("NumberLines"), store.GetString("NumberLines"));
+    struct stat status {};
+    ASSERT_EQ(::stat(data.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    // Deleted, and its folder's name taken by a file: the write is refused.
+    std::filesystem::remove_all(data);
+    std::ofstream(data) << "not a folder";
+    EXPECT_NE(ErrorOf([&] { store.SetInt("Sfx", 1); }), "");
+    EXPECT_EQ(store.Failures(), 1u);
+    EXPECT_EQ(store.GetInt("Sfx", 5), 0) << "the open store still reads";
+
+    // Someone else's file at the path is not written over.
+    std::filesystem::remove(data);
+    std::filesystem::create_directory(data);
+    PreferenceStore(stored).SetString("other", "theirs");
+    EXPECT_NE(ErrorOf([&] { store.SetInt("Sfx", 1); }), "");
+    PreferenceStore theirs(stored);
+    EXPECT_EQ(theirs.GetString("other"), "theirs");
+    EXPECT_FALSE(theirs.HasKey("UserProgress"));
+}
+
+// A locked store gives a game's write up within a few milliseconds, not a frozen frame;
+// reads go on meanwhile.
+TEST_F(PreferenceStoreTest, AGamesWriteToALockedStoreGivesUpAtOnce) {
+    const auto store = PreferenceStore::OpenForPlay(file);
+    store->SetString("kept", "old");
+    test::StoreLock lock(file);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_NE(ErrorOf([&] { store->SetString("kept", "new"); }), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(store->GetString("kept"), "old");
 }
 
 TEST_F(PreferenceStoreTest, ARefusedWriteThrowsAndKeepsTheOldValue) {
@@ -300,13 +523,6 @@ TEST_F(PreferenceStoreTest, SeveralValuesAreWrittenTogetherOrNotAtAll) {
     EXPECT_EQ(PreferenceStore(file).GetString("a"), "new");
     EXPECT_EQ(PreferenceStore(file).GetString("b"), "new");
     EXPECT_EQ(store.Failures(), 1u);
-}
-
-// A head with two lists, and what every reader sees of it.
-PreferenceStore::PartedText Parted(std::size_t keep0, std::vector<std::string> items0,
-                                   std::size_t keep1, std::vector<std::string> items1) {
-    const std::string head = R"({"a":[],"b":{"c":[]},"d":1})";
-    return {head, {{6, keep0, std::move(items0)}, {18, keep1, std::move(items1)}}};
 }
 
 TEST_F(PreferenceStoreTest, APartedTextReadsWholeAndEachWriteChangesOnlyItsItems) {

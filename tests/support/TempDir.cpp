@@ -20,6 +20,11 @@ TempDir::TempDir() {
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
 }
 
+void TempDir::LetOthersThrough() const {
+    std::filesystem::permissions(path_, std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+}
+
 TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);

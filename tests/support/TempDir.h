@@ -14,6 +14,9 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+    // Lets other users pass through (not list) the directory: a test that runs the game as
+    // another user reaches its data directory inside.
+    void LetOthersThrough() const;
 
 private:
     std::filesystem::path path_;

@@ -160,6 +160,17 @@ const std::vector<Fault>& Faults() {
          .afterStart = [](Place& p) { p.lock = std::make_unique<test::StoreLock>(p.store); },
          .afterMove = [](Place& p) { p.lock.reset(); },
          .moveRefused = true},
+        {.name = "second game process",
+         .before =
+             [](Place& p) {
+                 p.other = std::make_unique<test::DriverProcess>(
+                     std::vector<std::string>{"--data-dir", p.data.string(), "--services",
+                                              (p.root / "services.json").string(), "--headless"},
+                     false);
+                 // Once it answers it holds the directory.
+                 ASSERT_TRUE(p.other->Send({{"cmd", "state"}}));
+             },
+         .refusedWithCode = 2},
     };
     return faults;
 }

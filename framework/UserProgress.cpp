@@ -7,18 +7,6 @@
 #include "framework/ProcessState.h"
 
 namespace brickyard {
-namespace {
-
-// A stored text cut for the log at a character's start, saying how long it was: a large
-// progress record would otherwise write megabytes at every launch.
-std::string Excerpt(const std::string& text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut) + "... (cut, " + std::to_string(text.size()) + " bytes in all)";
-}
-
-}  // namespace
 
 std::unique_ptr<UserProgress>& UserProgress::Slot() {
     return ProcessState::Current().progress_;
@@ -31,7 +19,7 @@ UserProgress& UserProgress::Current() {
         const auto stored = fresh->ReadStored(kKey);
         if (stored) {
             Log::Info(std::string(kKey) + " : " +
-                      Excerpt(StoredRecord::TextOf(*stored), kLoggedTextLimit));
+                      Log::Quote(StoredRecord::TextOf(*stored), kLoggedTextLimit));
             try {
                 current = StoredRecord::FromStored<UserProgress>(PreferenceStore::Instance(), kKey,
                                                                  *stored);

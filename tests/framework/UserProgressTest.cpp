@@ -88,7 +88,7 @@ TEST_F(UserProgressTest, TheStartUpLogQuotesALargeRecordCut) {
     ASSERT_EQ(log.Texts().size(), 1u);
     EXPECT_EQ(log.Texts()[0],
               "UserProgress : " + text.substr(0, UserProgress::kLoggedTextLimit - 1) +
-                  "... (cut, " + std::to_string(text.size()) + " bytes in all)");
+                  "... (" + std::to_string(text.size()) + " bytes in all)");
 }
 
 TEST_F(UserProgressTest, ItemCountsFollowPurchasesAndRemovals) {

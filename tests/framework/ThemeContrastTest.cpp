@@ -124,10 +124,12 @@ TEST_P(ThemeContrastTest, ButtonColouredTextReadsOnTheBackground) {
     });
 }
 
-TEST_P(ThemeContrastTest, NumbersReadOnTheirBricks) {
-    if (GetParam().pieces != Pieces::Numbered) GTEST_SKIP() << "its bricks carry no number";
+TEST_P(ThemeContrastTest, NumbersAndPicturesReadOnTheirPieces) {
     EachTheme([](const ThemePreset& theme, const std::string& where, bool) {
         const bool pictures = theme.label.labelType == LabelType::Sprite;
+        // Colour-only pieces carry no number, but a picture theme marks them with its
+        // pictures.
+        if (!pictures && GetParam().pieces == Pieces::ColourOnly) return;
         for (std::size_t i = 0; i < GetParam().colours; ++i) {
             const auto index = static_cast<std::int32_t>(i);
             ExpectContrast(theme.LabelColor(index), theme.SpriteColor(index),

@@ -84,13 +84,16 @@ Text& Badge(Scene& scene, GameObject& button, const char* name, const char* text
 void BoosterButtonTemplate(GameObject& root) {
     Scene& scene = root.scene();
     root.rectTransform().sizeDelta = kBoosterSize;
-    // A face in the theme's text colour under a light icon.
+    // A face in the theme's text colour under an icon in its background colour: the two
+    // read apart in every theme as well as text does on the background.
     Fill(root, {0.3f, 0.3f, 0.3f, 1.0f}, 0.3f, true);
     root.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Text;
     Button& button = root.AddComponent<Button>();
     BoosterButton& booster = root.AddComponent<BoosterButton>();
     booster.button = button;
     booster.icon = Icon(scene, root, "Icon", {0, 0}, {72, 72}, "", {0.98f, 0.97f, 0.94f, 1});
+    booster.icon->gameObject().AddComponent<SetThemeColor>().colorType =
+        SetThemeColor::ColorType::Background;
     booster.countText = Badge(scene, root, "Counter", "0", kBadge);
     booster.counter = booster.countText->gameObject().parent();
     booster.emptyText = Badge(scene, root, "CounterEmpty", "+", {0.30f, 0.70f, 0.35f, 1.0f});

@@ -93,7 +93,12 @@ void RingsController::UpdateColors(const ThemePreset& theme) {
             Log::Error(kNotEnoughColors);
             return;
         }
-        if (rings[i]) rings[i]->SetColor(theme.spriteColors[static_cast<std::size_t>(color)]);
+        if (!rings[i]) continue;
+        rings[i]->SetColor(theme.spriteColors[static_cast<std::size_t>(color)]);
+        // A theme that draws numbers as pictures marks each ring colour with its picture.
+        if (theme.label.labelType == LabelType::Sprite)
+            rings[i]->SetMark(theme.label.collection.Sprite(color), theme.SpriteColor(color),
+                              theme.LabelColor(color));
     }
 }
 

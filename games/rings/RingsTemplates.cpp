@@ -1,5 +1,8 @@
 #include "games/rings/RingsTemplates.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "games/rings/NextRingController.h"
 #include "games/rings/Ring.h"
 #include "games/rings/RingsController.h"
@@ -30,13 +33,44 @@ Image& Picture(GameObject& parent, const char* name, const char* sprite, float i
     return image;
 }
 
-Ring& AddRing(GameObject& cell, const char* name, const char* sprite) {
+// Where a ring's mark sits on its outline: the radius of the ring's sprite (a fraction of
+// the picture's half side) and an angle of its own, so the three marks of a full cell
+// never cover each other.
+struct MarkPlace {
+    float radius;
+    float degrees;
+};
+
+// The mark's disc against the ring picture's side, and its picture against the disc.
+constexpr float kMarkSize = 0.22f;
+constexpr float kMarkPicture = 0.72f;
+
+void AddMark(Ring& ring, float ringSide, MarkPlace place) {
+    GameObject& object = ring.gameObject().scene().CreateGameObject("Mark", &ring.gameObject());
+    RectTransform& rect = object.rectTransform();
+    const float radians = place.degrees * std::numbers::pi_v<float> / 180.0f;
+    rect.SetAnchors({0.5f + 0.5f * place.radius * std::cos(radians),
+                     0.5f + 0.5f * place.radius * std::sin(radians)});
+    rect.sizeDelta = {ringSide * kMarkSize, ringSide * kMarkSize};
+    Image& disc = object.AddComponent<Image>();
+    disc.sprite = "Circle";
+    disc.raycastTarget = false;
+    const float inset = ringSide * kMarkSize * (1.0f - kMarkPicture) * 0.5f;
+    ring.markBase = disc;
+    ring.markPicture = Picture(object, "Picture", "", inset);
+    object.SetActive(false);
+}
+
+Ring& AddRing(GameObject& cell, const char* name, const char* sprite, float ringSide,
+              MarkPlace place) {
     Image& image = Picture(cell, name, sprite, kRingInset);
     image.color = Color{1.0f, 1.0f, 1.0f, 0.0f};
     image.gameObject().AddComponent<Animator>().SetClips(
         AnimationClipTable{{Ring::kColorTrigger, AnimationClips::SetColor()},
                            {Ring::kFadeTrigger, AnimationClips::Fade()}});
-    return image.gameObject().AddComponent<Ring>();
+    Ring& ring = image.gameObject().AddComponent<Ring>();
+    AddMark(ring, ringSide, place);
+    return ring;
 }
 
 AnimationClip LineShow() {
@@ -63,9 +97,10 @@ Template::Builder RingsTemplates::Cell(Vec2 size) {
         outline.cornerRadius = 0.2f;
         outline.gameObject().SetActive(false);
 
-        Ring& big = AddRing(root, "BigRing", "Ring/Big");
-        Ring& middle = AddRing(root, "MiddleRing", "Ring/Middle");
-        Ring& small = AddRing(root, "SmallRing", "Ring/Small");
+        const float side = size.x - 2.0f * kRingInset;
+        Ring& big = AddRing(root, "BigRing", "Ring/Big", side, {0.85f, 90.0f});
+        Ring& middle = AddRing(root, "MiddleRing", "Ring/Middle", side, {0.58f, 210.0f});
+        Ring& small = AddRing(root, "SmallRing", "Ring/Small", side, {0.31f, 330.0f});
 
         Image& effect = Picture(root, "Effect", "Circle", kRingInset);
         Animator& animator = effect.gameObject().AddComponent<Animator>();

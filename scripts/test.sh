@@ -20,6 +20,8 @@ ctest --test-dir "$release" --output-on-failure -j "$(nproc)" "$@"
 
 # What a desktop reads of the game: the menu entry, the metainfo, the manual page.
 scripts/check-desktop-files.sh "$release"
+# The Debian package of that Release build, unpacked into an empty folder and run there.
+scripts/package-test.sh "$release"
 
 # The browser build in headless chromium, from a local static server.
 BRICKYARD_JOBS=$(nproc) scripts/web.sh

@@ -4,6 +4,7 @@
 # own assets. Unpacking (dpkg-deb -x) rather than installing leaves the machine as it was
 # even when a check fails, needs no root, and proves the binary reads its own files: a
 # build-tree binary would fall back on the source tree's assets.
+# BRICKYARD_PACKAGE_SCREENSHOT=FILE keeps a copy of the screenshot to look at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release-tests}

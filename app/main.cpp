@@ -17,6 +17,7 @@
 #include "frontend/sdl/SdlOffscreen.h"
 #include "platform/EventExecutor.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace {
 
@@ -136,6 +137,8 @@ int RunGame(const Cli& cli, const std::filesystem::path& dataDir) {
                        "; a second game process on this directory would not be kept out");
             break;
     }
+    // So that an installed or packaged binary can be seen to read its own copy.
+    Log::Debug("the assets are read from '" + Resources::Root().string() + "'");
     if (cli.headless) return RunHeadless(cli, dataDir);
     if (!cli.screenshot.empty()) return RunScreenshot(cli, dataDir);
     GameApp app(AppOptions(cli, dataDir));

@@ -26,7 +26,7 @@ std::filesystem::path ExecutableDir() {
 }
 
 // An installed binary finds its data beside it; a build-tree binary uses the source tree.
-std::filesystem::path FindDefaultRoot() {
+std::filesystem::path DefaultRoot() {
     const auto dir = ExecutableDir();
     for (const auto& candidate : {dir / "../share/brickyard/assets", dir / "assets"}) {
         std::error_code error;
@@ -37,13 +37,6 @@ std::filesystem::path FindDefaultRoot() {
     return BRICKYARD_ASSETS_DIR;
 }
 
-// Said once, so that a packaged binary can be seen to read its own copy.
-std::filesystem::path DefaultRoot() {
-    auto root = FindDefaultRoot();
-    Log::Debug("Resources: the assets are read from '" + root.string() + "'");
-    return root;
-}
-
 }  // namespace
 
 bool Resources::IsValidName(std::string_view name) {
@@ -51,8 +44,7 @@ bool Resources::IsValidName(std::string_view name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t slash = name.find('/', start);
-        const std::string_view part = name.substr(
-            start, slash == std::string_view::npos ? name.size() - start : slash - start);
+        const std::string_view part = name.substr(start, slash == std::string_view::npos ? name.size() - start : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         for (const char ch : part) {
             const auto c = static_cast<unsigned char>(ch);
@@ -64,9 +56,7 @@ bool Resources::IsValidName(std::string_view name) {
     return true;
 }
 
-void Resources::SetRoot(std::filesystem::path root) {
-    ExplicitRoot() = std::move(root);
-}
+void Resources::SetRoot(std::filesystem::path root) { ExplicitRoot() = std::move(root); }
 
 const std::filesystem::path& Resources::Root() {
     static const std::filesystem::path fallback = DefaultRoot();
@@ -112,12 +102,8 @@ const Template* Resources::LoadTemplate(const std::string& name) {
     return it->second.get();
 }
 
-bool Resources::HasTemplate(const std::string& name) {
-    return Templates().count(name) > 0;
-}
+bool Resources::HasTemplate(const std::string& name) { return Templates().count(name) > 0; }
 
-void Resources::ClearTemplates() {
-    Templates().clear();
-}
+void Resources::ClearTemplates() { Templates().clear(); }
 
 }  // namespace brickyard

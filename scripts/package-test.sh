@@ -62,7 +62,7 @@ echo '{"loadingPanelSeconds":0,"simulation":{"formats":{"appOpen":{"fill":0}}}}'
 "$bin" --verbose --data-dir "$work/data" --services "$work/quiet.json" \
   --screenshot "$work/shot.png" 2> "$work/err" ||
   { cat "$work/err" >&2; fail "--screenshot failed"; }
-grep -qF "Resources: the assets are read from '$work/root/usr/share/brickyard/assets'" "$work/err" ||
+grep -qF "[debug] the assets are read from '$work/root/usr/share/brickyard/assets'" "$work/err" ||
   { cat "$work/err" >&2; fail "the packaged binary does not read the packaged assets"; }
 [ -s "$work/shot.png" ] || fail "--screenshot wrote no PNG"
 [ -z "$keep" ] || cp "$work/shot.png" "$keep"

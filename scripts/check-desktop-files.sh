@@ -13,7 +13,8 @@ done
 for metainfo in "$dir"/*.metainfo.xml "$dir"/check/*.metainfo.xml; do
   appstreamcli validate --no-net --strict --pedantic "$metainfo"
 done
-warnings=$(MANWIDTH=80 man --warnings=w -l "$dir/brickyard.6" 2>&1 >/dev/null)
+# C.UTF-8 comes with every Debian libc, so no locale warning can pass for a troff one.
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$dir/brickyard.6" 2>&1 >/dev/null)
 if [ -n "$warnings" ]; then
   echo "$dir/brickyard.6 renders with warnings:" >&2
   echo "$warnings" >&2

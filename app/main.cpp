@@ -1,8 +1,10 @@
 // brickyard: the window, the headless driver and the preference tool.
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/DataDirectory.h"
 #include "app/DesktopLoop.h"
@@ -15,6 +17,7 @@
 #include "frontend/sdl/SdlOffscreen.h"
 #include "platform/EventExecutor.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace {
 
@@ -35,6 +38,8 @@ struct Cli {
     PrefsCommand::Request prefs;
     bool prefsText = false;
     bool prefsInt = false;
+    bool quiet = false;
+    bool verbose = false;
 
     bool Window() const { return prefs.action.empty() && !headless && screenshot.empty(); }
 };
@@ -84,6 +89,27 @@ int RunScreenshot(const Cli& cli, const std::filesystem::path& dataDir) {
     return 0;
 }
 
+// The flags win over BRICKYARD_LOG; an empty variable counts as unset. Returns why the
+// level cannot be set, if it cannot.
+std::optional<std::string> SetLogThreshold(const Cli& cli) {
+    if (cli.quiet || cli.verbose) {
+        Log::SetThreshold(cli.quiet ? LogLevel::Error : LogLevel::Debug);
+        return std::nullopt;
+    }
+    const char* const named = std::getenv("BRICKYARD_LOG");
+    if (!named || !*named) return std::nullopt;
+    if (const auto level = Log::ParseLevel(named)) {
+        Log::SetThreshold(*level);
+        return std::nullopt;
+    }
+    std::string levels;
+    for (const auto name : Log::kLevelNames) {
+        levels += (levels.empty() ? "" : name == Log::kLevelNames.back() ? " or " : ", ");
+        levels += name;
+    }
+    return "BRICKYARD_LOG='" + std::string(named) + "' is not a log level; use " + levels;
+}
+
 // Says why the game does not start; a window player also gets a box, as nothing else
 // they would see says so.
 int Refuse(const Cli& cli, const std::string& message) {
@@ -111,6 +137,8 @@ int RunGame(const Cli& cli, const std::filesystem::path& dataDir) {
                        "; a second game process on this directory would not be kept out");
             break;
     }
+    // So that an installed or packaged binary can be seen to read its own copy.
+    Log::Debug("the assets are read from '" + Resources::Root().string() + "'");
     if (cli.headless) return RunHeadless(cli, dataDir);
     if (!cli.screenshot.empty()) return RunScreenshot(cli, dataDir);
     GameApp app(AppOptions(cli, dataDir));
@@ -140,6 +168,12 @@ int main(int argc, char** argv) {
         .add_option("--services", cli.services,
                     "Lay this JSON file over the shipped ad-service settings")
         ->check(CLI::ExistingFile);
+    auto* quiet = parser.add_flag("--quiet", cli.quiet, "Log errors only");
+    parser.add_flag("--verbose", cli.verbose, "Log every line, debugging ones too")
+        ->excludes(quiet);
+    parser.footer(
+        "Standard error shows warnings and errors; BRICKYARD_LOG=error|warning|info|debug sets "
+        "another level, and --quiet or --verbose wins over it.");
 
     auto* prefs = parser.add_subcommand("prefs", "Read and edit the stored preferences");
     prefs->fallthrough();
@@ -168,6 +202,7 @@ int main(int argc, char** argv) {
         return code == static_cast<int>(CLI::ExitCodes::ValidationError) ? kUsageError : code;
     }
 
+    if (const auto refusal = SetLogThreshold(cli)) return Refuse(cli, *refusal);
     try {
         const auto dir = DataDirectory::Resolve(cli.dataDir);
         // The preference tool refuses too: a store in such a folder may have been planted.

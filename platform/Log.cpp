@@ -1,5 +1,7 @@
 #include "platform/Log.h"
 
+#include <atomic>
+#include <cctype>
 #include <iostream>
 
 namespace brickyard {
@@ -10,26 +12,68 @@ Log::Sink& CurrentSink() {
     return sink;
 }
 
-void WriteToStderr(LogLevel level, std::string_view message) {
-    std::cerr << (level == LogLevel::Error ? "[error] " : "[info] ") << message << '\n';
+// Network answers log from worker threads.
+std::atomic<LogLevel>& CurrentThreshold() {
+    static std::atomic<LogLevel> threshold{LogLevel::Warning};
+    return threshold;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace
+
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
 
 void Log::Info(std::string_view message) {
     Write(LogLevel::Info, message);
 }
 
-void Log::Error(std::string_view message) {
-    Write(LogLevel::Error, message);
+void Log::Debug(std::string_view message) {
+    Write(LogLevel::Debug, message);
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
     if (const auto& sink = CurrentSink()) {
         sink(level, message);
     } else {
-        WriteToStderr(level, message);
+        Print(level, message);
     }
+}
+
+void Log::SetThreshold(LogLevel level) {
+    CurrentThreshold() = level;
+}
+
+LogLevel Log::Threshold() {
+    return CurrentThreshold();
+}
+
+void Log::Print(LogLevel level, std::string_view message) {
+    if (!Shows(level)) return;
+    std::cerr << '[' << NameOf(level) << "] " << message << '\n';
+}
+
+std::string_view Log::NameOf(LogLevel level) {
+    return kLevelNames[static_cast<std::size_t>(level)];
+}
+
+std::optional<LogLevel> Log::ParseLevel(std::string_view name) {
+    for (std::size_t i = 0; i < kLevelNames.size(); ++i) {
+        if (SameName(name, kLevelNames[i])) return static_cast<LogLevel>(i);
+    }
+    return std::nullopt;
 }
 
 std::string Log::Quote(std::string_view text, std::size_t longest) {
@@ -54,7 +98,7 @@ LogCapture::LogCapture() {
             if (previous_) {
                 previous_(level, text);
             } else {
-                WriteToStderr(level, text);
+                Log::Print(level, text);
             }
         }
     });

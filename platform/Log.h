@@ -1,14 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace brickyard {
 
-enum class LogLevel { Info, Error };
+// Most severe first: a threshold shows its own level and every one above it.
+enum class LogLevel { Error, Warning, Info, Debug };
 
 // The engine log. Lines go to standard error unless a sink is installed; several
 // callers quote exact lines, so the message text is passed through unchanged.
@@ -16,11 +19,30 @@ class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
-    static void Info(std::string_view message);
     static void Error(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Info(std::string_view message);
+    static void Debug(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
     // Replaces the sink and returns the previous one; an empty sink restores stderr.
+    // A sink gets every line, whatever the threshold: it is how the driver and tests
+    // see lines a player does not, and a front end maps each level its own way.
     static Sink SetSink(Sink sink);
+
+    // The least severe level printed to standard error; warnings by default, so a
+    // player's terminal shows what went wrong and nothing else.
+    static void SetThreshold(LogLevel level);
+    static LogLevel Threshold();
+    static bool Shows(LogLevel level) { return level <= Threshold(); }
+    // The line as printed to standard error when the threshold shows it.
+    static void Print(LogLevel level, std::string_view message);
+
+    // "error", "warning", "info", "debug": the names the command line takes.
+    static constexpr std::array<std::string_view, 4> kLevelNames = {"error", "warning", "info",
+                                                                    "debug"};
+    static std::string_view NameOf(LogLevel level);
+    // Any case; nothing for a name that is not a level.
+    static std::optional<LogLevel> ParseLevel(std::string_view name);
 
     // Text from outside (a server's answer, a stored record) as a log line may quote it:
     // at most `longest` bytes, cut on a character boundary, and the size of the whole.
@@ -28,7 +50,8 @@ public:
     static std::string Quote(std::string_view text, std::size_t longest = kLongestQuote);
 };
 
-// Collects every line written while it lives (tests, the headless driver's `log`).
+// Collects every line written while it lives, of every level (tests, the headless
+// driver's `log`).
 class LogCapture {
 public:
     struct Line {
@@ -46,7 +69,8 @@ public:
     std::vector<std::string> Errors() const;
     bool Contains(std::string_view text) const;
     void Clear() { lines_.clear(); }
-    // Also forward lines to the previous sink (the driver keeps stderr quiet, tests do too).
+    // Also forward lines to the previous sink, or print them as standard error would:
+    // the driver does, so its stderr reads as the window's; tests stay quiet.
     void SetForward(bool forward) { forward_ = forward; }
 
 private:

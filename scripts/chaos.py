@@ -81,7 +81,7 @@ class Driver:
             self.stderr_tail.append(line)
             if line.startswith("[error]") and not AD_FAILURE.match(line):
                 self.errors.append(line)
-            elif not line.startswith(("[error]", "[info]")):
+            elif not line.startswith(("[error]", "[warning]", "[info]", "[debug]")):
                 self.errors.append(line)  # a sanitizer report or a crash message
 
     def ask(self, command):

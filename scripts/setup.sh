@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   emscripten chromium python3
+  librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev
 )
 
 missing=()

@@ -18,6 +18,11 @@ cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRICKYARD_BENCH=O
 cmake --build "$release" -j "$(nproc)"
 ctest --test-dir "$release" --output-on-failure -j "$(nproc)" "$@"
 
+# What a desktop reads of the game: the menu entry, the metainfo, the manual page.
+scripts/check-desktop-files.sh "$release"
+# The Debian package of that Release build, unpacked into an empty folder and run there.
+scripts/package-test.sh "$release"
+
 # The browser build in headless chromium, from a local static server.
 BRICKYARD_JOBS=$(nproc) scripts/web.sh
 node tests/web/PageTest.mjs "${BRICKYARD_WEB_BUILD:-build/web}"

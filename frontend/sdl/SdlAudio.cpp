@@ -31,12 +31,12 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("no audio device (") + SDL_GetError() + "), sound is off");
+        Log::Warning(std::string("no audio device (") + SDL_GetError() + "), sound is off");
         return false;
     }
     // No format changes allowed: SDL converts for the device, and the clips stay simple.
     if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kOutputChannels, 512, nullptr, 0) != 0) {
-        Log::Info(std::string("no audio device (") + Mix_GetError() + "), sound is off");
+        Log::Warning(std::string("no audio device (") + Mix_GetError() + "), sound is off");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -395,6 +396,92 @@ TEST(CliTest, APlantedAnalyticsLinkIsNotFollowed) {
     EXPECT_EQ(result.out, "{\"ok\":true}\n");
     EXPECT_FALSE(fs::exists(target));
     EXPECT_NE(result.err.find("symbolic link, not followed"), std::string::npos) << result.err;
+}
+
+bool HasLineOf(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0 || text.find("\n" + prefix) != std::string::npos;
+}
+
+// Standard error shows warnings and errors unless a flag or BRICKYARD_LOG says otherwise,
+// the flags winning; the driver's `log` answers every line whatever is shown.
+TEST(CliTest, TheLogLevelComesFromAFlagOrTheEnvironmentAndTheDriverSeesEveryLine) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* variable;
+        bool info;
+        bool debug;
+    };
+    const Case cases[] = {
+        {"default", {}, "", false, false},
+        {"quiet", {"--quiet"}, "", false, false},
+        {"verbose", {"--verbose"}, "", true, true},
+        {"variable info", {}, "info", true, false},
+        {"variable in capitals", {}, "DEBUG", true, true},
+        {"variable error", {}, "error", false, false},
+        {"quiet over the variable", {"--quiet"}, "debug", false, false},
+        {"verbose over the variable", {"--verbose"}, "error", true, true},
+        {"verbose over an unknown variable", {"--verbose"}, "loud", true, true},
+    };
+    const std::string script = R"({"cmd":"frames","n":3})"
+                               "\n"
+                               R"({"cmd":"log"})"
+                               "\n";
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        // Every run logs an error: a lock file that cannot be made.
+        fs::create_directory(dir / InstanceLock::kFileName);
+        auto arguments = GameArguments(dir.Path(), test::QuietServicesFile(dir), {"--headless"});
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = test::RunChild(arguments, dir / "err", script,
+                                           {std::string("BRICKYARD_LOG=") + c.variable});
+        ASSERT_EQ(result.code, 0) << c.name << ": " << result.err;
+        EXPECT_TRUE(HasLineOf(result.err, "[error] cannot open")) << c.name << ": " << result.err;
+        EXPECT_EQ(HasLineOf(result.err, "[info] "), c.info) << c.name << ": " << result.err;
+        EXPECT_EQ(HasLineOf(result.err, "[debug] "), c.debug) << c.name << ": " << result.err;
+        const auto log = Json::parse(result.out.substr(result.out.find('\n') + 1))["log"];
+        EXPECT_NE(
+            std::find(log.begin(), log.end(), "AnalyticsStartup: the online services are ready"),
+            log.end())
+            << c.name << ": " << log.dump();
+    }
+}
+
+// An unknown level is a usage error that names the levels, before anything is stored;
+// so are both flags at once.
+TEST(CliTest, AnUnknownLogLevelOrBothLogFlagsAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* variable;
+        int code;  // 0: any failure the parser reports
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown level",
+         {},
+         "loud",
+         2,
+         "BRICKYARD_LOG='loud' is not a log level; use error, warning, info or debug"},
+        {"a level's abbreviation", {}, "warn", 2, "BRICKYARD_LOG='warn' is not a log level"},
+        {"both flags", {"--quiet", "--verbose"}, "", 0, "--quiet excludes --verbose"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const fs::path data = dir / "data";
+        auto arguments = GameArguments(data, test::QuietServicesFile(dir), {"--headless"});
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = test::RunChild(arguments, dir / "err", kStateLine,
+                                           {std::string("BRICKYARD_LOG=") + c.variable});
+        if (c.code) {
+            EXPECT_EQ(result.code, c.code) << c.name;
+        } else {
+            EXPECT_NE(result.code, 0) << c.name;
+        }
+        EXPECT_EQ(result.out, "") << c.name;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_FALSE(fs::exists(data)) << c.name;
+    }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(SdlAudioTest, WithoutADeviceItIsSilentAndSaysSoOnce) {
     SdlAudio audio;
     EXPECT_FALSE(audio.HasDevice());
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].level, LogLevel::Info);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
     EXPECT_NE(log.Lines()[0].text.find("no audio device"), std::string::npos)
         << log.Lines()[0].text;
 

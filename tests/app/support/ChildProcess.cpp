@@ -19,12 +19,22 @@ extern char** environ;
 namespace brickyard::test {
 namespace {
 
-// This process's environment without a display, so no window or box ever opens.
+bool Names(const std::vector<std::string>& entries, const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    for (const auto& other : entries) {
+        if (other.rfind(name, 0) == 0) return true;
+    }
+    return false;
+}
+
+// This process's environment without a display, so no window or box ever opens; an
+// added entry replaces the one of its name (a BRICKYARD_LOG the tests run with).
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& added) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
         if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+        if (Names(added, text)) continue;
         entries.push_back(text);
     }
     entries.insert(entries.end(), added.begin(), added.end());

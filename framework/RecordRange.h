@@ -29,6 +29,7 @@ public:
             if (const std::string history = record->HistoryOutOfRange(); !history.empty()) {
                 StoredRecord::KeepDamagedValue(PreferenceStore::Instance(), key, history);
                 record->ClearSave();
+                progress.SaveGameState(key);
             }
             return record;
         }

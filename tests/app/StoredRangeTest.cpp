@@ -116,12 +116,11 @@ TEST_F(StoredRangeTest, AValueNoPlayCouldLeaveIsKeptAsideAndTheGameStartsAfresh)
         const Json stored = Json::parse(prefs[c.game].get<std::string>());
         EXPECT_EQ(stored["topScore"], kBest);
         EXPECT_EQ(stored["score"], 0);
+        const std::string refusal =
+            std::string("Stored game '").append(c.game).append("' cannot be resumed");
         bool logged = false;
-        for (const Json& line : answers[2]["log"]) {
-            logged =
-                logged || line.get<std::string>().find("'" + std::string(c.game) +
-                                                       "' cannot be resumed") != std::string::npos;
-        }
+        for (const Json& line : answers[2]["log"])
+            logged = logged || line.get<std::string>().find(refusal) != std::string::npos;
         EXPECT_TRUE(logged) << answers[2]["log"];
     }
 }

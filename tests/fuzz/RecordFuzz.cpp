@@ -375,6 +375,26 @@ struct Tally {
     int runs = 0;
 };
 
+// One row per key (or mutation) and their sum.
+void PrintTally(const char* what, const std::map<std::string, Tally>& tallies) {
+    std::printf("%-16s %6s %8s %6s %8s %12s %6s %7s\n", what, "runs", "accepted", "kept",
+                "NOT KEPT", "NOT PLAYABLE", "THREW", "CRASHED");
+    const auto row = [](const std::string& name, const Tally& tally) {
+        std::printf("%-16s %6d %8d %6d %8d %12d %6d %7d\n", name.c_str(), tally.runs,
+                    tally.outcomes[kAccepted], tally.outcomes[kKept], tally.outcomes[kNotKept],
+                    tally.outcomes[kNotPlayable], tally.outcomes[kThrew], tally.crashed);
+    };
+    Tally total;
+    for (const auto& [name, tally] : tallies) {
+        row(name, tally);
+        total.runs += tally.runs;
+        total.crashed += tally.crashed;
+        for (std::size_t i = 0; i < total.outcomes.size(); ++i)
+            total.outcomes[i] += tally.outcomes[i];
+    }
+    row("all", total);
+}
+
 std::string FailureName(const std::string& key, int run, const char* what) {
     std::string name = key + "-" + std::to_string(run) + "-" + what;
     for (char& c : name) {
@@ -415,6 +435,7 @@ int Main(int argc, char** argv) {
     std::filesystem::create_directories(runDir);
     Rng rng(seed);
     std::map<std::string, Tally> tallies;
+    std::map<std::string, Tally> byMutation;
     bool failed = false;
     for (const auto& [key, value] : seeds) {
         Tally& tally = tallies[key];
@@ -437,16 +458,21 @@ int Main(int argc, char** argv) {
             }
             int status = 0;
             ::waitpid(child, &status, 0);
-            ++tally.runs;
             const char* what = nullptr;
+            for (Tally* counted : {&tally, &byMutation[isText ? mutation.name : "integer key"]}) {
+                ++counted->runs;
+                if (WIFSIGNALED(status)) {
+                    ++counted->crashed;
+                } else {
+                    const int outcome = std::min(WEXITSTATUS(status), int{kThrew});
+                    ++counted->outcomes[static_cast<std::size_t>(outcome)];
+                }
+            }
             if (WIFSIGNALED(status)) {
-                ++tally.crashed;
                 what = "crash";
-            } else {
-                const int outcome = WEXITSTATUS(status);
-                ++tally.outcomes[static_cast<std::size_t>(outcome < kOutcomes ? outcome : kThrew)];
-                if (outcome >= kNotKept)
-                    what = kOutcomeNames[static_cast<std::size_t>(std::min(outcome, int{kThrew}))];
+            } else if (WEXITSTATUS(status) >= kNotKept) {
+                what = kOutcomeNames[static_cast<std::size_t>(
+                    std::min(WEXITSTATUS(status), int{kThrew}))];
             }
             if (verbose) {
                 const std::string text = StoredRecord::TextOf(planted);
@@ -464,21 +490,9 @@ int Main(int argc, char** argv) {
             }
         }
     }
-    std::printf("%-16s %6s %8s %6s %8s %12s %6s %7s\n", "key", "runs", "accepted", "kept",
-                "NOT KEPT", "NOT PLAYABLE", "THREW", "CRASHED");
-    Tally total;
-    for (const auto& [key, tally] : tallies) {
-        std::printf("%-16s %6d %8d %6d %8d %12d %6d %7d\n", key.c_str(), tally.runs,
-                    tally.outcomes[kAccepted], tally.outcomes[kKept], tally.outcomes[kNotKept],
-                    tally.outcomes[kNotPlayable], tally.outcomes[kThrew], tally.crashed);
-        total.runs += tally.runs;
-        total.crashed += tally.crashed;
-        for (std::size_t i = 0; i < total.outcomes.size(); ++i)
-            total.outcomes[i] += tally.outcomes[i];
-    }
-    std::printf("%-16s %6d %8d %6d %8d %12d %6d %7d\n", "all", total.runs,
-                total.outcomes[kAccepted], total.outcomes[kKept], total.outcomes[kNotKept],
-                total.outcomes[kNotPlayable], total.outcomes[kThrew], total.crashed);
+    PrintTally("key", tallies);
+    std::printf("\n");
+    PrintTally("mutation", byMutation);
     if (failed) std::printf("planted texts of the failed runs: %s\n", (dir / "failures").c_str());
     std::filesystem::remove_all(runDir);
     return failed ? 1 : 0;

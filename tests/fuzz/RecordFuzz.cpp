@@ -239,8 +239,11 @@ std::filesystem::path StoreFile(const std::filesystem::path& dir) {
 
 void Plant(const std::filesystem::path& dir, const std::map<std::string, Stored>& seeds,
            const std::string& key, const Stored& planted) {
+    // Each run on a directory of its own making, so that no run inherits what an earlier
+    // one left (a store a full disk cut short, the files beside it).
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
     PreferenceStore store(StoreFile(dir));
-    store.DeleteAll();
     for (const auto& [name, value] : seeds) {
         const Stored& put = name == key ? planted : value;
         if (const auto* number = std::get_if<std::int32_t>(&put)) {

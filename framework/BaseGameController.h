@@ -12,6 +12,7 @@
 #include "framework/Callback.h"
 #include "framework/LastChance.h"
 #include "framework/ProgressBatch.h"
+#include "framework/RecordRange.h"
 #include "framework/UserProgress.h"
 #include "platform/Component.h"
 #include "platform/Coords.h"
@@ -213,11 +214,12 @@ public:
 
 protected:
     // The creation step every game shares: the record stored under the controller's name
-    // (the game identifier), made and registered when there is none; then this game
-    // becomes the current one.
-    void TakeGameState() {
+    // (the game identifier), checked against the game's range (see RecordRange), made and
+    // registered when there is none; then this game becomes the current one.
+    void TakeGameState(typename T::Range range = {}) {
         UserProgress& progress = UserProgress::Current();
         gameState = progress.GetGameState<T>(name());
+        if (gameState) gameState = RecordRange::Apply(progress, name(), gameState, range);
         if (!gameState && IsLocked()) {
             // Shown but not registered, so nothing is stored and the owned game starts
             // afresh, start boosters and all.

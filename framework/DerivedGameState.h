@@ -25,6 +25,9 @@ namespace brickyard {
 //         void ApplySave(Save1010 save) override;
 //     };
 //
+// A record whose own members have a range derives its Range from GameState::Range,
+// gives it with a SetRange of its own, and checks them in CheckHead and CheckSave.
+//
 // Push runs the base push and then appends; step back runs the base step back and only
 // when it succeeded takes and applies the last own entry; clear clears both. The lists
 // therefore stay the same length.
@@ -59,6 +62,19 @@ public:
     const std::vector<Save>& Saves() const { return saves.Items(); }
 
 protected:
+    // The range of the game's own part of one stored undo point.
+    virtual void CheckSave(RangeCheck& /*check*/, const Save& /*save*/) const {}
+
+    void CheckHistory(RangeCheck& check) const override {
+        GameState::CheckHistory(check);
+        if (saves.IsDeferred()) return;
+        const std::vector<Save>& points = saves.Items();
+        for (std::size_t i = 0; i < points.size() && check.Passed(); ++i) {
+            const RangeCheck::Scope point(check, "saves", i);
+            CheckSave(check, points[i]);
+        }
+    }
+
     // The game's own part of an undo point, taken after the base part was pushed.
     virtual Save MakeSave() const = 0;
     // Restores the game's own part of an undo point, after the base part.

@@ -33,6 +33,46 @@ void GameState::Reset() {
     ClearSave();
 }
 
+std::string GameState::OutOfRange() const {
+    RangeCheck check;
+    CheckHead(check);
+    return check.Why();
+}
+
+std::string GameState::HistoryOutOfRange() const {
+    RangeCheck check;
+    CheckHistory(check);
+    return check.Why();
+}
+
+void GameState::KeepBestOf(const GameState& damaged) {
+    if (damaged.topScore > 0) topScore = damaged.topScore;
+    themeId = damaged.themeId;
+}
+
+void GameState::CheckBoard(RangeCheck& check, std::int32_t points,
+                           const std::vector<std::int32_t>& cells,
+                           const std::vector<std::int32_t>& previews) const {
+    // Scores only ever grow from 0 (saturating), whatever the game.
+    check.Check("score", points, RangeCheck::Values::AtLeast(0));
+    check.CheckEach("field", cells, range_.cells);
+    check.CheckEach("nextBricks", previews, range_.previews);
+}
+
+void GameState::CheckHead(RangeCheck& check) const {
+    check.Check("topScore", topScore, RangeCheck::Values::AtLeast(0));
+    CheckBoard(check, score, field, nextBricks);
+}
+
+void GameState::CheckHistory(RangeCheck& check) const {
+    if (fieldSaves.IsDeferred()) return;
+    const std::vector<GameSave>& points = fieldSaves.Items();
+    for (std::size_t i = 0; i < points.size() && check.Passed(); ++i) {
+        const RangeCheck::Scope point(check, "fieldSaves", i);
+        CheckBoard(check, points[i].score, points[i].field, points[i].nextBricks);
+    }
+}
+
 std::string GameState::ToStoredText() const {
     return StoredRecord::Text(*this);
 }
@@ -83,6 +123,12 @@ void GameState::LoadHistory() {
     for (UndoHistoryBase* list : lists) {
         if (list->IsDeferred()) list->Unstage();
     }
+    // Read well, but holding what the game cannot make: as damaged as text that does not
+    // read, and the board, checked already, plays on without its history.
+    const std::string outOfRange = HistoryOutOfRange();
+    if (outOfRange.empty()) return;
+    if (historySource_.damaged) historySource_.damaged(outOfRange);
+    for (UndoHistoryBase* list : lists) list->Clear();
 }
 
 }  // namespace brickyard

@@ -4,9 +4,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/GameSave.h"
+#include "framework/RangeCheck.h"
 #include "framework/UndoHistory.h"
 #include "platform/Event.h"
 #include "platform/PreferenceStore.h"
@@ -22,11 +24,22 @@ namespace brickyard {
 // members after these in Visit, and keeps one undo list of its own in step with
 // fieldSaves.
 //
+// What the game can make is checked when its game takes the record (OutOfRange): a
+// record holding a value no play could leave is damaged, however well it reads.
+//
 // The record is stored in parts (the undo points as items of their own, see
 // PreferenceStore), so a save writes what the turn changed. A record read at launch
 // reads its head only and its undo points when they are first needed.
 class GameState {
 public:
+    // What the game's board cells (0 an empty cell) and previews can hold, given by the
+    // game that plays the record; a record without one only has its scores checked. A
+    // derived record's Range adds what its own members can hold.
+    struct Range {
+        RangeCheck::Values cells;
+        RangeCheck::Values previews;
+    };
+
     // Raised after every assignment of the score, also when the value does not change.
     Event<> StateUpdate;
 
@@ -66,6 +79,22 @@ public:
     // Marks the game lost and drops its history, so that its next start begins afresh.
     void Reset();
 
+    void SetRange(Range range) {
+        range_ = std::move(range);
+        hasRange_ = true;
+    }
+    // Whether a game gave the record its range, which it checks then.
+    bool HasRange() const { return hasRange_; }
+    // Why a stored value of the record's head (all but the undo points) lies outside its
+    // game's range, naming the first such value; empty when there is none.
+    std::string OutOfRange() const;
+    // The same for the undo points read so far. Those still in the store are checked when
+    // they are read, and are then treated as damaged ones (see HistorySource).
+    std::string HistoryOutOfRange() const;
+    // What a fresh record that replaces this damaged one keeps of it: the best score, when
+    // it is one, and the chosen theme.
+    void KeepBestOf(const GameState& damaged);
+
     // The record as stored: compact JSON with every persisted member of its own type.
     virtual std::string ToStoredText() const;
     // The same text as the head plus the undo points the store lacks (ToStoredText()
@@ -100,11 +129,19 @@ public:
 protected:
     // The record's undo lists in Visit order.
     virtual std::vector<UndoHistoryBase*> Histories();
+    // The range checks of the head and of the undo points read (a derived record adds its
+    // own members and its own list's points).
+    virtual void CheckHead(RangeCheck& check) const;
+    virtual void CheckHistory(RangeCheck& check) const;
 
 private:
     void LoadHistory();
+    void CheckBoard(RangeCheck& check, std::int32_t score, const std::vector<std::int32_t>& field,
+                    const std::vector<std::int32_t>& nextBricks) const;
 
     HistorySource historySource_;
+    Range range_;
+    bool hasRange_ = false;
     std::int32_t score = 0;
     std::int32_t topScore = 0;
     std::vector<std::int32_t> field;

@@ -1,11 +1,27 @@
 #include "framework/SfxButton.h"
 
+#include <variant>
+
+#include "framework/StoredRecord.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
 namespace brickyard {
 
 bool SfxButton::IsOn() {
-    return PreferenceStore::Instance().GetInt(kKey, 1) == 1;
+    PreferenceStore& store = PreferenceStore::Instance();
+    const auto stored = store.Get(kKey);
+    if (!stored) return true;
+    if (const auto* value = std::get_if<std::int32_t>(&*stored)) return *value == 1;
+    // Text is damaged: kept aside, and the switch starts on again (stored, so that it is
+    // kept aside once).
+    StoredRecord::KeepDamagedValue(store, kKey, "it is not an integer");
+    try {
+        store.SetInt(kKey, 1);
+    } catch (const PreferenceStoreError& error) {
+        Log::Error(std::string("The sound switch cannot be stored (") + error.what() + ")");
+    }
+    return true;
 }
 
 void SfxButton::SetIsOn(bool on) {

@@ -24,7 +24,8 @@ public:
     State sfxOn{{"SfxOn", 1.0f}, "SoundOn"};
     State sfxOff{{"SfxOff", 0.0f}, "SoundOff"};
 
-    // On unless 0 (or anything but 1) is stored under "Sfx".
+    // On unless an integer other than 1 is stored under "Sfx". Text there is damaged: kept
+    // under "Sfx.damaged", logged, and the switch stored on again.
     static bool IsOn();
     static void SetIsOn(bool on);
 

@@ -39,7 +39,7 @@ constexpr std::int32_t kSlotCells = 4;
 
 void GameController1010::Start() {
     BuildEmptyBoard(emptyBrickPrefab);
-    TakeGameState();
+    TakeGameState({maxColorIndex});
     FigureSlots::Listen(*this, figureControllers,
                         [this](FigureController& figure) { FigureOnPointerUp(figure); });
     StartGame();

@@ -12,6 +12,12 @@ namespace brickyard {
 // for a used slot; turn in degrees; colour), with one Save1010 per undo point.
 class GameState1010 : public DerivedGameState<GameState1010, Save1010> {
 public:
+    // Colours 0 to colors - 1; a cell stores colour 0 as -1, 0 being an empty cell.
+    struct Range {
+        std::int32_t colors = 6;
+    };
+    void SetRange(Range range);
+
     // Copies out and in, as for the board.
     std::vector<std::int32_t> GetFigures() const { return figures; }
     std::vector<float> GetFigureRotations() const { return figureRotations; }
@@ -31,8 +37,15 @@ public:
 protected:
     Save1010 MakeSave() const override;
     void ApplySave(Save1010 save) override;
+    void CheckHead(RangeCheck& check) const override;
+    void CheckSave(RangeCheck& check, const Save1010& save) const override;
 
 private:
+    void CheckFigures(RangeCheck& check, const std::vector<std::int32_t>& shapes,
+                      const std::vector<float>& turns,
+                      const std::vector<std::int32_t>& colors) const;
+
+    Range ownRange_;
     std::vector<std::int32_t> figures;
     std::vector<float> figureRotations;
     std::vector<std::int32_t> figureIndexes;

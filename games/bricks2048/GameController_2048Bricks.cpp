@@ -58,7 +58,7 @@ void GameController_2048Bricks::Start() {
     };
     field = BrickField(bricksCount);
     SpawnNextBrick();
-    TakeGameState();
+    TakeGameState({bricksCount});
     StartGame();
 }
 

@@ -13,6 +13,13 @@ namespace brickyard {
 // Save2048Bricks per undo point. The falling brick's cell is not part of an undo point.
 class GameState2048Bricks : public DerivedGameState<GameState2048Bricks, Save2048Bricks> {
 public:
+    // Bricks are powers of two from 2 (0: none, as in a record not yet played); the
+    // falling brick is on a board of `size`.
+    struct Range {
+        Coords size;
+    };
+    void SetRange(Range range);
+
     Coords CurrentBrickCoords() const { return currentBrickCoordsCoords; }
     void SetCurrentBrickCoords(Coords value) { currentBrickCoordsCoords = value; }
     std::int32_t CurrentBrick() const { return currentBrick; }
@@ -35,8 +42,11 @@ protected:
         currentBrick = save.currentBrick;
         nextBrick = save.nextBrick;
     }
+    void CheckHead(RangeCheck& check) const override;
+    void CheckSave(RangeCheck& check, const Save2048Bricks& save) const override;
 
 private:
+    Range ownRange_;
     Coords currentBrickCoordsCoords;
     std::int32_t currentBrick = 0;
     std::int32_t nextBrick = 0;

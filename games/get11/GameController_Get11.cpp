@@ -12,6 +12,7 @@
 #include "framework/SoundCollection.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
+#include "games/get11/Get11Range.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -24,7 +25,7 @@ namespace brickyard {
 
 void GameController_Get11::Start() {
     field = BrickField(bricksCount);
-    TakeGameState();
+    TakeGameState(Get11Range::Of(bricksCount));
     StartGame();
 }
 

@@ -52,7 +52,7 @@ GameController_Make10::GameController_Make10() {
 void GameController_Make10::Start() {
     BuildEmptyBoard(emptyBrickPrefab);
     SpawnNumbersText();
-    TakeGameState();
+    TakeGameState({Bounds()});
     FigureSlots::Listen(*this, figureControllers,
                         [this](FigureController& figure) { FigureOnPointerUp(figure); });
     StartGame();

@@ -15,6 +15,7 @@
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
 #include "games/merged/MergedBrick.h"
+#include "games/merged/MergedRange.h"
 #include "games/merged/NextBrickController.h"
 #include "games/merged/RemoveFigureMerged.h"
 #include "platform/GameObject.h"
@@ -39,7 +40,7 @@ struct GameController_Merged::Pass {
 
 void GameController_Merged::Start() {
     BuildEmptyBoard(emptyBrickPrefab);
-    TakeGameState();
+    TakeGameState(MergedRange::Of());
     NextBrickController& area = *nextBrickController;
     area.PointerClick.Subscribe([this](NextBrickController& c) { OnNextBrickClick(c); }, *this);
     area.PointerUp.Subscribe([this](NextBrickController& c) { OnNextBrickPointerUp(c); }, *this);

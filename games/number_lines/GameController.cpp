@@ -16,6 +16,7 @@
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
 #include "framework/WaveAlgorithm.h"
+#include "games/number_lines/NumberLinesRange.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Mathf.h"
@@ -67,7 +68,7 @@ void GameController::Start() {
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
     }
-    TakeGameState();
+    TakeGameState(NumberLinesRange::Of(bricksToMerge));
     StartGame();
 }
 

@@ -59,7 +59,7 @@ void GameController_Rings::Start() {
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
     }
-    TakeGameState();
+    TakeGameState({colorsCount});
     StartGame();
 }
 

@@ -14,6 +14,15 @@ namespace brickyard {
 // The colour count belongs to no undo point.
 class GameStateRings : public DerivedGameState<GameStateRings, RingSave> {
 public:
+    // Slots hold colours 0 to colorsCount - 1 (or are empty).
+    struct Range {
+        std::int32_t colorsCount = 8;
+    };
+    void SetRange(Range range) {
+        ownRange_ = range;
+        GameState::SetRange({});
+    }
+
     // Copies out and in, as for the board.
     std::vector<RingState> GetRings() const { return rings; }
     void SetRings(const std::vector<RingState>& value) { rings = value; }
@@ -38,8 +47,14 @@ public:
 protected:
     RingSave MakeSave() const override;
     void ApplySave(RingSave save) override;
+    void CheckHead(RangeCheck& check) const override;
+    void CheckSave(RangeCheck& check, const RingSave& save) const override;
 
 private:
+    void CheckRings(RangeCheck& check, const std::vector<RingState>& cells,
+                    const std::vector<std::int32_t>& waiting) const;
+
+    Range ownRange_;
     std::vector<RingState> rings;
     std::vector<std::int32_t> nextRing;
     std::int32_t colors = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,150 @@ TEST(GameStateTest, DerivedRecordWithListsOutOfStepStepsBackSafely) {
     EXPECT_EQ(state.falling, 5);
     EXPECT_EQ(state.Score(), 1);
     EXPECT_FALSE(state.UndoGameState());
+}
+
+// ---- stored values out of the game's range ----
+
+// A game whose cells hold 0 to 10, previews 1 to 3, and its own `falling` 0 to 9.
+class RangedGameState : public DerivedGameState<RangedGameState, TestSave> {
+public:
+    std::int32_t falling = 0;
+
+    struct Range {};
+    void SetRange(Range) {
+        GameState::SetRange(
+            {RangeCheck::Values::Between(0, 10), RangeCheck::Values::Between(1, 3)});
+    }
+
+    template <class V>
+    void Visit(V& v) {
+        GameState::Visit(v);
+        v("saves", saves);
+        v("falling", falling);
+    }
+
+protected:
+    TestSave MakeSave() const override { return TestSave{falling}; }
+    void ApplySave(TestSave save) override { falling = save.falling; }
+    void CheckHead(RangeCheck& check) const override {
+        GameState::CheckHead(check);
+        check.Check("falling", falling, RangeCheck::Values::Between(0, 9));
+    }
+    void CheckSave(RangeCheck& check, const TestSave& save) const override {
+        check.Check("falling", save.falling, RangeCheck::Values::Between(0, 9));
+    }
+};
+
+TEST(GameStateTest, TheFirstValueOutOfRangeIsNamedByItsPlace) {
+    const struct {
+        const char* text;
+        const char* head;     // OutOfRange(), empty: in range
+        const char* history;  // HistoryOutOfRange()
+    } cases[] = {
+        {R"({"score":5,"topScore":9,"field":[0,10,3],"nextBricks":[1,3],"falling":9})", "", ""},
+        {"{}", "", ""},
+        {R"({"field":[0,11,99]})", "field[1] is 11, not 0 to 10", ""},
+        {R"({"field":[0,-1]})", "field[1] is -1, not 0 to 10", ""},
+        {R"({"nextBricks":[2,0]})", "nextBricks[1] is 0, not 1 to 3", ""},
+        {R"({"score":-1})", "score is -1, not 0 or more", ""},
+        {R"({"topScore":-7,"field":[12]})", "topScore is -7, not 0 or more", ""},
+        {R"({"falling":2147483647})", "falling is 2147483647, not 0 to 9", ""},
+        {R"({"fieldSaves":[{"field":[1]},{"field":[2,65536]}],"saves":[{},{}]})", "",
+         "fieldSaves[1].field[1] is 65536, not 0 to 10"},
+        {R"({"fieldSaves":[{"score":-3}],"saves":[{}]})", "",
+         "fieldSaves[0].score is -3, not 0 or more"},
+        {R"({"fieldSaves":[{},{}],"saves":[{"falling":1},{"falling":10}]})", "",
+         "saves[1].falling is 10, not 0 to 9"},
+        {R"({"field":[11],"fieldSaves":[{"nextBricks":[4]}],"saves":[{}]})",
+         "field[0] is 11, not 0 to 10", "fieldSaves[0].nextBricks[0] is 4, not 1 to 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RangedGameState record;
+        FromJsonText(c.text, record);
+        const std::string head = c.head;
+        if (head.rfind("field", 0) == 0 || head.rfind("nextBricks", 0) == 0) {
+            EXPECT_EQ(record.OutOfRange(), "") << "no range given: the board takes any number";
+        }
+        record.SetRange({});
+        EXPECT_EQ(record.OutOfRange(), c.head);
+        EXPECT_EQ(record.HistoryOutOfRange(), c.history);
+    }
+}
+
+TEST(GameStateTest, StoredUndoPointsOutOfRangeAreDamagedWhenReadAndDropped) {
+    const struct {
+        const char* name;
+        std::vector<std::string> base;
+        std::vector<std::string> own;
+        std::string damaged;  // empty: the points read
+    } cases[] = {
+        {"in range",
+         {R"({"score":1,"field":[2]})", R"({"score":2,"field":[10]})"},
+         {R"({"falling":1})", R"({"falling":9})"},
+         ""},
+        {"a cell",
+         {R"({"score":1,"field":[2]})", R"({"score":2,"field":[99999]})"},
+         {R"({"falling":1})", R"({"falling":2})"},
+         "fieldSaves[1].field[0] is 99999, not 0 to 10"},
+        {"its own part",
+         {R"({"score":1})", R"({"score":2})"},
+         {R"({"falling":-1})", R"({"falling":2})"},
+         "saves[0].falling is -1, not 0 to 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RangedGameState record;
+        FromJsonText(R"({"score":5,"topScore":9,"field":[3],"falling":4})", record);
+        record.SetRange({});
+        std::vector<std::string> damaged;
+        GameState::HistorySource source;
+        source.read = [&c](std::size_t list) -> std::optional<std::vector<std::string>> {
+            return list == 0 ? c.base : c.own;
+        };
+        source.damaged = [&damaged](const std::string& why) { damaged.push_back(why); };
+        record.DeferHistory({2, 2}, source);
+        ASSERT_EQ(record.UndoCount(), 2u);
+        ASSERT_EQ(record.OutOfRange(), "") << "the points wait in the store";
+
+        const bool stepped = record.UndoGameState();
+        if (c.damaged.empty()) {
+            EXPECT_TRUE(stepped);
+            EXPECT_TRUE(damaged.empty());
+            EXPECT_EQ(record.Score(), 2);
+            EXPECT_EQ(record.falling, 9);
+            EXPECT_EQ(record.UndoCount(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(stepped);
+        EXPECT_EQ(damaged, std::vector<std::string>{c.damaged});
+        EXPECT_EQ(record.UndoCount(), 0u);
+        EXPECT_TRUE(record.Saves().empty()) << "both lists dropped";
+        EXPECT_EQ(record.Score(), 5) << "the board plays on";
+        EXPECT_EQ(record.GetField(), Ints{3});
+        EXPECT_EQ(record.falling, 4);
+    }
+}
+
+TEST(GameStateTest, AFreshRecordKeepsTheBestScoreAndThemeOfADamagedOne) {
+    const struct {
+        const char* damaged;
+        std::int32_t topScore;
+    } cases[] = {
+        {R"({"score":12,"topScore":40,"field":[99],"themeId":"Dark"})", 40},
+        {R"({"score":12,"topScore":-40,"themeId":"Dark"})", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        GameState damaged;
+        FromJsonText(c.damaged, damaged);
+        GameState fresh;
+        fresh.KeepBestOf(damaged);
+        EXPECT_EQ(fresh.Score(), 0);
+        EXPECT_EQ(fresh.TopScore(), c.topScore);
+        EXPECT_EQ(fresh.ThemeId(), "Dark");
+        EXPECT_TRUE(fresh.GetField().empty());
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/AudioBackend.h"
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -149,6 +151,23 @@ TEST_F(SoundTest, SwitchReadsOnlyAStoredOneAsOn) {
         Store().DeleteAll();
         c.store(Store());
         EXPECT_EQ(SfxButton::IsOn(), c.on);
+    }
+}
+
+TEST_F(SoundTest, ASwitchStoredAsTextIsKeptAsideAndStoredOnAgain) {
+    const std::vector<std::string> texts = {"0", "off", "", "\xff loud"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        Store().DeleteAll();
+        Store().SetString("Sfx", text);
+        LogCapture log;
+        EXPECT_TRUE(SfxButton::IsOn());
+        EXPECT_EQ(Store().Get("Sfx.damaged"), std::optional<PreferenceStore::Value>(text));
+        EXPECT_EQ(Store().Get("Sfx"), std::optional<PreferenceStore::Value>(std::int32_t{1}));
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("'Sfx' cannot be read"), std::string::npos);
+        EXPECT_TRUE(SfxButton::IsOn());
+        EXPECT_EQ(log.Errors().size(), 1u) << "kept aside once";
     }
 }
 

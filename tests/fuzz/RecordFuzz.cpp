@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/GameCatalog.h"
 #include "app/HeadlessDriver.h"
 #include "framework/StoredRecord.h"
 #include "platform/Json.h"
@@ -36,7 +37,16 @@
 namespace brickyard {
 namespace {
 
-const std::array<const char*, 4> kGames = {"NumberLines", "NumberLinesHex", "Get11", "Block1010"};
+// Every game the app is built with.
+const std::vector<std::string>& Games() {
+    static const std::vector<std::string> games = [] {
+        std::vector<std::string> ids;
+        for (const GameEntry& entry : GameCatalog::Entries())
+            ids.insert(ids.end(), entry.ids.begin(), entry.ids.end());
+        return ids;
+    }();
+    return games;
+}
 
 // What a child run reports through its exit code.
 enum Outcome : int {
@@ -133,6 +143,50 @@ std::string HugeNumber(const std::string& text, Rng& rng) {
     return ReplaceValue(text, rng, values[Pick(rng, values.size())]);
 }
 
+// Every value of a document that satisfies `pick`, as JSON pointers.
+std::vector<Json::json_pointer> PointersWhere(const Json& doc,
+                                              const std::function<bool(const Json&)>& pick) {
+    std::vector<Json::json_pointer> all, picked;
+    CollectPointers(doc, Json::json_pointer(), all);
+    for (const auto& at : all) {
+        if (!at.empty() && pick(doc[at])) picked.push_back(at);
+    }
+    return picked;
+}
+
+// A number of the record replaced by one just past a game's range (a cell one above the
+// highest, a colour one too many, a shape index past the table, half a turn), or a huge
+// or negative one: valid JSON of the right type that no play could leave.
+std::string OutOfRange(const std::string& text, Rng& rng) {
+    Json doc = Json::parse(text);
+    const auto numbers = PointersWhere(doc, [](const Json& v) { return v.is_number(); });
+    if (numbers.empty()) return WrongType(text, rng);
+    const auto& at = numbers[Pick(rng, numbers.size())];
+    const std::array<std::int64_t, 16> values = {
+        -1, -2, 3,     6,     8,       11,         12,         45,
+        55, 99, 65536, 99999, 1 << 30, 2147483646, 2147483647, -2147483648LL};
+    if (Pick(rng, 3) == 0 && doc[at].is_number_integer()) {
+        doc[at] = doc[at].get<std::int64_t>() + (Pick(rng, 2) == 0 ? 1 : -1);
+    } else {
+        doc[at] = values[Pick(rng, values.size())];
+    }
+    return doc.dump();
+}
+
+// An item of a list replaced by a value of another type.
+std::string WrongItemType(const std::string& text, Rng& rng) {
+    Json doc = Json::parse(text);
+    std::vector<Json::json_pointer> items;
+    for (const auto& list : PointersWhere(doc, [](const Json& v) { return v.is_array(); })) {
+        for (std::size_t i = 0; i < doc[list].size(); ++i) items.push_back(list / i);
+    }
+    if (items.empty()) return WrongType(text, rng);
+    const std::array<Json, 7> values = {
+        "x", nullptr, Json::array(), Json::object(), 1.5, true, Json::array({1, 2, 3, 4})};
+    doc[items[Pick(rng, items.size())]] = values[Pick(rng, values.size())];
+    return doc.dump();
+}
+
 std::string NotUtf8(const std::string& text, Rng& rng) {
     const std::array<const char*, 6> bytes = {"\xff",         "\xfe\xfe", "\xc3\x28",
                                               "\xed\xa0\x80", "\xc0\xaf", "\xe2\x82"};
@@ -154,12 +208,14 @@ struct Mutation {
     const char* name;
     std::function<std::string(const std::string&, Rng&)> apply;
 };
-const std::array<Mutation, 6> kMutations = {{{"truncation", Truncate},
+const std::array<Mutation, 8> kMutations = {{{"truncation", Truncate},
                                              {"byte flips", FlipBytes},
                                              {"deep nesting", DeepNesting},
                                              {"wrong types", WrongType},
                                              {"huge numbers", HugeNumber},
-                                             {"non-UTF-8", NotUtf8}}};
+                                             {"non-UTF-8", NotUtf8},
+                                             {"out of range", OutOfRange},
+                                             {"wrong item type", WrongItemType}}};
 
 // The integer key gets text, numbers at the ends of its range and damaged text.
 Stored MutateInt(Rng& rng) {
@@ -183,8 +239,11 @@ std::filesystem::path StoreFile(const std::filesystem::path& dir) {
 
 void Plant(const std::filesystem::path& dir, const std::map<std::string, Stored>& seeds,
            const std::string& key, const Stored& planted) {
+    // Each run on a directory of its own making, so that no run inherits what an earlier
+    // one left (a store a full disk cut short, the files beside it).
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
     PreferenceStore store(StoreFile(dir));
-    store.DeleteAll();
     for (const auto& [name, value] : seeds) {
         const Stored& put = name == key ? planted : value;
         if (const auto* number = std::get_if<std::int32_t>(&put)) {
@@ -206,8 +265,8 @@ bool Refused(const LogCapture& log, const std::string& key) {
 }
 
 // One move a player could make: a brick walked to an empty cell, or each waiting figure
-// dragged towards a corner. Cells of the report's board: rows top first.
-std::vector<Json> Moves(const Json& state, const std::string& game) {
+// dragged to an empty cell. Cells of the report's board: rows top first.
+std::vector<Json> Moves(const Json& state) {
     std::vector<Json> moves;
     const Json& board = state["board"];
     const int height = static_cast<int>(board.size());
@@ -222,8 +281,8 @@ std::vector<Json> Moves(const Json& state, const std::string& game) {
             }
         }
     }
-    if (game == "Block1010") {
-        for (const auto& figure : state.value("figures", Json::array())) {
+    if (state.contains("figures")) {
+        for (const auto& figure : state["figures"]) {
             if (!figure.is_object() || !figure.contains("path") || !empty) continue;
             moves.push_back({{"cmd", "dragToCell"},
                              {"object", figure["path"]},
@@ -244,7 +303,7 @@ bool Plays(HeadlessDriver& driver, const std::string& game) {
     if (!state.contains("board") || !state["board"].is_array() || state["board"].empty() ||
         state["game"] != game)
         return false;
-    std::vector<Json> moves = Moves(state, game);
+    std::vector<Json> moves = Moves(state);
     moves.push_back({{"cmd", "settle"}});
     for (const auto& move : moves) {
         if (answer(move).contains("error")) return false;
@@ -278,11 +337,21 @@ int RunChild(const std::filesystem::path& dir, const std::map<std::string, Store
 
 // --- Seeds ---------------------------------------------------------------------------
 
-// Real records: each game started and played for a few moves, everything it stored.
+// Real records: each game owned, started and played for a few moves, everything it
+// stored (every game's record, the progress and the sound switch).
 std::map<std::string, Stored> MakeSeeds(const std::filesystem::path& dir) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    for (const char* game : kGames) {
+    {
+        // Every game owned, so that each one stores its record.
+        PreferenceStore store(StoreFile(dir));
+        store.SetString("UserProgress", Json{{"coins", 500},
+                                             {"purchasedItems", Games()},
+                                             {"purchaseInProgress", Json::array()},
+                                             {"currentGameId", ""}}
+                                            .dump());
+    }
+    for (const std::string& game : Games()) {
         LogCapture quiet;
         GameApp::Options options;
         options.dataDir = dir;
@@ -308,6 +377,26 @@ struct Tally {
     int crashed = 0;
     int runs = 0;
 };
+
+// One row per key (or mutation) and their sum.
+void PrintTally(const char* what, const std::map<std::string, Tally>& tallies) {
+    std::printf("%-16s %6s %8s %6s %8s %12s %6s %7s\n", what, "runs", "accepted", "kept",
+                "NOT KEPT", "NOT PLAYABLE", "THREW", "CRASHED");
+    const auto row = [](const std::string& name, const Tally& tally) {
+        std::printf("%-16s %6d %8d %6d %8d %12d %6d %7d\n", name.c_str(), tally.runs,
+                    tally.outcomes[kAccepted], tally.outcomes[kKept], tally.outcomes[kNotKept],
+                    tally.outcomes[kNotPlayable], tally.outcomes[kThrew], tally.crashed);
+    };
+    Tally total;
+    for (const auto& [name, tally] : tallies) {
+        row(name, tally);
+        total.runs += tally.runs;
+        total.crashed += tally.crashed;
+        for (std::size_t i = 0; i < total.outcomes.size(); ++i)
+            total.outcomes[i] += tally.outcomes[i];
+    }
+    row("all", total);
+}
 
 std::string FailureName(const std::string& key, int run, const char* what) {
     std::string name = key + "-" + std::to_string(run) + "-" + what;
@@ -349,6 +438,7 @@ int Main(int argc, char** argv) {
     std::filesystem::create_directories(runDir);
     Rng rng(seed);
     std::map<std::string, Tally> tallies;
+    std::map<std::string, Tally> byMutation;
     bool failed = false;
     for (const auto& [key, value] : seeds) {
         Tally& tally = tallies[key];
@@ -358,9 +448,9 @@ int Main(int argc, char** argv) {
             const bool isText = std::holds_alternative<std::string>(value);
             const Stored planted =
                 isText ? Stored(mutation.apply(std::get<std::string>(value), rng)) : MutateInt(rng);
-            const std::string game = kGames[static_cast<std::size_t>(run) % kGames.size()];
+            const std::string& game = Games()[static_cast<std::size_t>(run) % Games().size()];
             // A game's record is played by its game; the other keys under every game in turn.
-            const bool isGame = std::find(kGames.begin(), kGames.end(), key) != kGames.end();
+            const bool isGame = std::find(Games().begin(), Games().end(), key) != Games().end();
             const std::string shown = isGame ? key : game;
             std::cout.flush();
             const pid_t child = ::fork();
@@ -371,16 +461,21 @@ int Main(int argc, char** argv) {
             }
             int status = 0;
             ::waitpid(child, &status, 0);
-            ++tally.runs;
             const char* what = nullptr;
+            for (Tally* counted : {&tally, &byMutation[isText ? mutation.name : "integer key"]}) {
+                ++counted->runs;
+                if (WIFSIGNALED(status)) {
+                    ++counted->crashed;
+                } else {
+                    const int outcome = std::min(WEXITSTATUS(status), int{kThrew});
+                    ++counted->outcomes[static_cast<std::size_t>(outcome)];
+                }
+            }
             if (WIFSIGNALED(status)) {
-                ++tally.crashed;
                 what = "crash";
-            } else {
-                const int outcome = WEXITSTATUS(status);
-                ++tally.outcomes[static_cast<std::size_t>(outcome < kOutcomes ? outcome : kThrew)];
-                if (outcome >= kNotKept)
-                    what = kOutcomeNames[static_cast<std::size_t>(std::min(outcome, int{kThrew}))];
+            } else if (WEXITSTATUS(status) >= kNotKept) {
+                what = kOutcomeNames[static_cast<std::size_t>(
+                    std::min(WEXITSTATUS(status), int{kThrew}))];
             }
             if (verbose) {
                 const std::string text = StoredRecord::TextOf(planted);
@@ -398,21 +493,9 @@ int Main(int argc, char** argv) {
             }
         }
     }
-    std::printf("%-16s %6s %8s %6s %8s %12s %6s %7s\n", "key", "runs", "accepted", "kept",
-                "NOT KEPT", "NOT PLAYABLE", "THREW", "CRASHED");
-    Tally total;
-    for (const auto& [key, tally] : tallies) {
-        std::printf("%-16s %6d %8d %6d %8d %12d %6d %7d\n", key.c_str(), tally.runs,
-                    tally.outcomes[kAccepted], tally.outcomes[kKept], tally.outcomes[kNotKept],
-                    tally.outcomes[kNotPlayable], tally.outcomes[kThrew], tally.crashed);
-        total.runs += tally.runs;
-        total.crashed += tally.crashed;
-        for (std::size_t i = 0; i < total.outcomes.size(); ++i)
-            total.outcomes[i] += tally.outcomes[i];
-    }
-    std::printf("%-16s %6d %8d %6d %8d %12d %6d %7d\n", "all", total.runs,
-                total.outcomes[kAccepted], total.outcomes[kKept], total.outcomes[kNotKept],
-                total.outcomes[kNotPlayable], total.outcomes[kThrew], total.crashed);
+    PrintTally("key", tallies);
+    std::printf("\n");
+    PrintTally("mutation", byMutation);
     if (failed) std::printf("planted texts of the failed runs: %s\n", (dir / "failures").c_str());
     std::filesystem::remove_all(runDir);
     return failed ? 1 : 0;

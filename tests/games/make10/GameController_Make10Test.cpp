@@ -745,21 +745,27 @@ TEST_F(GameController_Make10Test, ResumingATurnCutShortMidChainFinishesIt) {
     }
 }
 
-TEST_F(GameController_Make10Test, StoredGiantNumbersNeitherOverflowNorMerge) {
+TEST_F(GameController_Make10Test, StoredGiantNumbersAreKeptAsideAsDamaged) {
+    // Cells hold 1 to 10: a record holding more is none the game could have left.
     std::string field = "2147483647,2147483647";
     for (int i = 2; i < 36; ++i) field += ",0";
-    FreshProgress::Store().SetString(
-        Make10Scene::kGameId,
-        std::string(R"({"score":2147483647,"field":[)") + field +
-            R"(],"isGameOver":false,"figures":[0,-1,-1],"figureRotations":[0,0,0],)"
-            R"("figureStates":[{"State":[2]},{"State":[]},{"State":[]}]})");
+    const std::string text =
+        std::string(R"({"score":2147483647,"topScore":2147483647,"field":[)") + field +
+        R"(],"isGameOver":false,"figures":[0,-1,-1],"figureRotations":[0,0,0],)"
+        R"("figureStates":[{"State":[2]},{"State":[]},{"State":[]}]})";
+    FreshProgress::Store().SetString(Make10Scene::kGameId, text);
     FreshProgress::Restart();
     StartGame();
-    EXPECT_EQ(ColumnCounters()[0], 2147483647) << "shown at the top, not wrapped round";
-    DropOn(0, {3, 3});
-    Settle();
-    EXPECT_EQ(State().Score(), 2147483647);
-    EXPECT_EQ(game->field.at(0, 1)->Number(), 2147483647);
+    EXPECT_EQ(Board(), Grid<int>(6, 6));
+    EXPECT_EQ(ColumnCounters(), std::vector<int>(6, 0));
+    EXPECT_EQ(State().Score(), 0);
+    EXPECT_EQ(State().TopScore(), 2147483647) << "the best score reads";
+    EXPECT_EQ(FreshProgress::Store().GetString(std::string(Make10Scene::kGameId) + ".damaged"),
+              text);
+    ASSERT_EQ(quiet.Errors().size(), 1u);
+    EXPECT_NE(quiet.Errors()[0].find("field[0] is 2147483647, not 0 to 10"), std::string::npos)
+        << quiet.Errors()[0];
+    quiet.Clear();
 }
 
 }  // namespace

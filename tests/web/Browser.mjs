@@ -62,8 +62,10 @@ export class Browser {
     this.profile = profile;
     this.nextId = 1;
     this.pending = new Map();
-    this.console = [];
+    this.console = [];  // { type: 'info' | 'error' | ..., text }
     this.errors = [];
+    this.failedRequests = [];
+    this.requests = new Map();  // requestId -> url
     // A browser that dies (or never starts) fails what waits on it instead of hanging.
     child.on('exit', (code, signal) => {
       for (const { reject } of this.pending.values()) reject(new Error('chromium exited (' + (signal || code) + ')'));
@@ -93,9 +95,23 @@ export class Browser {
       if (message.error) reject(new Error(message.error.message));
       else resolve(message.result);
     } else if (message.method === 'Runtime.consoleAPICalled') {
-      this.console.push(message.params.args.map((a) => a.value).join(' '));
+      this.console.push({ type: message.params.type, text: message.params.args.map((a) => a.value).join(' ') });
     } else if (message.method === 'Runtime.exceptionThrown') {
       this.errors.push(message.params.exceptionDetails.exception?.description || message.params.exceptionDetails.text);
+    } else if (message.method.startsWith('Network.')) {
+      this.noteRequest(message.method, message.params);
+    }
+  }
+
+  // Requests the page made that failed or were answered with an HTTP error. One cut short
+  // by leaving the page (a navigation) is no failure of the page.
+  noteRequest(method, params) {
+    if (method === 'Network.requestWillBeSent') {
+      this.requests.set(params.requestId, params.request.url);
+    } else if (method === 'Network.responseReceived' && params.response.status >= 400) {
+      this.failedRequests.push(params.response.url + ': HTTP ' + params.response.status);
+    } else if (method === 'Network.loadingFailed' && !params.canceled) {
+      this.failedRequests.push((this.requests.get(params.requestId) || params.requestId) + ': ' + params.errorText);
     }
   }
 
@@ -114,6 +130,7 @@ export class Browser {
     this.session = sessionId;
     await this.send('Page.enable');
     await this.send('Runtime.enable');
+    await this.send('Network.enable');
     await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: false });
   }
 

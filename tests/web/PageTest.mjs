@@ -25,14 +25,23 @@ const record = {
   nextBricks: [1, 2, 4], fieldSaves: [], isGameOver: false, themeId: '',
 };
 
+// A check may name the console errors it expects (the faults it plants, as patterns);
+// any other console error, wherever it comes, fails the last check.
 const checks = [];
-async function check(name, body) {
+const unexpectedErrors = [];
+async function check(name, body, expectedErrors = []) {
+  const from = browser.console.length;
   try {
     await body();
     checks.push('ok   ' + name);
   } catch (e) {
     checks.push('FAIL ' + name + ': ' + e.message);
     process.exitCode = 1;
+  }
+  for (const { type, text } of browser.console.slice(from)) {
+    if (type === 'error' && !expectedErrors.some((pattern) => pattern.test(text))) {
+      unexpectedErrors.push(name + ': ' + text);
+    }
   }
 }
 
@@ -121,6 +130,30 @@ try {
     assert.equal(resumed.score, 8);
     const { prefs } = await browser.drive({ cmd: 'prefs' });
     assert.equal(JSON.parse(prefs.NumberLines).score, 8);
+  });
+
+  await check('chromium reads the manifest, and every icon it and the page name is there at its size', async () => {
+    const { url, errors, data } = await browser.send('Page.getAppManifest');
+    assert.ok(url.endsWith('/test-page/manifest.json'), url);
+    assert.deepEqual(errors, []);
+    const manifest = JSON.parse(data);
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    const links = await browser.evaluate(
+      '[...document.querySelectorAll("link[rel~=icon], link[rel=apple-touch-icon]")].map((l) => [l.href, l.sizes.value])');
+    const icons = [...manifest.icons.map((icon) => [new URL(icon.src, url).href, icon.sizes]), ...links];
+    assert.ok(manifest.icons.some((icon) => icon.purpose === 'maskable'), 'a maskable icon');
+    for (const [href, sizes] of icons) {
+      const answer = await fetch(href);
+      assert.ok(answer.ok, href + ': HTTP ' + answer.status);
+      const bytes = Buffer.from(await answer.arrayBuffer());
+      if (href.endsWith('.svg')) {
+        assert.match(bytes.toString('utf8'), /<svg /, href);
+        continue;
+      }
+      // A PNG's width and height stand in its header.
+      assert.equal(bytes.readUInt32BE(16) + 'x' + bytes.readUInt32BE(20), sizes, href);
+    }
   });
 
   await check('a real mouse tap selects a brick and a second one moves it', async () => {
@@ -260,10 +293,10 @@ try {
     await browser.open(shipped);
     await browser.drive({ cmd: 'log' });
     const plain = await browser.drive({ cmd: 'state' });
-    browser.console.length = 0;
+    const from = browser.console.length;
     await browser.open(shipped + servicesParam(hostile));
     const linked = await browser.drive({ cmd: 'state' });
-    const log = [...browser.console, ...(await browser.drive({ cmd: 'log' })).log];
+    const log = [...browser.console.slice(from).map((m) => m.text), ...(await browser.drive({ cmd: 'log' })).log];
     assert.ok(plain.panels.includes('Loading'), 'the shipped launch cover: ' + JSON.stringify(plain.panels));
     assert.deepEqual(linked.panels, plain.panels);
     assert.equal(linked.timeScale, plain.timeScale);
@@ -271,8 +304,10 @@ try {
     assert.ok(!log.some((line) => line.includes('sdkKey') || line.includes('connectivity')), JSON.stringify(log));
   });
 
-  await check('the page raised no script error', async () => {
+  await check('the page raised no script error, logged no unexpected error and every request got through', async () => {
     assert.deepEqual(browser.errors, []);
+    assert.deepEqual(unexpectedErrors, []);
+    assert.deepEqual(browser.failedRequests, []);
   });
 } finally {
   await browser.close();

@@ -38,7 +38,9 @@ export async function serve(directory) {
   await waitFor(async () => {
     try { return (await fetch(url + 'index.html')).ok; } catch (e) { return false; }
   }, 'the static server');
-  return { url, close: () => server.kill() };
+  // Closed, it has stopped answering: a page loaded after that is offline.
+  const exited = new Promise((resolve) => server.once('exit', resolve));
+  return { url, close: () => { server.kill(); return exited; } };
 }
 
 export class Browser {

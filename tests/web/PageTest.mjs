@@ -3,12 +3,12 @@
 // screenshot of the canvas is 9:16 and not blank. These run on the test page (BUILD_DIR/
 // test-page/, whose address sets a quiet start); the shipped page in BUILD_DIR is checked
 // to take no settings from its address.
-//   node tests/web/PageTest.mjs BUILD_DIR [SCREENSHOT.png]
+//   node tests/web/PageTest.mjs BUILD_DIR [CANVAS.png [OFFLINE-PAGE.png]]
 import { writeFileSync } from 'node:fs';
 import assert from 'node:assert/strict';
 import { Browser, serve, waitFor } from './Browser.mjs';
 
-const [buildDir = 'build/web', screenshotFile] = process.argv.slice(2);
+const [buildDir = 'build/web', screenshotFile, pageShotFile] = process.argv.slice(2);
 
 // A board as the record stores it: column after column, 0 for an empty cell.
 function field(columns, rows, bricks) {
@@ -302,6 +302,25 @@ try {
     assert.equal(linked.timeScale, plain.timeScale);
     assert.ok(log.some((line) => line.includes('no service settings from its address')), JSON.stringify(log));
     assert.ok(!log.some((line) => line.includes('sdkKey') || line.includes('connectivity')), JSON.stringify(log));
+  });
+
+  // Last but one: it stops the server.
+  await check('installed, the page plays on offline: a reload with the server stopped shows the same board', async () => {
+    await browser.open(page);
+    await waitFor(() => browser.evaluate('!!navigator.serviceWorker.controller'), 'the service worker to serve the page');
+    assert.deepEqual((await browser.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    const [from, to] = sixteenMove((await browser.drive({ cmd: 'state' })).board);
+    await browser.drive({ cmd: 'tapCell', x: from[0], y: from[1] });
+    await browser.drive({ cmd: 'tapCell', x: to[0], y: to[1] });
+    await browser.drive({ cmd: 'settle' });
+    const played = await browser.drive({ cmd: 'state' });
+    assert.equal(played.board[8 - to[1]][to[0]], 16);
+    await server.close();
+    const failedBefore = browser.failedRequests.length;
+    await browser.open(page);
+    assert.deepEqual((await browser.drive({ cmd: 'state' })).board, played.board);
+    assert.deepEqual(browser.failedRequests.slice(failedBefore), []);
+    if (pageShotFile) writeFileSync(pageShotFile, Buffer.from((await browser.send('Page.captureScreenshot')).data, 'base64'));
   });
 
   await check('the page raised no script error, logged no unexpected error and every request got through', async () => {

@@ -26,10 +26,13 @@ const record = {
 };
 
 // A check may name the console errors it expects (the faults it plants, as patterns);
-// any other console error, wherever it comes, fails the last check.
+// any other console error, wherever it comes, fails the last check. The quiet start every
+// check uses plants one everywhere: the app-open advertisement never fills.
 const checks = [];
 const unexpectedErrors = [];
-async function check(name, body, expectedErrors = []) {
+const quietStartErrors = [/AdsManager: app-open failed to load: no fill/];
+async function check(name, body, plantedErrors = []) {
+  const expectedErrors = [...quietStartErrors, ...plantedErrors];
   const from = browser.console.length;
   try {
     await body();
@@ -116,6 +119,14 @@ try {
     const stored = JSON.parse(await browser.evaluate('localStorage.getItem("brickyard:NumberLines")'));
     assert.equal(stored.field[3 * 9 + 0], 8);
     assert.equal(stored.fieldSaves.length, 1);
+  });
+
+  await check('each log level goes to the console method of its own', async () => {
+    const lines = browser.console.filter(({ text }) => text.startsWith('UserProgress : '));
+    assert.ok(lines.length > 0, 'the progress read at start is logged');
+    assert.deepEqual([...new Set(lines.map(({ type }) => type))], ['info']);
+    assert.deepEqual(browser.console.filter(({ text }) => /^\[(info|error)\]/.test(text)), [],
+      'no line goes the way of standard error');
   });
 
   await check('an unknown command answers an error and the driver goes on', async () => {
@@ -268,16 +279,19 @@ try {
     assert.equal((await stored()).fieldSaves.length, savesBefore + 2, 'both moves have their undo points');
     await browser.open(page);
     assert.deepEqual((await browser.drive({ cmd: 'state' })).board, shown.board);
-  });
+  }, [/^Progress cannot be saved \(.*the page's storage refused it\)/]);
 
   await check('a damaged stored record is kept aside and a new game starts', async () => {
     const damaged = '{"score":3,"field":[1,2';
+    const from = browser.console.length;
     await browser.evaluate('localStorage.setItem("brickyard:NumberLines", ' + JSON.stringify(damaged) + ')');
     await browser.open(page);
     const fresh = await browser.drive({ cmd: 'state' });
     assert.equal(fresh.score, 0);
     assert.equal(await browser.evaluate('localStorage.getItem("brickyard:NumberLines.damaged")'), damaged);
-  });
+    assert.ok(browser.console.slice(from).some(({ type, text }) => type === 'error' && text.includes("kept as 'NumberLines.damaged'")),
+      'the damaged record is logged as an error');
+  }, [/^Stored record 'NumberLines' cannot be read .*; kept as 'NumberLines.damaged'/]);
 
   await check('the browser build tests no connection, whatever the settings say', async () => {
     await browser.open(testPage({ ...quiet, connectivity: { url: 'http://127.0.0.1:9/' } }));

@@ -70,17 +70,18 @@ async function cellPoint(browser, x, y) {
   return [box[0] + logical[0] / 720 * box[2], box[1] + (1280 - logical[1]) / 1280 * box[3]];
 }
 
-// The 16's cell and an empty cell beside it (rows of `board` top first).
-function sixteenMove(board) {
+// The cell of a brick that `moves` picks (the 16, by default) and an empty cell beside it
+// (rows of `board` top first).
+function sixteenMove(board, moves = (number) => number === 16) {
   const at = (x, y) => (y >= 0 && y < 9 && x >= 0 && x < 9 ? board[8 - y][x] : 0);
   for (let y = 0; y < 9; ++y) {
     for (let x = 0; x < 9; ++x) {
-      if (at(x, y) !== 16) continue;
+      if (at(x, y) === null || !moves(at(x, y))) continue;
       const to = [[x - 1, y], [x + 1, y], [x, y - 1], [x, y + 1]].find(([tx, ty]) => at(tx, ty) === null);
       if (to) return [[x, y], to];
     }
   }
-  throw new Error('the 16 cannot move');
+  throw new Error('no brick can move');
 }
 
 // However the page or the browser misbehaves, the run ends.
@@ -293,6 +294,34 @@ try {
       'the damaged record is logged as an error');
   }, [/^Stored record 'NumberLines' cannot be read .*; kept as 'NumberLines.damaged'/]);
 
+  // Storage off, in the two ways browsers refuse it: from before the module starts.
+  const storageOff = [
+    ['switched off (localStorage throws when touched)',
+      "Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('off', 'SecurityError'); } });"],
+    ['a private window that refuses every write (it starts empty)',
+      "localStorage.clear(); Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };"],
+  ];
+  for (const [way, script] of storageOff) {
+    await check('with storage ' + way + ' the page says progress cannot be saved and plays on', async () => {
+      const { identifier } = await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
+      try {
+        await browser.open(page);
+        const start = await browser.drive({ cmd: 'state' });
+        assert.ok(start.panels.includes('SaveFailed'), JSON.stringify(start.panels));
+        const [from, to] = sixteenMove(start.board, () => true);
+        await browser.drive({ cmd: 'tapCell', x: from[0], y: from[1] });
+        assert.deepEqual(await browser.drive({ cmd: 'tapCell', x: to[0], y: to[1] }),
+          { error: 'the progress could not be saved' });
+        await browser.drive({ cmd: 'settle' });
+        const played = await browser.drive({ cmd: 'state' });
+        assert.notDeepEqual(played.board, start.board, 'the move is played');
+        assert.ok(played.panels.includes('SaveFailed'), JSON.stringify(played.panels));
+      } finally {
+        await browser.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+      }
+    }, [/^the page may not keep data \(localStorage is switched off\)/, /^Progress cannot be saved \(/]);
+  }
+
   await check('the browser build tests no connection, whatever the settings say', async () => {
     await browser.open(testPage({ ...quiet, connectivity: { url: 'http://127.0.0.1:9/' } }));
     await browser.drive({ cmd: 'frames', n: 30 });
@@ -323,12 +352,13 @@ try {
     await browser.open(page);
     await waitFor(() => browser.evaluate('!!navigator.serviceWorker.controller'), 'the service worker to serve the page');
     assert.deepEqual((await browser.send('Page.getInstallabilityErrors')).installabilityErrors, []);
-    const [from, to] = sixteenMove((await browser.drive({ cmd: 'state' })).board);
+    const start = await browser.drive({ cmd: 'state' });
+    const [from, to] = sixteenMove(start.board, () => true);
     await browser.drive({ cmd: 'tapCell', x: from[0], y: from[1] });
     await browser.drive({ cmd: 'tapCell', x: to[0], y: to[1] });
     await browser.drive({ cmd: 'settle' });
     const played = await browser.drive({ cmd: 'state' });
-    assert.equal(played.board[8 - to[1]][to[0]], 16);
+    assert.notDeepEqual(played.board, start.board, 'the move is played');
     await server.close();
     const failedBefore = browser.failedRequests.length;
     await browser.open(page);

@@ -170,6 +170,26 @@ export class Browser {
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
+  // One phase ('down', 'move' or 'up') of a real mouse press with the left button, or of
+  // a finger on the screen, at a point of the page in CSS pixels.
+  async pointer(kind, phase, x, y) {
+    if (kind === 'touch') {
+      const type = { down: 'touchStart', move: 'touchMove', up: 'touchEnd' }[phase];
+      await this.send('Input.dispatchTouchEvent', { type, touchPoints: phase === 'up' ? [] : [{ x, y }] });
+      return;
+    }
+    const type = { down: 'mousePressed', move: 'mouseMoved', up: 'mouseReleased' }[phase];
+    await this.send('Input.dispatchMouseEvent',
+      { type, x, y, button: 'left', buttons: phase === 'up' ? 0 : 1, clickCount: phase === 'move' ? 0 : 1 });
+  }
+
+  // The page's size in CSS pixels and its device-pixel ratio; `mobile` as a phone shows
+  // it, with touch.
+  async viewport({ width, height, scale, mobile = false }) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: mobile, maxTouchPoints: 1 });
+  }
+
   // A real press of a key (ArrowLeft, ArrowRight, ArrowDown, ...), held down for
   // `repeats` of the system's key repeats before it is let go.
   async press(key, repeats = 0) {

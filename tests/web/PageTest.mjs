@@ -1,14 +1,21 @@
 // The browser build in headless chromium: a planted number-lines record is played through
-// the page's driver (a merge), survives a reload, a real mouse tap moves a brick, and a
-// screenshot of the canvas is 9:16 and not blank. These run on the test page (BUILD_DIR/
-// test-page/, whose address sets a quiet start); the shipped page in BUILD_DIR is checked
-// to take no settings from its address.
-//   node tests/web/PageTest.mjs BUILD_DIR [CANVAS.png [OFFLINE-PAGE.png]]
+// the page's driver (a merge), survives a reload, real mouse and finger taps move a brick,
+// a real drag places a 1010 figure (also on a phone's screen at device-pixel ratio 3), a
+// screenshot of the canvas is 9:16 and not blank, the manifest is read, storage that is
+// full or switched off is reported on screen, and the installed page reloads with the
+// server stopped. No script error, console error or failed request may come but those
+// the checks plant. These run on the test page (BUILD_DIR/test-page/, whose address sets
+// a quiet start); the shipped page in BUILD_DIR is checked to take no settings from its
+// address.
+//   [BRICKYARD_WEB_SHOTS=DIR] node tests/web/PageTest.mjs BUILD_DIR [SCREENSHOT.png]
 import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { Browser, serve, waitFor } from './Browser.mjs';
 
-const [buildDir = 'build/web', screenshotFile, pageShotFile] = process.argv.slice(2);
+const [buildDir = 'build/web', screenshotFile] = process.argv.slice(2);
+// Where to keep pictures of the page (phone.png, offline.png) to look at, if anywhere.
+const shotsDir = process.env.BRICKYARD_WEB_SHOTS;
 
 // A board as the record stores it: column after column, 0 for an empty cell.
 function field(columns, rows, bricks) {
@@ -57,17 +64,29 @@ function findNode(nodes, path) {
   return null;
 }
 
-// The page point (CSS pixels) over the centre of a number-lines cell: the field's cells
-// tile its rectangle.
+// The canvas's box on the page, in CSS pixels: [left, top, width, height].
+async function canvasBox(browser) {
+  return browser.evaluate(
+    '(() => { const r = document.getElementById("game").getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()');
+}
+
+// A point of the 720 x 1280 logical screen (origin lower-left) as a page point.
+function pagePoint(box, [x, y]) {
+  return [box[0] + x / 720 * box[2], box[1] + (1280 - y) / 1280 * box[3]];
+}
+
+// The centre of a scene rectangle [left, bottom, width, height], and of cell (x, y) of a
+// board whose `columns` cells tile one.
+const centre = ([left, bottom, width, height]) => [left + width / 2, bottom + height / 2];
+const cellCentre = ([left, bottom, width, height], columns, rows, x, y) =>
+  [left + (x + 0.5) * width / columns, bottom + (y + 0.5) * height / rows];
+
+// The page point over the centre of a number-lines cell.
 async function cellPoint(browser, x, y) {
   const { scene } = await browser.drive({ cmd: 'scene' });
   const board = findNode(scene, 'Canvas/Game/NumberLines/Board/Field');
   assert.ok(board, 'the board is in the scene');
-  const [left, bottom, width, height] = board.rect;
-  const logical = [left + (x + 0.5) * width / 9, bottom + (y + 0.5) * height / 9];
-  const box = await browser.evaluate(
-    '(() => { const r = document.getElementById("game").getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()');
-  return [box[0] + logical[0] / 720 * box[2], box[1] + (1280 - logical[1]) / 1280 * box[3]];
+  return pagePoint(await canvasBox(browser), cellCentre(board.rect, 9, 9, x, y));
 }
 
 // The cell of a brick that `moves` picks (the 16, by default) and an empty cell beside it
@@ -82,6 +101,53 @@ function sixteenMove(board, moves = (number) => number === 16) {
     }
   }
   throw new Error('no brick can move');
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The scene rectangles of a 1010 figure's bricks, its first brick first.
+async function figureBricks(browser, path) {
+  const figure = findNode((await browser.drive({ cmd: 'scene' })).scene, path);
+  assert.ok(figure, 'no figure at ' + path);
+  return (figure.children || []).filter((child) => child.active).map((child) => child.rect);
+}
+
+// A cell (x, y) of the 10 x 10 board where the first brick of the figure with these
+// bricks puts every brick on an empty cell (rows of `board` top first).
+function figureFits(board, bricks) {
+  const [first] = bricks;
+  const offsets = bricks.map(([x, y]) => [Math.round((x - first[0]) / first[2]), Math.round((y - first[1]) / first[3])]);
+  const free = (x, y) => x >= 0 && x < 10 && y >= 0 && y < 10 && board[9 - y][x] === null;
+  for (const [x, y] of [[4, 4], [5, 5], [3, 6], [6, 3], [2, 2], [7, 7]]) {
+    const cells = offsets.map(([dx, dy]) => [x + dx, y + dy]);
+    if (cells.every(([cx, cy]) => free(cx, cy))) return cells;
+  }
+  throw new Error('the figure fits none of the cells tried');
+}
+
+// Drags a 1010 figure with a real mouse or finger so that its first brick ends over the
+// centre of `cell`: the carried figure grows and floats above the finger, so once it has,
+// the finger moves by what still separates the brick from the cell, as a player aims.
+async function dragFigure(browser, kind, path, cell) {
+  const box = await canvasBox(browser);
+  const field = findNode((await browser.drive({ cmd: 'scene' })).scene, 'Canvas/Game/Block1010/Board/Field');
+  const target = cellCentre(field.rect, 10, 10, cell[0], cell[1]);
+  const start = centre((await figureBricks(browser, path))[0]);
+  let finger = start;
+  await browser.pointer(kind, 'down', ...pagePoint(box, finger));
+  for (let step = 1; step <= 10; ++step) {
+    finger = [start[0] + (target[0] - start[0]) * step / 10, start[1] + (target[1] - start[1]) * step / 10];
+    await browser.pointer(kind, 'move', ...pagePoint(box, finger));
+    await pause(20);
+  }
+  for (let aim = 0; aim < 3; ++aim) {
+    await pause(150);
+    const brick = centre((await figureBricks(browser, path))[0]);
+    finger = [finger[0] + target[0] - brick[0], finger[1] + target[1] - brick[1]];
+    await browser.pointer(kind, 'move', ...pagePoint(box, finger));
+  }
+  await pause(50);
+  await browser.pointer(kind, 'up', ...pagePoint(box, finger));
 }
 
 // However the page or the browser misbehaves, the run ends.
@@ -241,6 +307,55 @@ try {
       'the held arrow to take the brick to the right edge', 5000);
   });
 
+  // A real drag of a 1010 figure, with the mouse at the window's size and with a finger on
+  // a phone (device-pixel ratio 3), where a tap also plays a number-lines move.
+  const desktop = { width: 450, height: 700, scale: 2 };
+  const phone = { width: 390, height: 844, scale: 3, mobile: true };
+  for (const [kind, screen] of [['mouse', desktop], ['touch', phone]]) {
+    await check('a real ' + kind + ' drag puts a 1010 figure on the board (' + screen.width + ' x ' + screen.height +
+        ' at ' + screen.scale + ')', async () => {
+      await browser.viewport(screen);
+      try {
+        await browser.evaluate('localStorage.removeItem("brickyard:Block1010")');
+        await browser.open(page.replace('game=NumberLines', 'game=Block1010'));
+        const before = await browser.drive({ cmd: 'state' });
+        assert.equal(before.game, 'Block1010');
+        const path = before.figures[0].path;
+        const cells = figureFits(before.board, await figureBricks(browser, path));
+        await dragFigure(browser, kind, path, cells[0]);
+        await waitFor(async () => (await browser.drive({ cmd: 'state' })).figures[0] === null,
+          'the figure to leave its slot', 5000);
+        await browser.drive({ cmd: 'settle' });
+        const after = await browser.drive({ cmd: 'state' });
+        for (const [x, y] of cells) assert.notEqual(after.board[9 - y][x], null, 'cell ' + x + ', ' + y + ' is filled');
+        assert.ok(after.score > before.score, 'the placed figure scores');
+      } finally {
+        await browser.viewport(desktop);
+      }
+    });
+  }
+
+  await check('on a phone the canvas is drawn at the device-pixel ratio and a finger tap plays', async () => {
+    await browser.viewport(phone);
+    try {
+      await browser.open(page);
+      const box = await canvasBox(browser);
+      const pixels = await browser.evaluate('[document.getElementById("game").width, document.getElementById("game").height]');
+      assert.ok(Math.abs(box[2] - phone.width) < 1, 'the canvas spans the phone: ' + box);
+      assert.deepEqual(pixels, [Math.round(box[2] * 3), Math.round(box[3] * 3)]);
+      const start = await browser.drive({ cmd: 'state' });
+      const [from, to] = sixteenMove(start.board, () => true);
+      await browser.touch(...await cellPoint(browser, from[0], from[1]));
+      await browser.touch(...await cellPoint(browser, to[0], to[1]));
+      await waitFor(async () => JSON.stringify((await browser.drive({ cmd: 'state' })).board) !== JSON.stringify(start.board),
+        'the tapped brick to move', 5000);
+      await browser.drive({ cmd: 'settle' });
+      if (shotsDir) writeFileSync(join(shotsDir, 'phone.png'), Buffer.from((await browser.send('Page.captureScreenshot')).data, 'base64'));
+    } finally {
+      await browser.viewport(desktop);
+    }
+  });
+
   await check('every line given to drive gets one answer, a blank one an error', async () => {
     for (const blank of ['', '   ', '\r']) {
       const answer = JSON.parse(await browser.evaluate(`window.brickyard.drive(${JSON.stringify(blank)})`));
@@ -298,7 +413,7 @@ try {
   const storageOff = [
     ['switched off (localStorage throws when touched)',
       "Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('off', 'SecurityError'); } });"],
-    ['a private window that refuses every write (it starts empty)',
+    ['refused by a private window (it starts empty and every write throws)',
       "localStorage.clear(); Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };"],
   ];
   for (const [way, script] of storageOff) {
@@ -364,7 +479,7 @@ try {
     await browser.open(page);
     assert.deepEqual((await browser.drive({ cmd: 'state' })).board, played.board);
     assert.deepEqual(browser.failedRequests.slice(failedBefore), []);
-    if (pageShotFile) writeFileSync(pageShotFile, Buffer.from((await browser.send('Page.captureScreenshot')).data, 'base64'));
+    if (shotsDir) writeFileSync(join(shotsDir, 'offline.png'), Buffer.from((await browser.send('Page.captureScreenshot')).data, 'base64'));
   });
 
   await check('the page raised no script error, logged no unexpected error and every request got through', async () => {

@@ -35,12 +35,18 @@ export async function serve(directory) {
     '--directory', directory], { stdio: 'ignore' });
   process.on('exit', () => server.kill());
   const url = 'http://127.0.0.1:' + port + '/';
-  await waitFor(async () => {
-    try { return (await fetch(url + 'index.html')).ok; } catch (e) { return false; }
-  }, 'the static server');
   // Closed, it has stopped answering: a page loaded after that is offline.
   const exited = new Promise((resolve) => server.once('exit', resolve));
-  return { url, close: () => { server.kill(); return exited; } };
+  const close = () => { server.kill(); return exited; };
+  try {
+    await waitFor(async () => {
+      try { return (await fetch(url)).ok; } catch (e) { return false; }
+    }, 'the static server');
+  } catch (e) {
+    await close();  // a server left running would keep the test from ending
+    throw e;
+  }
+  return { url, close };
 }
 
 export class Browser {

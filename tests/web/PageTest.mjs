@@ -8,12 +8,16 @@
 // a quiet start); the shipped page in BUILD_DIR is checked to take no settings from its
 // address.
 //   [BRICKYARD_WEB_SHOTS=DIR] node tests/web/PageTest.mjs BUILD_DIR [SCREENSHOT.png]
-import { writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { Browser, serve, waitFor } from './Browser.mjs';
 
 const [buildDir = 'build/web', screenshotFile] = process.argv.slice(2);
+const source = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 // Where to keep pictures of the page (phone.png, offline.png) to look at, if anywhere.
 const shotsDir = process.env.BRICKYARD_WEB_SHOTS;
 
@@ -460,6 +464,39 @@ try {
     assert.equal(linked.timeScale, plain.timeScale);
     assert.ok(log.some((line) => line.includes('no service settings from its address')), JSON.stringify(log));
     assert.ok(!log.some((line) => line.includes('sdkKey') || line.includes('connectivity')), JSON.stringify(log));
+  });
+
+  await check('a new build replaces the installed one and its cache', async () => {
+    // A copy of the test page, served apart, becomes the next build: a changed file and
+    // the worker the build would write for it.
+    const copy = mkdtempSync(join(tmpdir(), 'brickyard-web-'));
+    const pageDir = join(copy, 'test-page');
+    cpSync(join(buildDir, 'test-page'), pageDir, { recursive: true });
+    // The server answers by the second: the worker written next must not look unchanged.
+    const hourAgo = new Date(Date.now() - 3600e3);
+    for (const file of readdirSync(pageDir)) utimesSync(join(pageDir, file), hourAgo, hourAgo);
+    const other = await serve(copy);
+    try {
+      const address = testPage(quiet).replace(server.url, other.url);
+      const cacheNames = () => browser.evaluate('caches.keys()');
+      await browser.open(address);
+      await waitFor(() => browser.evaluate('!!navigator.serviceWorker.controller'), 'the service worker to serve the page');
+      const [installed] = await cacheNames();
+      appendFileSync(join(pageDir, 'page.js'), '\nwindow.brickyardNextBuild = true;\n');
+      const files = readFileSync(join(pageDir, 'sw.js'), 'utf8').match(/^const files = \[(.*)\];$/m)[1];
+      const written = spawnSync('cmake', ['-DDIR=' + pageDir, '-DFILES=' + JSON.parse('[' + files + ']').join(','),
+        '-DTEMPLATE=' + join(source, 'frontend/web/page/sw.js.in'), '-P', join(source, 'app/web/ServiceWorker.cmake')]);
+      assert.equal(written.status, 0, String(written.stderr));
+      // As the browser does on a navigation, now rather than when it gets round to it.
+      await browser.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update())');
+      await waitFor(async () => { const names = await cacheNames(); return names.length === 1 && names[0] !== installed; },
+        'the new build\'s cache to be the only one', 10000);
+      await browser.open(address);
+      assert.equal(await browser.evaluate('window.brickyardNextBuild === true'), true, 'the new build is served');
+    } finally {
+      await other.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
   });
 
   // Last but one: it stops the server.

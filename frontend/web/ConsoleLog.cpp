@@ -16,8 +16,12 @@ const char* ConsoleLog::Method(LogLevel level) {
     switch (level) {
         case LogLevel::Error:
             return "error";
+        case LogLevel::Warning:
+            return "warn";
         case LogLevel::Info:
             return "info";
+        case LogLevel::Debug:
+            return "debug";
     }
     return "warn";
 }

@@ -144,10 +144,13 @@ async function dragFigure(browser, kind, path, cell) {
     await browser.pointer(kind, 'move', ...pagePoint(box, finger));
     await pause(20);
   }
-  for (let aim = 0; aim < 3; ++aim) {
-    await pause(150);
+  // Until the brick stays on the cell's centre (however slowly a busy machine animates).
+  for (let aim = 0, still = 0; aim < 40 && still < 2; ++aim) {
+    await pause(100);
     const brick = centre((await figureBricks(browser, path))[0]);
-    finger = [finger[0] + target[0] - brick[0], finger[1] + target[1] - brick[1]];
+    const off = [target[0] - brick[0], target[1] - brick[1]];
+    still = Math.hypot(off[0], off[1]) < 2 ? still + 1 : 0;
+    finger = [finger[0] + off[0], finger[1] + off[1]];
     await browser.pointer(kind, 'move', ...pagePoint(box, finger));
   }
   await pause(50);

@@ -12,6 +12,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
 #include "frontend/web/CanvasRenderer.h"
+#include "frontend/web/ConsoleLog.h"
 #include "frontend/web/WebAudio.h"
 #include "platform/AudioBackend.h"
 #include "platform/Log.h"
@@ -76,6 +77,7 @@ extern "C" {
 // its own.
 EMSCRIPTEN_KEEPALIVE int brickyard_start(const char* game, double seed, int hasSeed,
                                          const char* services) {
+    ConsoleLog::Install();
     try {
         GameApp::Options options;
         // The page's own memory file system: what the app keeps as files (the analytics

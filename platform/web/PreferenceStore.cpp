@@ -1,9 +1,10 @@
 // The preference store of the web build: the same keys and the same text values, kept in
 // the page's localStorage ("brickyard:KEY" for text, "brickyard#int:KEY" for integers).
 // localStorage writes synchronously, so a write that returned is kept across a reload.
-// ":memory:", or a page whose storage is switched off, gives a store that lives as long
-// as the page. A text written in parts is stored whole (localStorage rewrites a value
-// whole anyway), so every key reads back as a whole text with no parts.
+// ":memory:" gives a store that lives as long as the page; a page whose storage is
+// switched off keeps nothing and refuses every write, as a locked store does. A text
+// written in parts is stored whole (localStorage rewrites a value whole anyway), so every
+// key reads back as a whole text with no parts.
 #include "platform/PreferenceStore.h"
 
 #include <emscripten.h>
@@ -43,6 +44,8 @@ EM_JS(int, brickyard_prefs_open, (int privateStore), {
             };
         } catch (e) {
             opened = 0;
+            const refuse = () => { throw new Error('the page may not keep data'); };
+            store = { getItem: () => null, setItem: refuse, removeItem: refuse, keys: () => [] };
         }
     }
     Module.brickyardPrefs = store || area();
@@ -189,8 +192,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file)
     : file_(file), statements_(std::make_unique<Statements>()) {
     if (!brickyard_prefs_open(file_ == ":memory:" ? 1 : 0)) {
         Log::Error(
-            "the page may not keep data (localStorage is switched off): progress lasts until the "
-            "page closes");
+            "the page may not keep data (localStorage is switched off): progress cannot be saved");
     }
 }
 

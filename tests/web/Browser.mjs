@@ -35,10 +35,18 @@ export async function serve(directory) {
     '--directory', directory], { stdio: 'ignore' });
   process.on('exit', () => server.kill());
   const url = 'http://127.0.0.1:' + port + '/';
-  await waitFor(async () => {
-    try { return (await fetch(url + 'index.html')).ok; } catch (e) { return false; }
-  }, 'the static server');
-  return { url, close: () => server.kill() };
+  // Closed, it has stopped answering: a page loaded after that is offline.
+  const exited = new Promise((resolve) => server.once('exit', resolve));
+  const close = () => { server.kill(); return exited; };
+  try {
+    await waitFor(async () => {
+      try { return (await fetch(url)).ok; } catch (e) { return false; }
+    }, 'the static server');
+  } catch (e) {
+    await close();  // a server left running would keep the test from ending
+    throw e;
+  }
+  return { url, close };
 }
 
 export class Browser {
@@ -62,8 +70,10 @@ export class Browser {
     this.profile = profile;
     this.nextId = 1;
     this.pending = new Map();
-    this.console = [];
+    this.console = [];  // { type: 'info' | 'error' | ..., text }
     this.errors = [];
+    this.failedRequests = [];
+    this.requests = new Map();  // requestId -> url
     // A browser that dies (or never starts) fails what waits on it instead of hanging.
     child.on('exit', (code, signal) => {
       for (const { reject } of this.pending.values()) reject(new Error('chromium exited (' + (signal || code) + ')'));
@@ -93,9 +103,23 @@ export class Browser {
       if (message.error) reject(new Error(message.error.message));
       else resolve(message.result);
     } else if (message.method === 'Runtime.consoleAPICalled') {
-      this.console.push(message.params.args.map((a) => a.value).join(' '));
+      this.console.push({ type: message.params.type, text: message.params.args.map((a) => a.value).join(' ') });
     } else if (message.method === 'Runtime.exceptionThrown') {
       this.errors.push(message.params.exceptionDetails.exception?.description || message.params.exceptionDetails.text);
+    } else if (message.method.startsWith('Network.')) {
+      this.noteRequest(message.method, message.params);
+    }
+  }
+
+  // Requests the page made that failed or were answered with an HTTP error. One cut short
+  // by leaving the page (a navigation) is no failure of the page.
+  noteRequest(method, params) {
+    if (method === 'Network.requestWillBeSent') {
+      this.requests.set(params.requestId, params.request.url);
+    } else if (method === 'Network.responseReceived' && params.response.status >= 400) {
+      this.failedRequests.push(params.response.url + ': HTTP ' + params.response.status);
+    } else if (method === 'Network.loadingFailed' && !params.canceled) {
+      this.failedRequests.push((this.requests.get(params.requestId) || params.requestId) + ': ' + params.errorText);
     }
   }
 
@@ -114,6 +138,7 @@ export class Browser {
     this.session = sessionId;
     await this.send('Page.enable');
     await this.send('Runtime.enable');
+    await this.send('Network.enable');
     await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: false });
   }
 
@@ -149,6 +174,26 @@ export class Browser {
     await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
     await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // One phase ('down', 'move' or 'up') of a real mouse press with the left button, or of
+  // a finger on the screen, at a point of the page in CSS pixels.
+  async pointer(kind, phase, x, y) {
+    if (kind === 'touch') {
+      const type = { down: 'touchStart', move: 'touchMove', up: 'touchEnd' }[phase];
+      await this.send('Input.dispatchTouchEvent', { type, touchPoints: phase === 'up' ? [] : [{ x, y }] });
+      return;
+    }
+    const type = { down: 'mousePressed', move: 'mouseMoved', up: 'mouseReleased' }[phase];
+    await this.send('Input.dispatchMouseEvent',
+      { type, x, y, button: 'left', buttons: phase === 'up' ? 0 : 1, clickCount: phase === 'move' ? 0 : 1 });
+  }
+
+  // The page's size in CSS pixels and its device-pixel ratio; `mobile` as a phone shows
+  // it, with touch.
+  async viewport({ width, height, scale, mobile = false }) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: mobile, maxTouchPoints: 1 });
   }
 
   // A real press of a key (ArrowLeft, ArrowRight, ArrowDown, ...), held down for

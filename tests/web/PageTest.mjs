@@ -1,14 +1,25 @@
 // The browser build in headless chromium: a planted number-lines record is played through
-// the page's driver (a merge), survives a reload, a real mouse tap moves a brick, and a
-// screenshot of the canvas is 9:16 and not blank. These run on the test page (BUILD_DIR/
-// test-page/, whose address sets a quiet start); the shipped page in BUILD_DIR is checked
-// to take no settings from its address.
-//   node tests/web/PageTest.mjs BUILD_DIR [SCREENSHOT.png]
-import { writeFileSync } from 'node:fs';
+// the page's driver (a merge), survives a reload, real mouse and finger taps move a brick,
+// a real drag places a 1010 figure (also on a phone's screen at device-pixel ratio 3), a
+// screenshot of the canvas is 9:16 and not blank, the manifest is read, storage that is
+// full or switched off is reported on screen, and the installed page reloads with the
+// server stopped. No script error, console error or failed request may come but those
+// the checks plant. These run on the test page (BUILD_DIR/test-page/, whose address sets
+// a quiet start); the shipped page in BUILD_DIR is checked to take no settings from its
+// address.
+//   [BRICKYARD_WEB_SHOTS=DIR] node tests/web/PageTest.mjs BUILD_DIR [SCREENSHOT.png]
+import { spawnSync } from 'node:child_process';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { Browser, serve, waitFor } from './Browser.mjs';
 
 const [buildDir = 'build/web', screenshotFile] = process.argv.slice(2);
+const source = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+// Where to keep pictures of the page (phone.png, offline.png) to look at, if anywhere.
+const shotsDir = process.env.BRICKYARD_WEB_SHOTS;
 
 // A board as the record stores it: column after column, 0 for an empty cell.
 function field(columns, rows, bricks) {
@@ -25,14 +36,26 @@ const record = {
   nextBricks: [1, 2, 4], fieldSaves: [], isGameOver: false, themeId: '',
 };
 
+// A check may name the console errors it expects (the faults it plants, as patterns);
+// any other console error, wherever it comes, fails the last check. The quiet start every
+// check uses plants one everywhere: the app-open advertisement never fills.
 const checks = [];
-async function check(name, body) {
+const unexpectedErrors = [];
+const quietStartErrors = [/AdsManager: app-open failed to load: no fill/];
+async function check(name, body, plantedErrors = []) {
+  const expectedErrors = [...quietStartErrors, ...plantedErrors];
+  const from = browser.console.length;
   try {
     await body();
     checks.push('ok   ' + name);
   } catch (e) {
     checks.push('FAIL ' + name + ': ' + e.message);
     process.exitCode = 1;
+  }
+  for (const { type, text } of browser.console.slice(from)) {
+    if (type === 'error' && !expectedErrors.some((pattern) => pattern.test(text))) {
+      unexpectedErrors.push(name + ': ' + text);
+    }
   }
 }
 
@@ -45,30 +68,93 @@ function findNode(nodes, path) {
   return null;
 }
 
-// The page point (CSS pixels) over the centre of a number-lines cell: the field's cells
-// tile its rectangle.
+// The canvas's box on the page, in CSS pixels: [left, top, width, height].
+async function canvasBox(browser) {
+  return browser.evaluate(
+    '(() => { const r = document.getElementById("game").getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()');
+}
+
+// A point of the 720 x 1280 logical screen (origin lower-left) as a page point.
+function pagePoint(box, [x, y]) {
+  return [box[0] + x / 720 * box[2], box[1] + (1280 - y) / 1280 * box[3]];
+}
+
+// The centre of a scene rectangle [left, bottom, width, height], and of cell (x, y) of a
+// board whose `columns` cells tile one.
+const centre = ([left, bottom, width, height]) => [left + width / 2, bottom + height / 2];
+const cellCentre = ([left, bottom, width, height], columns, rows, x, y) =>
+  [left + (x + 0.5) * width / columns, bottom + (y + 0.5) * height / rows];
+
+// The page point over the centre of a number-lines cell.
 async function cellPoint(browser, x, y) {
   const { scene } = await browser.drive({ cmd: 'scene' });
   const board = findNode(scene, 'Canvas/Game/NumberLines/Board/Field');
   assert.ok(board, 'the board is in the scene');
-  const [left, bottom, width, height] = board.rect;
-  const logical = [left + (x + 0.5) * width / 9, bottom + (y + 0.5) * height / 9];
-  const box = await browser.evaluate(
-    '(() => { const r = document.getElementById("game").getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()');
-  return [box[0] + logical[0] / 720 * box[2], box[1] + (1280 - logical[1]) / 1280 * box[3]];
+  return pagePoint(await canvasBox(browser), cellCentre(board.rect, 9, 9, x, y));
 }
 
-// The 16's cell and an empty cell beside it (rows of `board` top first).
-function sixteenMove(board) {
+// The cell of a brick that `moves` picks (the 16, by default) and an empty cell beside it
+// (rows of `board` top first).
+function sixteenMove(board, moves = (number) => number === 16) {
   const at = (x, y) => (y >= 0 && y < 9 && x >= 0 && x < 9 ? board[8 - y][x] : 0);
   for (let y = 0; y < 9; ++y) {
     for (let x = 0; x < 9; ++x) {
-      if (at(x, y) !== 16) continue;
+      if (at(x, y) === null || !moves(at(x, y))) continue;
       const to = [[x - 1, y], [x + 1, y], [x, y - 1], [x, y + 1]].find(([tx, ty]) => at(tx, ty) === null);
       if (to) return [[x, y], to];
     }
   }
-  throw new Error('the 16 cannot move');
+  throw new Error('no brick can move');
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The scene rectangles of a 1010 figure's bricks, its first brick first.
+async function figureBricks(browser, path) {
+  const figure = findNode((await browser.drive({ cmd: 'scene' })).scene, path);
+  assert.ok(figure, 'no figure at ' + path);
+  return (figure.children || []).filter((child) => child.active).map((child) => child.rect);
+}
+
+// A cell (x, y) of the 10 x 10 board where the first brick of the figure with these
+// bricks puts every brick on an empty cell (rows of `board` top first).
+function figureFits(board, bricks) {
+  const [first] = bricks;
+  const offsets = bricks.map(([x, y]) => [Math.round((x - first[0]) / first[2]), Math.round((y - first[1]) / first[3])]);
+  const free = (x, y) => x >= 0 && x < 10 && y >= 0 && y < 10 && board[9 - y][x] === null;
+  for (const [x, y] of [[4, 4], [5, 5], [3, 6], [6, 3], [2, 2], [7, 7]]) {
+    const cells = offsets.map(([dx, dy]) => [x + dx, y + dy]);
+    if (cells.every(([cx, cy]) => free(cx, cy))) return cells;
+  }
+  throw new Error('the figure fits none of the cells tried');
+}
+
+// Drags a 1010 figure with a real mouse or finger so that its first brick ends over the
+// centre of `cell`: the carried figure grows and floats above the finger, so once it has,
+// the finger moves by what still separates the brick from the cell, as a player aims.
+async function dragFigure(browser, kind, path, cell) {
+  const box = await canvasBox(browser);
+  const field = findNode((await browser.drive({ cmd: 'scene' })).scene, 'Canvas/Game/Block1010/Board/Field');
+  const target = cellCentre(field.rect, 10, 10, cell[0], cell[1]);
+  const start = centre((await figureBricks(browser, path))[0]);
+  let finger = start;
+  await browser.pointer(kind, 'down', ...pagePoint(box, finger));
+  for (let step = 1; step <= 10; ++step) {
+    finger = [start[0] + (target[0] - start[0]) * step / 10, start[1] + (target[1] - start[1]) * step / 10];
+    await browser.pointer(kind, 'move', ...pagePoint(box, finger));
+    await pause(20);
+  }
+  // Until the brick stays on the cell's centre (however slowly a busy machine animates).
+  for (let aim = 0, still = 0; aim < 40 && still < 2; ++aim) {
+    await pause(100);
+    const brick = centre((await figureBricks(browser, path))[0]);
+    const off = [target[0] - brick[0], target[1] - brick[1]];
+    still = Math.hypot(off[0], off[1]) < 2 ? still + 1 : 0;
+    finger = [finger[0] + off[0], finger[1] + off[1]];
+    await browser.pointer(kind, 'move', ...pagePoint(box, finger));
+  }
+  await pause(50);
+  await browser.pointer(kind, 'up', ...pagePoint(box, finger));
 }
 
 // However the page or the browser misbehaves, the run ends.
@@ -109,6 +195,14 @@ try {
     assert.equal(stored.fieldSaves.length, 1);
   });
 
+  await check('each log level goes to the console method of its own', async () => {
+    const lines = browser.console.filter(({ text }) => text.startsWith('UserProgress : '));
+    assert.ok(lines.length > 0, 'the progress read at start is logged');
+    assert.deepEqual([...new Set(lines.map(({ type }) => type))], ['info']);
+    assert.deepEqual(browser.console.filter(({ text }) => /^\[(info|error)\]/.test(text)), [],
+      'no line goes the way of standard error');
+  });
+
   await check('an unknown command answers an error and the driver goes on', async () => {
     assert.match((await browser.drive({ cmd: 'fly' })).error, /unknown command/);
     assert.equal((await browser.drive({ cmd: 'state' })).score, 8);
@@ -121,6 +215,30 @@ try {
     assert.equal(resumed.score, 8);
     const { prefs } = await browser.drive({ cmd: 'prefs' });
     assert.equal(JSON.parse(prefs.NumberLines).score, 8);
+  });
+
+  await check('chromium reads the manifest, and every icon it and the page name is there at its size', async () => {
+    const { url, errors, data } = await browser.send('Page.getAppManifest');
+    assert.ok(url.endsWith('/test-page/manifest.json'), url);
+    assert.deepEqual(errors, []);
+    const manifest = JSON.parse(data);
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    const links = await browser.evaluate(
+      '[...document.querySelectorAll("link[rel~=icon], link[rel=apple-touch-icon]")].map((l) => [l.href, l.sizes.value])');
+    const icons = [...manifest.icons.map((icon) => [new URL(icon.src, url).href, icon.sizes]), ...links];
+    assert.ok(manifest.icons.some((icon) => icon.purpose === 'maskable'), 'a maskable icon');
+    for (const [href, sizes] of icons) {
+      const answer = await fetch(href);
+      assert.ok(answer.ok, href + ': HTTP ' + answer.status);
+      const bytes = Buffer.from(await answer.arrayBuffer());
+      if (href.endsWith('.svg')) {
+        assert.match(bytes.toString('utf8'), /<svg /, href);
+        continue;
+      }
+      // A PNG's width and height stand in its header.
+      assert.equal(bytes.readUInt32BE(16) + 'x' + bytes.readUInt32BE(20), sizes, href);
+    }
   });
 
   await check('a real mouse tap selects a brick and a second one moves it', async () => {
@@ -196,6 +314,55 @@ try {
       'the held arrow to take the brick to the right edge', 5000);
   });
 
+  // A real drag of a 1010 figure, with the mouse at the window's size and with a finger on
+  // a phone (device-pixel ratio 3), where a tap also plays a number-lines move.
+  const desktop = { width: 450, height: 700, scale: 2 };
+  const phone = { width: 390, height: 844, scale: 3, mobile: true };
+  for (const [kind, screen] of [['mouse', desktop], ['touch', phone]]) {
+    await check('a real ' + kind + ' drag puts a 1010 figure on the board (' + screen.width + ' x ' + screen.height +
+        ' at ' + screen.scale + ')', async () => {
+      await browser.viewport(screen);
+      try {
+        await browser.evaluate('localStorage.removeItem("brickyard:Block1010")');
+        await browser.open(page.replace('game=NumberLines', 'game=Block1010'));
+        const before = await browser.drive({ cmd: 'state' });
+        assert.equal(before.game, 'Block1010');
+        const path = before.figures[0].path;
+        const cells = figureFits(before.board, await figureBricks(browser, path));
+        await dragFigure(browser, kind, path, cells[0]);
+        await waitFor(async () => (await browser.drive({ cmd: 'state' })).figures[0] === null,
+          'the figure to leave its slot', 5000);
+        await browser.drive({ cmd: 'settle' });
+        const after = await browser.drive({ cmd: 'state' });
+        for (const [x, y] of cells) assert.notEqual(after.board[9 - y][x], null, 'cell ' + x + ', ' + y + ' is filled');
+        assert.ok(after.score > before.score, 'the placed figure scores');
+      } finally {
+        await browser.viewport(desktop);
+      }
+    });
+  }
+
+  await check('on a phone the canvas is drawn at the device-pixel ratio and a finger tap plays', async () => {
+    await browser.viewport(phone);
+    try {
+      await browser.open(page);
+      const box = await canvasBox(browser);
+      const pixels = await browser.evaluate('[document.getElementById("game").width, document.getElementById("game").height]');
+      assert.ok(Math.abs(box[2] - phone.width) < 1, 'the canvas spans the phone: ' + box);
+      assert.deepEqual(pixels, [Math.round(box[2] * 3), Math.round(box[3] * 3)]);
+      const start = await browser.drive({ cmd: 'state' });
+      const [from, to] = sixteenMove(start.board, () => true);
+      await browser.touch(...await cellPoint(browser, from[0], from[1]));
+      await browser.touch(...await cellPoint(browser, to[0], to[1]));
+      await waitFor(async () => JSON.stringify((await browser.drive({ cmd: 'state' })).board) !== JSON.stringify(start.board),
+        'the tapped brick to move', 5000);
+      await browser.drive({ cmd: 'settle' });
+      if (shotsDir) writeFileSync(join(shotsDir, 'phone.png'), Buffer.from((await browser.send('Page.captureScreenshot')).data, 'base64'));
+    } finally {
+      await browser.viewport(desktop);
+    }
+  });
+
   await check('every line given to drive gets one answer, a blank one an error', async () => {
     for (const blank of ['', '   ', '\r']) {
       const answer = JSON.parse(await browser.evaluate(`window.brickyard.drive(${JSON.stringify(blank)})`));
@@ -235,16 +402,47 @@ try {
     assert.equal((await stored()).fieldSaves.length, savesBefore + 2, 'both moves have their undo points');
     await browser.open(page);
     assert.deepEqual((await browser.drive({ cmd: 'state' })).board, shown.board);
-  });
+  }, [/^Progress cannot be saved \(.*the page's storage refused it\)/]);
 
   await check('a damaged stored record is kept aside and a new game starts', async () => {
     const damaged = '{"score":3,"field":[1,2';
+    const from = browser.console.length;
     await browser.evaluate('localStorage.setItem("brickyard:NumberLines", ' + JSON.stringify(damaged) + ')');
     await browser.open(page);
     const fresh = await browser.drive({ cmd: 'state' });
     assert.equal(fresh.score, 0);
     assert.equal(await browser.evaluate('localStorage.getItem("brickyard:NumberLines.damaged")'), damaged);
-  });
+    assert.ok(browser.console.slice(from).some(({ type, text }) => type === 'error' && text.includes("kept as 'NumberLines.damaged'")),
+      'the damaged record is logged as an error');
+  }, [/^Stored record 'NumberLines' cannot be read .*; kept as 'NumberLines.damaged'/]);
+
+  // Storage off, in the two ways browsers refuse it: from before the module starts.
+  const storageOff = [
+    ['switched off (localStorage throws when touched)',
+      "Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('off', 'SecurityError'); } });"],
+    ['refused by a private window (it starts empty and every write throws)',
+      "localStorage.clear(); Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };"],
+  ];
+  for (const [way, script] of storageOff) {
+    await check('with storage ' + way + ' the page says progress cannot be saved and plays on', async () => {
+      const { identifier } = await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
+      try {
+        await browser.open(page);
+        const start = await browser.drive({ cmd: 'state' });
+        assert.ok(start.panels.includes('SaveFailed'), JSON.stringify(start.panels));
+        const [from, to] = sixteenMove(start.board, () => true);
+        await browser.drive({ cmd: 'tapCell', x: from[0], y: from[1] });
+        assert.deepEqual(await browser.drive({ cmd: 'tapCell', x: to[0], y: to[1] }),
+          { error: 'the progress could not be saved' });
+        await browser.drive({ cmd: 'settle' });
+        const played = await browser.drive({ cmd: 'state' });
+        assert.notDeepEqual(played.board, start.board, 'the move is played');
+        assert.ok(played.panels.includes('SaveFailed'), JSON.stringify(played.panels));
+      } finally {
+        await browser.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+      }
+    }, [/^the page may not keep data \(localStorage is switched off\)/, /^Progress cannot be saved \(/]);
+  }
 
   await check('the browser build tests no connection, whatever the settings say', async () => {
     await browser.open(testPage({ ...quiet, connectivity: { url: 'http://127.0.0.1:9/' } }));
@@ -260,10 +458,10 @@ try {
     await browser.open(shipped);
     await browser.drive({ cmd: 'log' });
     const plain = await browser.drive({ cmd: 'state' });
-    browser.console.length = 0;
+    const from = browser.console.length;
     await browser.open(shipped + servicesParam(hostile));
     const linked = await browser.drive({ cmd: 'state' });
-    const log = [...browser.console, ...(await browser.drive({ cmd: 'log' })).log];
+    const log = [...browser.console.slice(from).map((m) => m.text), ...(await browser.drive({ cmd: 'log' })).log];
     assert.ok(plain.panels.includes('Loading'), 'the shipped launch cover: ' + JSON.stringify(plain.panels));
     assert.deepEqual(linked.panels, plain.panels);
     assert.equal(linked.timeScale, plain.timeScale);
@@ -271,8 +469,63 @@ try {
     assert.ok(!log.some((line) => line.includes('sdkKey') || line.includes('connectivity')), JSON.stringify(log));
   });
 
-  await check('the page raised no script error', async () => {
+  await check('a new build replaces the installed one and its cache', async () => {
+    // A copy of the test page, served apart, becomes the next build: a changed file and
+    // the worker the build would write for it.
+    const copy = mkdtempSync(join(tmpdir(), 'brickyard-web-'));
+    const pageDir = join(copy, 'test-page');
+    cpSync(join(buildDir, 'test-page'), pageDir, { recursive: true });
+    // The server answers by the second: the worker written next must not look unchanged.
+    const hourAgo = new Date(Date.now() - 3600e3);
+    for (const file of readdirSync(pageDir)) utimesSync(join(pageDir, file), hourAgo, hourAgo);
+    const other = await serve(copy);
+    try {
+      const address = testPage(quiet).replace(server.url, other.url);
+      const cacheNames = () => browser.evaluate('caches.keys()');
+      await browser.open(address);
+      await waitFor(() => browser.evaluate('!!navigator.serviceWorker.controller'), 'the service worker to serve the page');
+      const [installed] = await cacheNames();
+      appendFileSync(join(pageDir, 'page.js'), '\nwindow.brickyardNextBuild = true;\n');
+      const files = readFileSync(join(pageDir, 'sw.js'), 'utf8').match(/^const files = \[(.*)\];$/m)[1];
+      const written = spawnSync('cmake', ['-DDIR=' + pageDir, '-DFILES=' + JSON.parse('[' + files + ']').join(','),
+        '-DTEMPLATE=' + join(source, 'frontend/web/page/sw.js.in'), '-P', join(source, 'app/web/ServiceWorker.cmake')]);
+      assert.equal(written.status, 0, String(written.stderr));
+      // As the browser does on a navigation, now rather than when it gets round to it.
+      await browser.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update())');
+      await waitFor(async () => { const names = await cacheNames(); return names.length === 1 && names[0] !== installed; },
+        'the new build\'s cache to be the only one', 10000);
+      await browser.open(address);
+      assert.equal(await browser.evaluate('window.brickyardNextBuild === true'), true, 'the new build is served');
+    } finally {
+      await other.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
+  // Last but one: it stops the server.
+  await check('installed, the page plays on offline: a reload with the server stopped shows the same board', async () => {
+    await browser.open(page);
+    await waitFor(() => browser.evaluate('!!navigator.serviceWorker.controller'), 'the service worker to serve the page');
+    assert.deepEqual((await browser.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    const start = await browser.drive({ cmd: 'state' });
+    const [from, to] = sixteenMove(start.board, () => true);
+    await browser.drive({ cmd: 'tapCell', x: from[0], y: from[1] });
+    await browser.drive({ cmd: 'tapCell', x: to[0], y: to[1] });
+    await browser.drive({ cmd: 'settle' });
+    const played = await browser.drive({ cmd: 'state' });
+    assert.notDeepEqual(played.board, start.board, 'the move is played');
+    await server.close();
+    const failedBefore = browser.failedRequests.length;
+    await browser.open(page);
+    assert.deepEqual((await browser.drive({ cmd: 'state' })).board, played.board);
+    assert.deepEqual(browser.failedRequests.slice(failedBefore), []);
+    if (shotsDir) writeFileSync(join(shotsDir, 'offline.png'), Buffer.from((await browser.send('Page.captureScreenshot')).data, 'base64'));
+  });
+
+  await check('the page raised no script error, logged no unexpected error and every request got through', async () => {
     assert.deepEqual(browser.errors, []);
+    assert.deepEqual(unexpectedErrors, []);
+    assert.deepEqual(browser.failedRequests, []);
   });
 } finally {
   await browser.close();

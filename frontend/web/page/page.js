@@ -239,6 +239,14 @@
     window.addEventListener('resize', resize);
   }
 
+  // Once it has played, the page installs and plays offline: its service worker keeps its
+  // files. Browsers offer workers to secure pages only (https, or this machine).
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('sw.js')
+      .catch((e) => console.warn('the page cannot be kept for offline play: ' + e));
+  }
+
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
 
@@ -260,6 +268,7 @@
         resize();
         listen();
         resolveReady();
+        keepOffline();
       });
     },
   };

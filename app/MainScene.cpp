@@ -20,6 +20,7 @@
 #include "platform/Image.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "services/AdsManager.h"
 #include "services/NativeAds.h"
 #include "shell/CoinsCounter.h"
 #include "shell/GameOverAds.h"
@@ -152,7 +153,7 @@ GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameSelector& select
 }
 
 // The bar under the game: flip to the previous or next game, with a mark per game
-// between the arrows (the banner advertisement shows over the marks' band).
+// between the arrows, above the banner advertisement that sits between them.
 void NavigationBar(Scene& scene, GameObject& canvas, GameSelector& selector) {
     GameObject& bar = SceneParts::Rect(scene, "Navigation", canvas, {0.5f, 0.0f},
                                        {0, kBottomBarHeight / 2}, {720, kBottomBarHeight});
@@ -166,8 +167,9 @@ void NavigationBar(Scene& scene, GameObject& canvas, GameSelector& selector) {
     };
     selector.previous = arrow("Previous", "ArrowLeft", -280);
     selector.next = arrow("Next", "ArrowRight", 280);
-    selector.togglesParent =
-        SceneParts::Rect(scene, "Toggles", bar, {0.5f, 0.5f}, {0, 0}, {420, 40});
+    const float marksHeight = kBottomBarHeight - AdsManager::kBannerSize.y;
+    selector.togglesParent = SceneParts::Rect(scene, "Toggles", bar, {0.5f, 1.0f},
+                                              {0, -marksHeight / 2}, {420, marksHeight});
     selector.togglePrefab = ScreenWidgets::kPageMark;
 }
 

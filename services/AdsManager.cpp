@@ -23,9 +23,6 @@ void Failure(const std::string& line, const std::string& error) {
     Log::Error("AdsManager: " + line + ": " + error);
 }
 
-// Views keep the standard banner's proportions, scaled to the logical screen; the
-// banner sits between the navigation arrows of the bottom band.
-constexpr Vec2 kBannerSize{440, 68};
 constexpr Vec2 kNativeSize{600, 500};
 
 }  // namespace
@@ -130,8 +127,8 @@ void AdsManager::InitializeBanner() {
     DestroyBanner();
     const std::string id = UnitId(AdFormat::Banner);
     if (id.empty()) return;
-    AdUnit& banner =
-        service->CreateBanner(id, {AdPlacement::Position::BottomCenter, {0, 0}, kBannerSize});
+    AdUnit& banner = service->CreateBanner(
+        id, {AdPlacement::Position::BottomCenter, {0, 0}, AdsManager::kBannerSize});
     bannerAdView = Ref<AdUnit>(&banner);
     banner.Loaded.Subscribe([] { Note("banner loaded"); }, *this);
     banner.LoadFailed.Subscribe([](const std::string& e) { Failure("banner failed to load", e); },

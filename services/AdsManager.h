@@ -10,6 +10,7 @@
 #include "platform/InterfaceRef.h"
 #include "platform/MRecService.h"
 #include "platform/Ref.h"
+#include "platform/Vec2.h"
 
 namespace brickyard {
 
@@ -21,6 +22,9 @@ class GameObject;
 class AdsManager : public Component {
 public:
     static constexpr const char* kGameOverReward = "GameOver";
+    // The standard banner's proportions, scaled to the logical screen; it sits at the
+    // bottom centre, between the navigation arrows, and the screen keeps clear of it.
+    static constexpr Vec2 kBannerSize{440, 68};
 
     std::int32_t counter = 0;
     Ref<AdUnit> bannerAdView;

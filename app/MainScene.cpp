@@ -251,6 +251,7 @@ void MainScene::Build(Scene& scene, const std::string& game, const std::filesyst
     ScreenWidgets::BoostersPanel(scene, canvas, selector);
     ScreenWidgets::Themes(scene, canvas, selector);
     ScreenWidgets::Options(scene, canvas, selector);
+    ScreenWidgets::LinkFailedLine(scene, canvas, kHeaderHeight);
     // The header's toggles sit under the panels they open: a panel covers the screen, so
     // the options cannot open over the theme or purchase panel (and set time running
     // under it). They stay above the game-over panel, whose screen offers the options.

@@ -7,12 +7,14 @@
 
 #include "app/GameApp.h"
 #include "app/StateReport.h"
+#include "app/WindowRecord.h"
 #include "frontend/sdl/SdlAudio.h"
 #include "frontend/sdl/SdlWindow.h"
 #include "platform/Application.h"
 #include "platform/AudioBackend.h"
 #include "platform/Clock.h"
 #include "platform/EventExecutor.h"
+#include "platform/PreferenceStore.h"
 
 namespace brickyard {
 namespace {
@@ -30,7 +32,10 @@ constexpr std::chrono::microseconds kFramePeriod{16667};
 }  // namespace
 
 int DesktopLoop::Run(GameApp& app) {
-    SdlWindow window;
+    PreferenceStore& store = PreferenceStore::Instance();
+    SdlWindow::Options options;
+    options.last = WindowRecord::Load(store);
+    SdlWindow window(options);
     AudioBackend::SetInstance(std::make_shared<SdlAudio>());
     // Answers of outside services arrive on other threads: each one wakes an idle loop.
     EventExecutor::SetWakeUp([] { SdlWindow::Wake(); });
@@ -52,6 +57,7 @@ int DesktopLoop::Run(GameApp& app) {
             std::this_thread::sleep_until(frameStart + kFramePeriod);
         }
     }
+    if (const auto area = window.Area()) WindowRecord::Save(store, *area);
     EventExecutor::SetWakeUp(nullptr);
     AudioBackend::SetInstance(nullptr);
     return 0;

@@ -20,6 +20,7 @@
 #include "platform/Image.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "services/AdsManager.h"
 #include "services/NativeAds.h"
 #include "shell/CoinsCounter.h"
 #include "shell/GameOverAds.h"
@@ -153,7 +154,7 @@ GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameSelector& select
 }
 
 // The bar under the game: flip to the previous or next game, with a mark per game
-// between the arrows (the banner advertisement shows over the marks' band).
+// between the arrows, above the banner advertisement that sits between them.
 void NavigationBar(Scene& scene, GameObject& canvas, GameSelector& selector) {
     GameObject& bar = SceneParts::Rect(scene, "Navigation", canvas, {0.5f, 0.0f},
                                        {0, kBottomBarHeight / 2}, {720, kBottomBarHeight});
@@ -167,8 +168,9 @@ void NavigationBar(Scene& scene, GameObject& canvas, GameSelector& selector) {
     };
     selector.previous = arrow("Previous", "ArrowLeft", -280);
     selector.next = arrow("Next", "ArrowRight", 280);
-    selector.togglesParent =
-        SceneParts::Rect(scene, "Toggles", bar, {0.5f, 0.5f}, {0, 0}, {420, 40});
+    const float marksHeight = kBottomBarHeight - AdsManager::kBannerSize.y;
+    selector.togglesParent = SceneParts::Rect(scene, "Toggles", bar, {0.5f, 1.0f},
+                                              {0, -marksHeight / 2}, {420, marksHeight});
     selector.togglePrefab = ScreenWidgets::kPageMark;
 }
 
@@ -266,6 +268,7 @@ void MainScene::Build(Scene& scene, const std::string& game, const std::filesyst
     ScreenWidgets::BoostersPanel(scene, canvas, selector);
     ScreenWidgets::Themes(scene, canvas, selector);
     ScreenWidgets::Options(scene, canvas, selector);
+    ScreenWidgets::LinkFailedLine(scene, canvas, kHeaderHeight);
     // The header's toggles sit under the panels they open: a panel covers the screen, so
     // the options cannot open over the theme or purchase panel (and set time running
     // under it). They stay above the game-over panel, whose screen offers the options.

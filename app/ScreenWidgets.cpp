@@ -20,6 +20,7 @@
 #include "shell/BoostersPanel.h"
 #include "shell/GameSelector.h"
 #include "shell/HelpManager.h"
+#include "shell/LinkFailedNotice.h"
 #include "shell/MonetizeButton.h"
 #include "shell/OpenUrlButton.h"
 #include "shell/Panel.h"
@@ -457,6 +458,20 @@ void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameSelector& sele
             }
         });
     }
+}
+
+void ScreenWidgets::LinkFailedLine(Scene& scene, GameObject& canvas, float top) {
+    GameObject& line =
+        SceneParts::Rect(scene, "LinkFailed", canvas, {0.5f, 1.0f}, {0, -top - 30}, {720, 50});
+    Fill(line, {0.16f, 0.18f, 0.24f, 0.92f});
+    Text& text = SceneParts::Rect(scene, "Label", line, {0.5f, 0.5f}, {0, 0}, {700, 50})
+                     .AddComponent<Text>();
+    text.text = LinkFailedNotice::kText;
+    text.fontSize = 30;
+    text.color = {1, 1, 1, 1};
+    text.raycastTarget = false;
+    line.SetActive(false);
+    canvas.AddComponent<LinkFailedNotice>().line = line;
 }
 
 }  // namespace brickyard

@@ -31,6 +31,9 @@ public:
     static void Themes(Scene& scene, GameObject& canvas, GameSelector& selector);
     // The options toggle in the header, its panel and the help screen it opens.
     static void Options(Scene& scene, GameObject& canvas, GameSelector& selector);
+    // A line over the top of the game area, `top` below the screen's top edge, for a few
+    // seconds after an address did not open.
+    static void LinkFailedLine(Scene& scene, GameObject& canvas, float top);
 };
 
 }  // namespace brickyard

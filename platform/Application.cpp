@@ -27,6 +27,11 @@ std::atomic<bool>& QuitFlag() {
     return flag;
 }
 
+std::atomic<std::uint64_t>& OpenFailureCount() {
+    static std::atomic<std::uint64_t> count{0};
+    return count;
+}
+
 bool IsControlOrSpace(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte <= 0x20 || byte == 0x7f;
@@ -59,12 +64,17 @@ std::string Printable(std::string_view text) {
 }
 
 #ifndef __EMSCRIPTEN__
-// Collects the browser launcher when it ends so that it does not linger as a zombie.
+// Collects the browser launcher when it ends so that it does not linger as a zombie; a
+// launcher that found no browser ends in failure, which is counted.
 void ReapInBackground(pid_t pid) {
     std::thread([pid] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+        pid_t reaped = -1;
+        while ((reaped = ::waitpid(pid, &status, 0)) == -1 && errno == EINTR) {
         }
+        // Not logged from here: the log belongs to the main thread.
+        if (reaped == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            OpenFailureCount().fetch_add(1);
     }).detach();
 }
 #endif
@@ -106,9 +116,16 @@ bool Application::OpenURL(const std::string& url) {
     if (!IsOpenableUrl(url)) {
         Log::Error("OpenURL refused \"" + Printable(url) +
                    "\": only http:// and https:// addresses with a host are opened");
+        OpenFailureCount().fetch_add(1);
         return false;
     }
-    return CurrentOpener()(url);
+    const bool opened = CurrentOpener()(url);
+    if (!opened) OpenFailureCount().fetch_add(1);
+    return opened;
+}
+
+std::uint64_t Application::OpenFailures() {
+    return OpenFailureCount().load();
 }
 
 Application::UrlOpener Application::SetUrlOpener(UrlOpener opener) {

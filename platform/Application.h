@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,10 @@ public:
     // characters) with the installed opener and gives its answer. Any other address is
     // refused with a logged error and never reaches the opener.
     static bool OpenURL(const std::string& url);
+    // How many addresses did not open: refused, the opener said no, or the system's
+    // launcher could not start or ended in failure (found out after OpenURL returned,
+    // on another thread). The screen says so when it grows.
+    static std::uint64_t OpenFailures();
     static bool IsOpenableUrl(const std::string& url);
     // Replaces the opener and returns the previous one; an empty opener restores the
     // default, which starts `xdg-open URL` without a shell and does not wait for it.

@@ -23,9 +23,6 @@ void Failure(const std::string& line, const std::string& error) {
     Log::Error("AdsManager: " + line + ": " + error);
 }
 
-// Views keep the standard banner's proportions, scaled to the logical screen; the
-// banner sits between the navigation arrows of the bottom band.
-constexpr Vec2 kBannerSize{440, 68};
 constexpr Vec2 kNativeSize{600, 500};
 
 }  // namespace
@@ -96,11 +93,11 @@ void AdsManager::InitializeSdk() {
     AdMediationService* service = mediation.Get();
     if (!service) {
         Note("no mediation service");
-        return;
+        return AppOpenSettled();
     }
     if (!AdIdentifiers::IsSdkKey(config.sdkKey)) {
         AdIdentifiers::LogMalformed("mediation.sdkKey", "no mediation format is set up");
-        return;
+        return AppOpenSettled();
     }
     service->SubscribeInitialized(
         [this](bool success, const std::string& error) { OnSdkInitialized(success, error); },
@@ -112,7 +109,7 @@ void AdsManager::InitializeSdk() {
 void AdsManager::OnSdkInitialized(bool success, const std::string& error) {
     if (!success) {
         Failure("mediation initialised: failed", error);
-        return;
+        return AppOpenSettled();
     }
     Note("mediation initialised");
     if (formatsSetUp_) return;  // a second initialise sets nothing up again
@@ -130,8 +127,8 @@ void AdsManager::InitializeBanner() {
     DestroyBanner();
     const std::string id = UnitId(AdFormat::Banner);
     if (id.empty()) return;
-    AdUnit& banner =
-        service->CreateBanner(id, {AdPlacement::Position::BottomCenter, {0, 0}, kBannerSize});
+    AdUnit& banner = service->CreateBanner(
+        id, {AdPlacement::Position::BottomCenter, {0, 0}, AdsManager::kBannerSize});
     bannerAdView = Ref<AdUnit>(&banner);
     banner.Loaded.Subscribe([] { Note("banner loaded"); }, *this);
     banner.LoadFailed.Subscribe([](const std::string& e) { Failure("banner failed to load", e); },
@@ -234,9 +231,12 @@ void AdsManager::LoadRewardedAd() {
 
 void AdsManager::InitializeAppOpenAds() {
     AdMediationService* service = Mediation();
-    if (!service) return Note("app-open: the mediation service is not initialised");
+    if (!service) {
+        Note("app-open: the mediation service is not initialised");
+        return AppOpenSettled();
+    }
     const std::string id = UnitId(AdFormat::AppOpen);
-    if (id.empty()) return;
+    if (id.empty()) return AppOpenSettled();
     AdUnit& ad = service->AppOpen(id);
     appOpenAd = Ref<AdUnit>(&ad);
     ad.Loaded.Subscribe(
@@ -246,24 +246,28 @@ void AdsManager::InitializeAppOpenAds() {
             if (AdUnit* open = appOpenAd.Get()) open->Show();
         },
         *this);
-    // Whatever ends the app-open advertisement lets the game run again.
+    // Whatever ends the app-open advertisement lets the game run again; it is loaded once,
+    // so nothing is left to cover for.
     ad.LoadFailed.Subscribe(
-        [](const std::string& e) {
+        [this](const std::string& e) {
             Failure("app-open failed to load", e);
             Time::SetTimeScale(1.0f);
+            AppOpenSettled();
         },
         *this);
     ad.OpenFailed.Subscribe(
-        [](const std::string& e) {
+        [this](const std::string& e) {
             Failure("app-open failed to open", e);
             Time::SetTimeScale(1.0f);
+            AppOpenSettled();
         },
         *this);
     ad.Opened.Subscribe([] { Note("app-open opened"); }, *this);
     ad.Closed.Subscribe(
-        [] {
+        [this] {
             Note("app-open closed");
             Time::SetTimeScale(1.0f);
+            AppOpenSettled();
         },
         *this);
     ad.Load();
@@ -393,10 +397,19 @@ void AdsManager::Reward() {
 }
 
 Routine AdsManager::ShowLoadingPanel(float time, Ref<GameObject> panel) {
-    if (time <= 0.0f) co_return;  // nothing to cover: a cover for one frame would eat a tap
+    // Nothing to cover: a cover for one frame would eat a tap.
+    if (time <= 0.0f || appOpenSettled_) co_return;
     RaiseCover(panel.Get());
-    co_await WaitForSecondsRealtime{time};
+    const double end = Time::realtimeSinceStartup() + time;
+    co_await WaitWhile{
+        [this, end] { return !appOpenSettled_ && Time::realtimeSinceStartup() < end; }};
     LowerCover(panel.Get(), true);
+}
+
+void AdsManager::AppOpenSettled() {
+    if (appOpenSettled_) return;
+    appOpenSettled_ = true;
+    Note("no app-open advertisement to wait for");
 }
 
 void AdsManager::ShowPanel(bool state, GameObject* panel) {

@@ -10,6 +10,7 @@
 #include "platform/InterfaceRef.h"
 #include "platform/MRecService.h"
 #include "platform/Ref.h"
+#include "platform/Vec2.h"
 
 namespace brickyard {
 
@@ -21,6 +22,9 @@ class GameObject;
 class AdsManager : public Component {
 public:
     static constexpr const char* kGameOverReward = "GameOver";
+    // The standard banner's proportions, scaled to the logical screen; it sits at the
+    // bottom centre, between the navigation arrows, and the screen keeps clear of it.
+    static constexpr Vec2 kBannerSize{440, 68};
 
     std::int32_t counter = 0;
     Ref<AdUnit> bannerAdView;
@@ -69,9 +73,14 @@ public:
     bool IsRewardedLoaded() const;
     void ShowInterstitial(bool checkFreq);
     void ShowRewarded(const std::string& event, const std::string& type);
-    // Shows the panel, waits `time` seconds of real time (so a paused game cannot keep
-    // it up for ever), hides it.
+    // Shows the panel until no app-open advertisement can show any more, at most `time`
+    // seconds of real time (so a paused game cannot keep it up for ever), then hides it.
     Routine ShowLoadingPanel(float time, Ref<GameObject> panel);
+    // No app-open advertisement will show from now on: none may (the switch is off, the
+    // services failed, none loaded in its window), or it has shown and closed. The launch
+    // cover lowers; it only ever waited for that advertisement.
+    void AppOpenSettled();
+    bool IsAppOpenSettled() const { return appOpenSettled_; }
     static void ShowPanel(bool state, GameObject* panel);
     // The cover stays up while any routine that put it up still runs: a request that
     // shows nothing, ending 0.01 s on, must not lift the cover of a request made since
@@ -110,6 +119,7 @@ private:
     bool rewardedShowOpen_ = false;
     // The running routines that put the cover up.
     int coverHolds_ = 0;
+    bool appOpenSettled_ = false;
 };
 
 }  // namespace brickyard

@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "services/AdIdentifiers.h"
+#include "services/AdsManager.h"
 
 namespace brickyard {
 namespace {
@@ -26,6 +27,13 @@ float Now() {
     return static_cast<float>(Time::realtimeSinceStartup());
 }
 
+// This component will show no app-open advertisement: the launch cover need not wait for
+// one, unless the manager shows it on its own as it loads.
+void WillShowNone() {
+    AdsManager* manager = AdsManager::Instance();
+    if (manager && !manager->showAppOpenOnLoad) manager->AppOpenSettled();
+}
+
 }  // namespace
 
 void RemoteConfig::Awake() {
@@ -38,6 +46,7 @@ void RemoteConfig::Start() {
             *this, [this](const std::string& status) { OnDependencies(status); });
     } else {
         Log::Error("RemoteConfig: no remote-configuration service; the switch stays off");
+        WillShowNone();
     }
     InitializeMediation();
 }
@@ -46,14 +55,18 @@ void RemoteConfig::OnDependencies(const std::string& status) {
     dependencyStatus = status;
     if (status == RemoteConfigService::kAvailable) return InitializeRemoteConfig();
     Log::Error("RemoteConfig: the remote-configuration service is not available: " + status);
+    WillShowNone();
 }
 
 void RemoteConfig::InitializeMediation() {
     AdMediationService* service = mediation.Get();
-    if (!service) return Note("no mediation service");
+    if (!service) {
+        Note("no mediation service");
+        return WillShowNone();
+    }
     if (!AdIdentifiers::IsSdkKey(config.sdkKey)) {
-        return AdIdentifiers::LogMalformed("mediation.sdkKey",
-                                           "no app-open advertisement is shown");
+        AdIdentifiers::LogMalformed("mediation.sdkKey", "no app-open advertisement is shown");
+        return WillShowNone();
     }
     service->SubscribeInitialized(
         [this](bool success, const std::string& error) { OnMediationInitialized(success, error); },
@@ -63,7 +76,10 @@ void RemoteConfig::InitializeMediation() {
 }
 
 void RemoteConfig::OnMediationInitialized(bool success, const std::string& error) {
-    if (!success) return Note("mediation initialised: failed: " + error);  // the manager reports it
+    if (!success) {
+        Note("mediation initialised: failed: " + error);  // the manager reports it
+        return WillShowNone();
+    }
     Note("mediation initialised");
     InitializeAppOpenAds();
 }
@@ -111,6 +127,8 @@ void RemoteConfig::FetchComplete(const RemoteConfigService::FetchTask& fetchTask
             Log::Info("Latest Fetch call still pending.");
             break;
     }
+    // The one fetch of the launch is over: the switch stays as it is now.
+    if (!remoteConfigAOA) WillShowNone();
 }
 
 void RemoteConfig::DisplayData() {
@@ -124,8 +142,9 @@ void RemoteConfig::InitializeAppOpenAds() {
     if (!service || appOpenAd) return;
     const std::string& id = config.AdUnitId(AdFormat::AppOpen);
     if (!AdIdentifiers::IsAdUnitId(id)) {
-        return AdIdentifiers::LogMalformed("mediation.appOpenAdUnitId",
-                                           "no app-open advertisement is shown");
+        AdIdentifiers::LogMalformed("mediation.appOpenAdUnitId",
+                                    "no app-open advertisement is shown");
+        return WillShowNone();
     }
     AdUnit& ad = service->AppOpen(id);
     appOpenAd = Ref<AdUnit>(&ad);
@@ -151,6 +170,7 @@ Routine RemoteConfig::ShowAOA() {
         const float t = Now();
         if (t > kAppOpenWindowSeconds) {
             Note("the app-open window has elapsed (" + Seconds(t) + ")");
+            WillShowNone();
             co_return;
         }
         if (remoteConfigAOA) {

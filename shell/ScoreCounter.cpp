@@ -9,7 +9,9 @@
 
 namespace brickyard {
 
-std::int32_t ScoreCounter::Value() const { return currentGameState ? currentGameState->Score() : 0; }
+std::int32_t ScoreCounter::Value() const {
+    return currentGameState ? currentGameState->Score() : 0;
+}
 
 void ScoreCounter::Start() {
     label = gameObject().GetComponent<Text>();
@@ -17,7 +19,9 @@ void ScoreCounter::Start() {
     UserProgress::Current().ProgressUpdate.Subscribe([this] { OnProgressUpdate(); }, *this);
 }
 
-void ScoreCounter::OnDestroy() { StopWatching(); }
+void ScoreCounter::OnDestroy() {
+    StopWatching();
+}
 
 void ScoreCounter::OnProgressUpdate() {
     UserProgress& progress = UserProgress::Current();
@@ -25,17 +29,21 @@ void ScoreCounter::OnProgressUpdate() {
     StopWatching();
     currentGameState = std::move(state);
     if (currentGameState) {
-        OnStateUpdate();
-        stateSubscription_ = currentGameState->StateUpdate.Subscribe([this] { OnStateUpdate(); }, *this);
+        stateSubscription_ =
+            currentGameState->StateUpdate.Subscribe([this] { OnStateUpdate(); }, *this);
     }
+    OnStateUpdate();
 }
 
 void ScoreCounter::OnStateUpdate() {
-    if (Text* text = label.Get()) text->text = std::to_string(Value());
+    // A game with no record yet (a locked one is never stored) has no score to show: the
+    // last game's numbers must not stand for it.
+    if (Text* text = label.Get()) text->text = currentGameState ? std::to_string(Value()) : "";
 }
 
 void ScoreCounter::StopWatching() {
-    if (currentGameState && stateSubscription_ != 0) currentGameState->StateUpdate.Unsubscribe(stateSubscription_);
+    if (currentGameState && stateSubscription_ != 0)
+        currentGameState->StateUpdate.Unsubscribe(stateSubscription_);
     stateSubscription_ = 0;
 }
 

@@ -13,7 +13,7 @@ class GameState;
 class Text;
 
 // Shows the current game's score; follows the game shown (through the progress) and
-// every score change of its record.
+// every score change of its record. Blank while the shown game has no record.
 class ScoreCounter : public Component {
 public:
     Ref<Text> label;

@@ -105,8 +105,11 @@ void SdlRenderer::DrawRoundedRect(const DrawCommand& command, const Letterbox& b
         const PixelRect area{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
         const SDL_Rect rect = Snap(area);
         const float r = std::isfinite(radius) ? radius * scale : 0.0f;
-        const int whole = static_cast<int>(
-            std::lround(std::clamp(r, 0.0f, static_cast<float>(std::min(rect.w, rect.h)) * 0.5f)));
+        // Half an odd side rounds down: two corners of a pill must not share its middle
+        // row, where a translucent colour would blend twice into a line.
+        const int half = std::min(rect.w, rect.h) / 2;
+        const int whole =
+            static_cast<int>(std::lround(std::clamp(r, 0.0f, static_cast<float>(half))));
         DrawUprightRoundedRect(rect, whole, ToSdl(color));
         return;
     }
@@ -138,10 +141,11 @@ void SdlRenderer::DrawUprightRoundedRect(SDL_Rect rect, int radius, SDL_Color co
     const struct {
         int x, y;
         int flip;
-    } quarters[] = {{rect.x, rect.y, SDL_FLIP_NONE},
-                    {rect.x + rect.w - r, rect.y, SDL_FLIP_HORIZONTAL},
-                    {rect.x, rect.y + rect.h - r, SDL_FLIP_VERTICAL},
-                    {rect.x + rect.w - r, rect.y + rect.h - r, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL}};
+    } quarters[] = {
+        {rect.x, rect.y, SDL_FLIP_NONE},
+        {rect.x + rect.w - r, rect.y, SDL_FLIP_HORIZONTAL},
+        {rect.x, rect.y + rect.h - r, SDL_FLIP_VERTICAL},
+        {rect.x + rect.w - r, rect.y + rect.h - r, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL}};
     for (const auto& q : quarters) {
         const SDL_Rect target{q.x, q.y, r, r};
         if (q.flip == SDL_FLIP_NONE) {

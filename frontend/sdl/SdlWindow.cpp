@@ -1,5 +1,6 @@
 #include "frontend/sdl/SdlWindow.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,27 @@ SdlWindow::VideoSession::~VideoSession() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+namespace {
+
+// Each display's area less its panels and docks.
+std::vector<WindowArea> UsableDisplays() {
+    std::vector<WindowArea> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+            displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    return displays;
+}
+
+// The display a new window opens on: the first, else a 450 x 800 window at the origin.
+WindowArea FirstDisplay() {
+    const std::vector<WindowArea> displays = UsableDisplays();
+    return displays.empty() ? WindowArea{0, 0, 450, 800} : displays.front();
+}
+
+}  // namespace
+
 SdlWindow::SdlWindow() : SdlWindow(Options{}) {}
 
 SdlWindow::SdlWindow(const Options& options) {
@@ -41,11 +63,15 @@ SdlWindow::SdlWindow(const Options& options) {
         Log::Info("the GL driver draws in software; using the software renderer instead");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, options.width, options.height,
+    std::optional<WindowArea> restored = options.exact;
+    if (!restored && options.last)
+        restored = WindowPlacement::Restore(*options.last, UsableDisplays());
+    const WindowArea area = restored ? *restored : WindowPlacement::Fit(FirstDisplay());
+    window_.reset(SDL_CreateWindow(options.title.c_str(), area.x, area.y, area.width, area.height,
                                    SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
     if (!window_)
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    if (!restored) FitToFrame();
     if (!softwareGl) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -64,6 +90,32 @@ SdlWindow::SdlWindow(const Options& options) {
 }
 
 SdlWindow::~SdlWindow() = default;
+
+void SdlWindow::FitToFrame() {
+    // The window manager frames the window once it is shown; the frame must fit too, or
+    // the title bar pushes the bottom of the screen off the display.
+    SDL_PumpEvents();
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(window_.get(), &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) != 0)
+        return;
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_.get()), 0);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0) return;
+    const WindowArea area = WindowPlacement::Fit({bounds.x, bounds.y, bounds.w, bounds.h}, borders);
+    SDL_SetWindowSize(window_.get(), area.width, area.height);
+    SDL_SetWindowPosition(window_.get(), area.x, area.y);
+}
+
+std::optional<WindowArea> SdlWindow::Area() const {
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))
+        return std::nullopt;
+    WindowArea area;
+    SDL_GetWindowPosition(window_.get(), &area.x, &area.y);
+    SDL_GetWindowSize(window_.get(), &area.width, &area.height);
+    return area;
+}
 
 float SdlWindow::PixelsPerPoint() const {
     int points = 0, pixels = 0, unused = 0;

@@ -7,6 +7,7 @@
 
 #include "frontend/sdl/Letterbox.h"
 #include "frontend/sdl/SdlPtr.h"
+#include "frontend/sdl/WindowPlacement.h"
 #include "platform/DrawList.h"
 #include "platform/InputEvent.h"
 
@@ -20,8 +21,11 @@ class SdlWindow {
 public:
     struct Options {
         std::string title = "brickyard";
-        int width = 450;  // window coordinates
-        int height = 800;
+        // Where the player last left the window; without it (or when it lies on no
+        // display now) the window opens as large as the display allows, centred.
+        std::optional<WindowArea> last;
+        // Opens exactly here whatever the displays, when set (a fixed window for tests).
+        std::optional<WindowArea> exact;
     };
 
     // Throws std::runtime_error when SDL video, the window, a renderer or the fonts fail.
@@ -48,6 +52,9 @@ public:
     bool NeedsRedraw() const { return needsRedraw_; }
 
     Letterbox CurrentLetterbox() const;
+    // Where the window is now, as Options::last takes it; nothing while it is minimised,
+    // maximised or full screen, which are no place the player gave it.
+    std::optional<WindowArea> Area() const;
     bool IsSoftwareRenderer() const { return software_; }
     SDL_Window* Window() const { return window_.get(); }
 
@@ -59,6 +66,8 @@ private:
     void HandleKey(const SDL_KeyboardEvent& event, std::vector<InputEvent>& out);
     void Pointer(PointerInput::Phase phase, Vec2 windowPoint, std::vector<InputEvent>& out);
     float PixelsPerPoint() const;
+    // Fits a window opened afresh to its display once its frame is known.
+    void FitToFrame();
 
     struct VideoSession {
         VideoSession();

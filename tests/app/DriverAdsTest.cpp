@@ -139,5 +139,18 @@ TEST_F(DriverAdsTest, TheBannerLeavesTheNavigationArrowsTappable) {
     EXPECT_NE(answers[4]["game"], "NumberLines");
 }
 
+// The shipped remote switch keeps the app-open advertisement off, so the launch cover
+// has nothing to wait for once the switch is read.
+TEST_F(DriverAdsTest, WithTheShippedSettingsTheLaunchCoverLiftsWithinASecond) {
+    services = Json::object();
+    const auto answers =
+        Drive("NumberLines",
+              {{{"cmd", "frames"}, {"n", 1}}, {{"cmd", "state"}}, Wait(1), {{"cmd", "state"}}});
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_TRUE(Has(answers[1], "Loading"));
+    EXPECT_FALSE(Has(answers[3], "Loading"));
+    EXPECT_FALSE(Has(answers[3], "AppOpen"));
+}
+
 }  // namespace
 }  // namespace brickyard

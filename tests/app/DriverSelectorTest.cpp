@@ -88,6 +88,25 @@ TEST_F(DriverSelectorTest, ALockedGameAtLaunchWaitsWithTimeStoppedAndStoresNothi
         << "no start boosters before it is owned";
 }
 
+// A locked game has no record: its state names no score rather than the last game's.
+TEST_F(DriverSelectorTest, ALockedGameAfterAScoredOneReportsNoScores) {
+    Store("Merged", {{"score", 12},
+                     {"topScore", 40},
+                     {"field", Field(5, 5, {{0, 1, 1}, {1, 1, 1}})},
+                     {"nextBricks", {1, 4}},
+                     {"fieldSaves", Json::array()},
+                     {"isGameOver", false},
+                     {"themeId", ""}});
+    const auto answers =
+        Drive("Merged", {Cmd("state"), Tap("Canvas/Navigation/Previous"), Frames(2), Cmd("state")});
+    EXPECT_EQ(answers[0].at("topScore"), 40);
+    const Json& locked = answers[3];
+    EXPECT_EQ(locked.at("game"), "Make10");
+    EXPECT_TRUE(Shows(locked, "Locked"));
+    EXPECT_FALSE(locked.contains("score"));
+    EXPECT_FALSE(locked.contains("topScore"));
+}
+
 TEST_F(DriverSelectorTest, ALockedBricksGameAfterAFlipHoldsItsBrickAndKeysWhileTimeRuns) {
     const auto answers = Drive("Merged", {Tap("Canvas/Navigation/Next"),
                                           Cmd("state"),

@@ -17,6 +17,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Toggle.h"
 #include "services/AdsManager.h"
 #include "shell/BoosterButton.h"
 #include "shell/GameSelector.h"
@@ -180,6 +181,25 @@ TEST_P(EveryGameLayoutTest, EveryPartOfTheGameStaysInItsArea) {
         }
     }
     EXPECT_GT(checked, 10);  // the board was built
+}
+
+// The banner shows over whatever lies under it: the arrows, the page marks that say which
+// game is shown and the booster row stay clear of it.
+TEST_P(EveryGameLayoutTest, NothingToReadSitsUnderTheBanner) {
+    const GameObject& banner = Find("AdNetwork/Banner");
+    ASSERT_TRUE(banner.activeInHierarchy()) << "the banner has loaded";
+    const Box ad = Box::Of(banner);
+    std::vector<const GameObject*> parts = {&Find("Canvas/Navigation/Previous"),
+                                            &Find("Canvas/Navigation/Next")};
+    for (const Ref<Toggle>& mark : Host().Toggles()) parts.push_back(&mark->gameObject());
+    for (const Ref<BoosterButton>& button : Host().Boosters())
+        parts.push_back(&button->gameObject());
+    ASSERT_EQ(parts.size(), 2 + kGames.size() + Host().Boosters().size());
+    for (const GameObject* part : parts) {
+        ASSERT_TRUE(part->activeInHierarchy()) << part->Path();
+        EXPECT_FALSE(Box::WithShownParts(*part).Overlaps(ad))
+            << part->Path() << " " << Box::WithShownParts(*part) << " under " << ad;
+    }
 }
 
 TEST_F(ScreenLayoutTest, ARowOfAnyLengthFitsTheScreen) {

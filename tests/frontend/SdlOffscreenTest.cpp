@@ -178,8 +178,37 @@ TEST_F(SdlOffscreenTest, TranslucentRoundedRectanglesBlendEveryPixelOnce) {
     const auto image = Render();
     const int centre = image.At(360, 640)[0];
     EXPECT_NEAR(centre, 128, 3);
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{265, 640}, {454, 640}, {360, 585}, {360, 694}, {300, 600}}) {
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+             {265, 640}, {454, 640}, {360, 585}, {360, 694}, {300, 600}}) {
         EXPECT_EQ(image.At(x, y)[0], centre) << x << ", " << y;
+    }
+}
+
+// A pill (corner radius half its height: the advertisement's Close control, the
+// last-chance bar) of an odd number of pixels high: its corners must not both take the
+// middle row, which would show as a brighter line through it and past its ends.
+TEST_F(SdlOffscreenTest, APillOfAnyPixelHeightBlendsEveryPixelOnce) {
+    const struct {
+        int width, height;
+        Vec2 size;
+    } cases[] = {{450, 800, {160, 70}},
+                 {450, 800, {460, 24}},
+                 {720, 1280, {160, 71}},
+                 {720, 1280, {41, 41}},
+                 {405, 720, {460, 24}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " x " << c.height << ", " << c.size.x << " x " << c.size.y);
+        list.commands = {Rect({360, 640}, c.size, {1, 1, 1, 0.5f}, c.size.y / 2)};
+        const auto image = Render(c.width, c.height);
+        const int once = image.At(c.width / 2, c.height / 2)[0];
+        ASSERT_NEAR(once, 128, 3);
+        int brightest = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x)
+                brightest = std::max<int>(brightest, image.At(x, y)[0]);
+        }
+        EXPECT_LE(brightest, once + 1);
     }
 }
 

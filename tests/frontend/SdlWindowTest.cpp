@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/sdl/SdlWindow.h"
+#include "frontend/sdl/WindowPlacement.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define BRICKYARD_HAS_LSAN 1
@@ -37,7 +38,10 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         try {
-            window = std::make_unique<SdlWindow>();
+            // A window of a fixed size, whatever the display: the points below are its own.
+            SdlWindow::Options fixed;
+            fixed.exact = WindowArea{0, 0, 450, 800};
+            window = std::make_unique<SdlWindow>(fixed);
         } catch (const std::runtime_error& e) {
             GTEST_SKIP() << "no offscreen video driver: " << e.what();
         }
@@ -96,6 +100,21 @@ protected:
 
     std::unique_ptr<SdlWindow> window;
 };
+
+TEST_F(SdlWindowTest, OpensAsAPortraitOnTheDisplayOrWhereThePlayerLeftIt) {
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    window.reset();
+    {
+        const SdlWindow fresh;
+        EXPECT_EQ(fresh.Area(), WindowPlacement::Fit({usable.x, usable.y, usable.w, usable.h}));
+    }
+    const WindowArea left{usable.x + 10, usable.y + 20, 300, 500};
+    SdlWindow::Options options;
+    options.last = left;
+    const SdlWindow restored(options);
+    EXPECT_EQ(restored.Area(), left);
+}
 
 TEST_F(SdlWindowTest, MouseDragBecomesPointerEventsInLogicalUnits) {
     // The 450 x 800 window shows the screen at 0.625 pixels per unit, y up.

@@ -17,7 +17,7 @@ namespace {
 
 // Records what reaches the opener instead of starting a browser.
 class ApplicationTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Application::SetUrlOpener([this](const std::string& url) {
             opened.push_back(url);
@@ -93,6 +93,18 @@ TEST_F(ApplicationTest, TheOpenersAnswerIsReturned) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
+// The screen says so when an address does not open, whatever the reason.
+TEST_F(ApplicationTest, EveryAddressThatDoesNotOpenIsCounted) {
+    const std::uint64_t before = Application::OpenFailures();
+    EXPECT_TRUE(Application::OpenURL("https://example.com"));
+    EXPECT_EQ(Application::OpenFailures(), before);
+    openerAnswer = false;
+    EXPECT_FALSE(Application::OpenURL("https://example.com"));
+    EXPECT_EQ(Application::OpenFailures(), before + 1);
+    EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
+    EXPECT_EQ(Application::OpenFailures(), before + 2);
+}
+
 TEST_F(ApplicationTest, SetUrlOpenerReturnsThePreviousOne) {
     auto previous = Application::SetUrlOpener([](const std::string&) { return false; });
     ASSERT_TRUE(previous);
@@ -103,7 +115,7 @@ TEST_F(ApplicationTest, SetUrlOpenerReturnsThePreviousOne) {
 
 // The default opener, run against stand-in launchers on PATH.
 class SystemOpenerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const char* path = std::getenv("PATH");
         savedPath = path ? path : "";
@@ -118,7 +130,9 @@ class SystemOpenerTest : public ::testing::Test {
 };
 
 TEST_F(SystemOpenerTest, AMissingLauncherIsALoggedFailure) {
+    const std::uint64_t before = Application::OpenFailures();
     EXPECT_FALSE(Application::OpenURL("https://example.com"));
+    EXPECT_EQ(Application::OpenFailures(), before + 1);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("xdg-open"), std::string::npos);
 }
@@ -150,6 +164,27 @@ TEST_F(SystemOpenerTest, TheLauncherGetsTheAddressAsItsOnlyArgument) {
     EXPECT_EQ(text.str(), "1|" + spaceFree + "|");
     EXPECT_FALSE(std::filesystem::exists(marker));
     EXPECT_TRUE(log.Errors().empty());
+}
+
+// A launcher that starts but finds no browser ends in failure; that is counted once it
+// has ended, and a launcher that succeeds is not.
+TEST_F(SystemOpenerTest, ALauncherThatEndsInFailureIsCountedWhenItEnds) {
+    for (const int code : {0, 3}) {
+        SCOPED_TRACE(code);
+        {
+            std::ofstream script(bin / "xdg-open");
+            script << "#!/bin/sh\nexit " << code << "\n";
+        }
+        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        const std::uint64_t before = Application::OpenFailures();
+        EXPECT_TRUE(Application::OpenURL("https://example.com"));
+        const std::uint64_t expected = before + (code == 0 ? 0 : 1);
+        for (int i = 0; i < 300 && Application::OpenFailures() != expected; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // and no more
+        EXPECT_EQ(Application::OpenFailures(), expected);
+    }
 }
 
 TEST(ApplicationQuitTest, QuitSetsAFlagUntilReset) {

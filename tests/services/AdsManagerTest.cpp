@@ -204,15 +204,61 @@ TEST_F(AdsManagerTest, AMalformedSettingIsLoggedByNameLeavesItsFormatUnsetAndNoK
 
 TEST_F(AdsManagerTest, TheLaunchCoverCountsRealTimeSoAPausedGameCannotKeepIt) {
     config.loadingPanelSeconds = 8;
-    StartAds(0.1);
+    {
+        // Left to a switch that never answers, the app-open advertisement stays possible.
+        Scene::BuildScope scope(*scene);
+        StartAds(0);
+        manager->showAppOpenOnLoad = false;
+    }
+    Advance(0.1);
     EXPECT_TRUE(LoadingShown());
     Time::SetTimeScale(0);
-    Format(AdFormat::AppOpen).fill = 0;
     Advance(7.8);
     EXPECT_TRUE(LoadingShown());
     Advance(0.2);
     EXPECT_FALSE(LoadingShown());
 }
+
+// The launch cover waits for the app-open advertisement and no longer: it lowers as soon
+// as none can show, or the one shown has closed.
+struct LaunchCoverCase {
+    const char* name;
+    float fill;
+    float openFailure;
+    bool mediationFails;
+    double upAt;    // still covered then
+    double downBy;  // lowered by then
+};
+
+void PrintTo(const LaunchCoverCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LaunchCoverTest : public AdsManagerTest,
+                        public ::testing::WithParamInterface<LaunchCoverCase> {};
+
+TEST_P(LaunchCoverTest, TheCoverLowersOnceNoAppOpenAdvertisementCanShow) {
+    const LaunchCoverCase& c = GetParam();
+    config.loadingPanelSeconds = 8;
+    Format(AdFormat::AppOpen).fill = c.fill;
+    Format(AdFormat::AppOpen).openFailure = c.openFailure;
+    config.simulation.mediationInit.fails = c.mediationFails;
+    StartAds(0);
+    Advance(c.upAt);
+    EXPECT_TRUE(LoadingShown()) << "at " << c.upAt << " s";
+    Advance(c.downBy - c.upAt);
+    EXPECT_FALSE(LoadingShown()) << "at " << c.downBy << " s";
+    EXPECT_TRUE(manager->IsAppOpenSettled());
+}
+
+// The services start in 0.5 s and the app-open advertisement loads 0.5 s later; shown, it
+// plays 1 s.
+INSTANTIATE_TEST_SUITE_P(Outcomes, LaunchCoverTest,
+                         ::testing::Values(LaunchCoverCase{"ShownAndClosed", 1, 0, false, 1.9, 2.1},
+                                           LaunchCoverCase{"NoneLoaded", 0, 0, false, 0.9, 1.1},
+                                           LaunchCoverCase{"FailedToOpen", 1, 1, false, 0.9, 1.1},
+                                           LaunchCoverCase{"ServicesFailed", 1, 0, true, 0.4, 0.6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsManagerTest, TheAppOpenAdShowsOnceLoadedUnlessSwitchedOffAndItsEndLetsTimeRun) {
     StartAds(0.5);

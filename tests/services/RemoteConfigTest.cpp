@@ -126,6 +126,53 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"SwitchOffNeverShown", false, 4.0f, 0.5f, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With the switch governing the app-open advertisement, the launch cover (8 s at most)
+// waits only while the switch may still let one show.
+struct SwitchCoverCase {
+    const char* name;
+    const char* availability;
+    bool switchValue;
+    float fill;
+    float loadedAt;
+    double upAt;    // still covered then
+    double downBy;  // lowered by then
+};
+
+void PrintTo(const SwitchCoverCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SwitchCoverTest : public RemoteConfigTest,
+                        public ::testing::WithParamInterface<SwitchCoverCase> {};
+
+TEST_P(SwitchCoverTest, TheLaunchCoverLowersOnceTheSwitchRulesTheAdvertisementOut) {
+    const SwitchCoverCase& c = GetParam();
+    config.loadingPanelSeconds = 8;
+    settings.availability = c.availability;
+    WriteSource(c.switchValue ? R"({"config_aoa_bool": true})" : R"({"config_aoa_bool": false})");
+    Format(AdFormat::AppOpen).fill = c.fill;
+    AppOpenLoadsAt(c.loadedAt);
+    Launch();
+    if (c.upAt > 0) {
+        RunUntil(c.upAt);
+        EXPECT_TRUE(LoadingShown()) << "at " << c.upAt << " s";
+    }
+    RunUntil(c.downBy);
+    EXPECT_FALSE(LoadingShown()) << "at " << c.downBy << " s";
+}
+
+// The switch is read 0.5 s after launch.
+INSTANTIATE_TEST_SUITE_P(
+    Switch, SwitchCoverTest,
+    ::testing::Values(
+        SwitchCoverCase{"SwitchOffLowersOnceRead", "available", false, 1, 4.0f, 0.45, 0.6},
+        SwitchCoverCase{"NoSwitchWithoutTheService", "missing", true, 1, 4.0f, 0, 0.1},
+        SwitchCoverCase{"SwitchOnWaitsForTheShowToClose", "available", true, 1, 4.0f, 4.9, 5.2},
+        SwitchCoverCase{"SwitchOnAndNoneLoaded", "available", true, 0, 4.0f, 3.9, 4.1},
+        SwitchCoverCase{"SwitchOnAndLoadedTooLateKeepsItsEightSeconds", "available", true, 1, 12.0f,
+                        7.9, 8.1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RemoteConfigTest, WithoutTheServicesAvailableNothingIsFetchedAndOneFailureIsRecorded) {
     settings.availability = "missing dependencies";
     AppOpenLoadsAt(2.0f);

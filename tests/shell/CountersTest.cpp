@@ -2,11 +2,11 @@
 
 #include "framework/GameState.h"
 #include "framework/UserProgress.h"
+#include "framework/support/ProgressFixture.h"
 #include "platform/Text.h"
 #include "shell/CoinsCounter.h"
 #include "shell/ScoreCounter.h"
 #include "shell/TopScoreCounter.h"
-#include "framework/support/ProgressFixture.h"
 #include "support/SceneFixture.h"
 
 namespace brickyard {
@@ -58,6 +58,29 @@ TEST_F(CountersTest, ScoresFollowTheShownGameAndItsRecord) {
     lines->SetScore(100);  // no longer watched
     EXPECT_EQ(score.text, "5");
     EXPECT_EQ(best.text, "5");
+}
+
+// A locked game is never stored: the header must not keep the numbers of the game shown
+// before it.
+TEST_F(CountersTest, AGameWithNoRecordShowsNoScores) {
+    auto lines = std::make_shared<GameState>();
+    lines->SetScore(40);
+    Progress().SetGameState("NumberLines", lines);
+    Progress().SetCurrentGameId("NumberLines");
+    Text& score = Make<ScoreCounter>("Score");
+    Text& best = Make<TopScoreCounter>("Best");
+    Frames(1);
+    ASSERT_EQ(score.text, "40");
+
+    Progress().SetCurrentGameId("Make10");
+    EXPECT_EQ(score.text, "");
+    EXPECT_EQ(best.text, "");
+    lines->SetScore(50);  // no longer watched
+    EXPECT_EQ(score.text, "");
+
+    Progress().SetCurrentGameId("NumberLines");
+    EXPECT_EQ(score.text, "50");
+    EXPECT_EQ(best.text, "50");
 }
 
 }  // namespace

@@ -455,14 +455,19 @@ try {
   await check('a link cannot set the services of the shipped page', async () => {
     const shipped = server.url + 'index.html?game=NumberLines&seed=11';
     const hostile = { ...quiet, mediation: { sdkKey: 'x' }, connectivity: { url: 'http://127.0.0.1:9/' } };
+    // Long enough for the shipped services to start and show the banner, which the
+    // hostile settings would keep away.
+    const started = { cmd: 'advance', seconds: 2 };
     await browser.open(shipped);
     await browser.drive({ cmd: 'log' });
+    await browser.drive(started);
     const plain = await browser.drive({ cmd: 'state' });
     const from = browser.console.length;
     await browser.open(shipped + servicesParam(hostile));
+    await browser.drive(started);
     const linked = await browser.drive({ cmd: 'state' });
     const log = [...browser.console.slice(from).map((m) => m.text), ...(await browser.drive({ cmd: 'log' })).log];
-    assert.ok(plain.panels.includes('Loading'), 'the shipped launch cover: ' + JSON.stringify(plain.panels));
+    assert.ok(plain.panels.includes('Banner'), 'the shipped banner: ' + JSON.stringify(plain.panels));
     assert.deepEqual(linked.panels, plain.panels);
     assert.equal(linked.timeScale, plain.timeScale);
     assert.ok(log.some((line) => line.includes('no service settings from its address')), JSON.stringify(log));

@@ -1,12 +1,13 @@
 #include "app/ScreenWidgets.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/GameCatalog.h"
 #include "app/SceneParts.h"
 #include "framework/GamePresetsList.h"
+#include "framework/HelpPage.h"
 #include "framework/SetThemeColor.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -40,6 +41,7 @@ constexpr Color kLight{0.85f, 0.85f, 0.88f, 1.0f};
 constexpr Color kBadge{0.91f, 0.30f, 0.27f, 1.0f};
 constexpr Vec2 kBoosterSize{112, 112};
 constexpr float kBoosterRowWidth = 680.0f;
+constexpr const char* kPicture = "Picture";
 
 // Where the links of the options panel lead.
 constexpr const char* kRateUrl = "https://brickyard.example/rate";
@@ -166,109 +168,81 @@ PriceLabel& PriceTag(Scene& scene, GameObject& card) {
     return label;
 }
 
-struct HelpPage {
-    const char* game;
-    const char* rules;
-    std::array<std::array<int, 4>, 3> board;  // top row first, 0 for an empty cell
-};
-
-// One page per game: how to play, and a small board as the game shows it.
-constexpr std::array<HelpPage, 8> kHelpPages = {{
-    {"NumberLines",
-     "Tap a brick, then a free cell it can reach.\nFour or more equal bricks that touch merge.",
-     {{{2, 2, 2, 0}, {0, 4, 2, 0}, {1, 0, 4, 8}}}},
-    {"NumberLinesHex",
-     "The number lines on a honeycomb:\nsix neighbours for every cell.",
-     {{{0, 3, 3, 0}, {3, 0, 5, 1}, {1, 2, 0, 3}}}},
-    {"Get11",
-     "Tap a group of equal numbers:\nit merges into one, one higher. Reach 11.",
-     {{{1, 1, 2, 3}, {4, 1, 2, 2}, {5, 3, 3, 1}}}},
-    {"Block1010",
-     "Drag the figures onto the board.\nFull rows and columns clear.",
-     {{{1, 1, 1, 1}, {0, 1, 0, 0}, {0, 1, 1, 0}}}},
-    {"Make10",
-     "Place numbered figures. A row or column\nthat adds up to ten merges.",
-     {{{3, 7, 0, 0}, {0, 5, 5, 0}, {1, 2, 0, 7}}}},
-    {"Merged",
-     "Turn and drop a pair of bricks.\nThree equal bricks merge.",
-     {{{0, 2, 0, 0}, {1, 2, 3, 0}, {1, 1, 3, 3}}}},
-    {"Bricks2048",
-     "Steer the falling brick. Equal neighbours\nmerge into the next power of two.",
-     {{{0, 4, 0, 0}, {0, 2, 0, 0}, {2, 8, 4, 2}}}},
-    {"Rings",
-     "Drop rings of three sizes.\nA line of one colour clears.",
-     {{{1, 0, 2, 0}, {3, 3, 3, 0}, {0, 1, 0, 2}}}},
-}};
-
-Color CellColour(int number) {
-    static constexpr std::array<Color, 6> kColours = {{{0.95f, 0.55f, 0.35f, 1},
-                                                       {0.35f, 0.70f, 0.95f, 1},
-                                                       {0.55f, 0.85f, 0.45f, 1},
-                                                       {0.90f, 0.45f, 0.75f, 1},
-                                                       {0.98f, 0.80f, 0.30f, 1},
-                                                       {0.60f, 0.50f, 0.95f, 1}}};
-    return kColours[static_cast<std::size_t>(number) % kColours.size()];
-}
-
-GameObject& Page(Scene& scene, GameObject& parent, const HelpPage& page, const std::string& title) {
-    GameObject& root =
-        SceneParts::Rect(scene, page.game, parent, {0.5f, 0.5f}, {0, 60}, {600, 700});
-    SceneParts::PanelText(SceneParts::Rect(scene, "Title", root, {0.5f, 0.5f}, {0, 300}, {600, 70}),
-                          title, 56);
-    SceneParts::PanelText(
-        SceneParts::Rect(scene, "Rules", root, {0.5f, 0.5f}, {0, 170}, {600, 120}), page.rules, 30)
-        .bold = false;
-    GameObject& board = SceneParts::Rect(scene, "Board", root, {0.5f, 0.5f}, {0, -110}, {400, 300});
-    Fill(board, {1, 1, 1, 0.08f}, 0.06f);
-    for (std::size_t row = 0; row < page.board.size(); ++row) {
-        for (std::size_t column = 0; column < page.board[row].size(); ++column) {
-            const int number = page.board[row][column];
-            const Vec2 at{-150.0f + 100.0f * static_cast<float>(column),
-                          100.0f - 100.0f * static_cast<float>(row)};
-            GameObject& cell = SceneParts::Rect(scene, "Cell", board, {0.5f, 0.5f}, at, {88, 88});
-            Fill(cell, number == 0 ? Color{1, 1, 1, 0.08f} : CellColour(number), 0.2f);
-            if (number != 0)
-                SceneParts::PanelText(
-                    SceneParts::Rect(scene, "Number", cell, {0.5f, 0.5f}, {0, 0}, {88, 88}),
-                    std::to_string(number), 44);
-        }
-    }
+// One game's page, as its entry writes it: title, picture, controls, rules and the
+// boosters' use. Each text's box leaves room for three lines. The picture is drawn only
+// while the page shows (PaintPicture): its pieces colour themselves from the current
+// theme, which is the shown game's.
+GameObject& Page(Scene& scene, GameObject& parent, const std::string& game,
+                 const std::string& title, const HelpPage& page) {
+    GameObject& root = SceneParts::Rect(scene, game, parent, {0.5f, 0.5f}, {0, 60}, {600, 820});
+    SceneParts::PanelText(SceneParts::Rect(scene, "Title", root, {0.5f, 0.5f}, {0, 365}, {600, 60}),
+                          title, 48);
+    // On the game's own field colour, as the board stands in the game.
+    GameObject& picture = SceneParts::Rect(scene, kPicture, root, {0.5f, 0.5f}, {0, 210},
+                                           {HelpPage::kPictureWidth, HelpPage::kPictureHeight});
+    Fill(picture, {1, 1, 1, 1}, 0.06f);
+    picture.AddComponent<SetThemeColor>().colorType = SetThemeColor::ColorType::Field;
+    const auto line = [&](const char* name, float y, const std::string& text) {
+        SceneParts::PanelText(SceneParts::Rect(scene, name, root, {0.5f, 0.5f}, {0, y}, {600, 110}),
+                              text, 28)
+            .bold = false;
+    };
+    line("Controls", 30, page.controls);
+    line("Rules", -90, page.rules);
+    line("Boosters", -205, HelpPage::kBoosters);
     return root;
 }
 
-// The help screen: stops the game while shown and pages through the games' rules.
+// Empties the page's picture, or draws the game's picture in it afresh.
+void PaintPicture(GameObject& page, bool shown) {
+    GameObject* picture = page.Find(kPicture);
+    if (!picture) return;
+    while (picture->childCount() > 0)
+        picture->scene().DestroyImmediate(picture->GetChild(picture->childCount() - 1));
+    if (!shown) return;
+    const GameEntry* entry = GameCatalog::Find(page.name());
+    if (entry && entry->helpPage) {
+        if (const HelpPage help = entry->helpPage(page.name()); help.picture)
+            help.picture(*picture);
+    }
+}
+
+// Shows the game's page alone, with its picture; no game (empty) hides every picture.
+void ShowPage(HelpManager& manager, const std::string& game) {
+    for (std::size_t i = 0; i < manager.videoPlayers.size(); ++i) {
+        GameObject* page = manager.videoPlayers[i].Get();
+        if (!page) continue;
+        PaintPicture(*page, page->name() == game);
+        if (page->name() == game) manager.ShowVideo(static_cast<int>(i));
+    }
+}
+
+// The help screen: stops the game while shown and explains the shown game.
 HelpManager& Help(Scene& scene, GameObject& canvas) {
     GameObject& help = Stretched(scene, "Help", canvas);
     GameObject& content = Dim(scene, help);
     content.AddComponent<Pause>();
     HelpManager& manager = content.AddComponent<HelpManager>();
     const auto presets = GamePresetsList::Load();
-    Fill(SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 60}, {660, 760}), kCard, 0.08f,
+    Fill(SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 60}, {660, 820}), kCard, 0.08f,
          true);
     GameObject& pages = Stretched(scene, "Pages", content);
-    for (const HelpPage& page : kHelpPages) {
-        const int index = presets ? presets->IndexOf(page.game) : -1;
-        const std::string title = index >= 0
-                                      ? presets->presets[static_cast<std::size_t>(index)].Title()
-                                      : std::string(page.game);
-        manager.videoPlayers.emplace_back(Page(scene, pages, page, title));
+    for (const std::string& game : GameCatalog::Ids()) {
+        const GameEntry* entry = GameCatalog::Find(game);
+        const int index = presets ? presets->IndexOf(game) : -1;
+        const std::string title =
+            index >= 0 ? presets->presets[static_cast<std::size_t>(index)].Title() : game;
+        const HelpPage page = entry && entry->helpPage ? entry->helpPage(game) : HelpPage{};
+        manager.videoPlayers.emplace_back(Page(scene, pages, game, title, page));
     }
     Ref<HelpManager> ref(manager);
-    const auto turn = [ref](int step) {
-        HelpManager* m = ref.Get();
-        if (!m) return;
-        const int count = static_cast<int>(m->videoPlayers.size());
-        m->ShowVideo(((m->Shown() + step) % count + count) % count);
-    };
-    SceneParts::PanelButton(scene, content, "Previous", {-220, -255}, {140, 90}, "<", kLight)
-        .onClick.Subscribe([turn] { turn(-1); }, manager);
-    SceneParts::PanelButton(scene, content, "Next", {220, -255}, {140, 90}, ">", kLight)
-        .onClick.Subscribe([turn] { turn(+1); }, manager);
-    Ref<GameObject> shown(content);
-    SceneParts::PanelButton(scene, content, "Close", {0, -255}, {220, 90}, "Close", kGold)
+    SceneParts::PanelButton(scene, content, "Close", {0, -295}, {260, 90}, "Close", kGold)
         .onClick.Subscribe(
-            [shown] {
-                if (GameObject* c = shown.Get()) c->SetActive(false);
+            [ref] {
+                HelpManager* m = ref.Get();
+                if (!m) return;
+                ShowPage(*m, "");
+                m->gameObject().SetActive(false);
             },
             manager);
     content.SetActive(false);
@@ -450,12 +424,7 @@ void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameSelector& sele
             HelpManager* m = helpRef.Get();
             if (!m) return;
             m->gameObject().SetActive(true);
-            // Opens on the shown game's page.
-            if (GameSelector* s = selectorRef.Get()) {
-                for (std::size_t i = 0; i < kHelpPages.size(); ++i) {
-                    if (s->ShownGame() == kHelpPages[i].game) m->ShowVideo(static_cast<int>(i));
-                }
-            }
+            if (GameSelector* s = selectorRef.Get()) ShowPage(*m, s->ShownGame());
         });
     }
 }

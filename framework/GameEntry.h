@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/HelpPage.h"
 #include "platform/Coords.h"
 #include "platform/Json.h"
 #include "platform/Vec2.h"
@@ -16,14 +17,16 @@ class BaseGameController;
 class GameObject;
 
 // What one game folder gives the app: the games it provides, the registration of their
-// templates, and what they add to the driver's report of the shown screen. The app keeps
-// the one list of entries; adding a game touches its folder, its assets and that list.
-// Every hook but the registration may be left empty, meaning "nothing of the game's own".
+// templates, each game's help page, and what they add to the driver's report of the shown screen.
+// The app keeps the one list of entries; adding a game touches its folder, its assets and that
+// list. Every hook but the registration may be left empty, meaning "nothing of the game's own".
 struct GameEntry {
     // The game identifiers this folder provides (a preset's `name`).
     std::vector<std::string> ids;
     // Registers the game's templates (the ones its presets name) and what only it uses.
     std::function<void()> registerTemplates;
+    // The help page of one of the games it provides.
+    std::function<HelpPage(const std::string& gameId)> helpPage;
     // Adds the members only this game has ("next", "figures", "falling", ...) for its
     // shown controller.
     std::function<void(const BaseGameController<void>&, Json&)> addState;

@@ -2,6 +2,7 @@
 
 #include "framework/FigureController.h"
 #include "framework/FigureSlots.h"
+#include "framework/HelpPicture.h"
 #include "framework/NumberedBrick.h"
 #include "games/block1010/Block1010Scene.h"
 #include "games/block1010/GameController1010.h"
@@ -15,12 +16,41 @@ void AddColor(const FigureController& figure, Json& entry) {
         entry["color"] = first->ColorIndex();
 }
 
+// A row one brick short of full, and the waiting figures that would fill it.
+HelpPage Page() {
+    HelpPage page;
+    page.controls = "Drag a waiting figure onto the board.";
+    page.rules = "Full rows and columns clear.\nThe game ends when no figure fits.";
+    page.picture = [](GameObject& picture) {
+        HelpPicture::Grid grid;
+        grid.brickTemplate = Block1010Scene::kBrickTemplate;
+        grid.emptyTemplate = Block1010Scene::kEmptyBrickTemplate;
+        // Colours only: a picture's number n is colour n - 1.
+        grid.colorIndex = [](std::int32_t n) { return n - 1; };
+        grid.showNumbers = false;
+        grid.cell = 44.0f;
+        HelpPicture::Bricks(picture, "Board", grid,
+                            {{0, 0, 3, 3, 0, 0},
+                             {0, 0, 3, 0, 0, 5},
+                             {2, 2, 2, 0, 2, 2},
+                             {1, 0, 4, 4, 4, 0},
+                             {1, 0, 0, 4, 0, 0}},
+                            {-110, 0});
+        grid.emptyTemplate.clear();
+        HelpPicture::Bricks(picture, "Figure", grid, {{6}}, {100, 60});
+        HelpPicture::Bricks(picture, "Figure", grid, {{7, 7}, {7, 0}}, {200, 60});
+        HelpPicture::Bricks(picture, "Figure", grid, {{8, 8, 8}}, {150, -60});
+    };
+    return page;
+}
+
 }  // namespace
 
 GameEntry Block1010Entry() {
     GameEntry entry;
     entry.ids = {Block1010Scene::kGameId};
     entry.registerTemplates = [] { Block1010Scene::Register(); };
+    entry.helpPage = [](const std::string&) { return Page(); };
     entry.addState = [](const BaseGameController<>& controller, Json& state) {
         if (const auto* game = dynamic_cast<const GameController1010*>(&controller))
             state["figures"] = FigureSlots::Report(game->figureControllers, game->figures,

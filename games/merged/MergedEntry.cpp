@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/HelpPicture.h"
 #include "games/merged/GameController_Merged.h"
 #include "games/merged/MergedScene.h"
 #include "games/merged/NextBrickController.h"
@@ -19,12 +20,36 @@ Json Group(const NextBrickController& area) {
             {"path", area.gameObject().Path()}};
 }
 
+// Two 2s on the board, and the waiting pair with the turn it takes when tapped.
+HelpPage Page() {
+    HelpPage page;
+    page.controls = "Drag the waiting pair onto free cells;\ntap it to turn it.";
+    page.rules =
+        "Three or more equal bricks merge into\nthe dropped one, one higher, and chain;\n"
+        "three 7s blow up with their neighbours.";
+    page.picture = [](GameObject& picture) {
+        HelpPicture::Grid grid;
+        grid.brickTemplate = MergedScene::kBrickTemplate;
+        grid.emptyTemplate = MergedScene::kEmptyBrickTemplate;
+        grid.colorIndex = [](std::int32_t n) { return n - 1; };
+        grid.cell = 52.0f;
+        HelpPicture::Bricks(picture, "Board", grid,
+                            {{0, 0, 0, 0, 0}, {0, 2, 0, 0, 3}, {1, 2, 0, 3, 4}, {1, 1, 4, 5, 4}},
+                            {-100, 0});
+        grid.emptyTemplate.clear();
+        HelpPicture::Bricks(picture, "Pair", grid, {{2, 3}}, {170, 0});
+        HelpPicture::Mark(picture, "Turn", "Restart", {170, 75}, {48, 48});
+    };
+    return page;
+}
+
 }  // namespace
 
 GameEntry MergedEntry() {
     GameEntry entry;
     entry.ids = {MergedScene::kGameId};
     entry.registerTemplates = [] { MergedScene::Register(); };
+    entry.helpPage = [](const std::string&) { return Page(); };
     entry.addState = [](const BaseGameController<>& controller, Json& state) {
         const auto* game = dynamic_cast<const GameController_Merged*>(&controller);
         if (!game || !game->nextBrickController) return;

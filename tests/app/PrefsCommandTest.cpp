@@ -184,9 +184,10 @@ TEST_F(PrefsCommandTest, AResetClearsEveryKeyOnlyWhenConfirmed) {
         EXPECT_EQ(result.err.find("[y/N]") != std::string::npos, !c.yes && c.terminal)
             << result.err;
         EXPECT_EQ(Keys(file), c.cleared ? 0u : 3u);
-        if (!c.cleared)
+        if (!c.cleared) {
             EXPECT_EQ(PreferenceStore(file).GetString("NumberLines"),
                       R"({"score":8,"fieldSaves":[1,2]})");
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 #include "shell/CoinsCounter.h"
 #include "shell/GameOverAds.h"
 #include "shell/GameSelector.h"
+#include "shell/ProgressReset.h"
 #include "shell/RestartButton.h"
 #include "shell/SaveFailedNotice.h"
 #include "shell/ScoreCounter.h"
@@ -224,6 +225,8 @@ void MainScene::Register(const std::string& game, const std::filesystem::path& s
     // Only the launch takes the asked game; a reload (a restart) shows the stored current one.
     auto first = std::make_shared<bool>(true);
     Scene::RegisterBuilder(GameApp::kMainScene, [game, services, dataDir, first](Scene& scene) {
+        // The old scene is gone by now, so a reset asked for in it is carried out here.
+        ProgressReset::RunRequested();
         Build(scene, *first ? game : std::string(), services, dataDir);
         *first = false;
     });

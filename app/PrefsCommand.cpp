@@ -1,11 +1,14 @@
 #include "app/PrefsCommand.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <iostream>
 #include <iterator>
 #include <string_view>
 #include <variant>
 
+#include "app/InstanceLock.h"
 #include "platform/PreferenceStore.h"
 
 namespace brickyard {
@@ -120,6 +123,54 @@ std::optional<std::int32_t> PrefsCommand::ParseInt(const std::string& text) {
     return value;
 }
 
+bool PrefsCommand::IsYes(std::string_view answer) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const auto first = answer.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return false;
+    answer = answer.substr(first, answer.find_last_not_of(kSpace) - first + 1);
+    std::string lower(answer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower == "y" || lower == "yes";
+}
+
+namespace {
+
+// Why a reset may not go on now, or nothing: a game holds the directory.
+std::optional<std::string> GameRunning(const InstanceLock& lock,
+                                       const std::filesystem::path& dataDir) {
+    if (lock.state() != InstanceLock::State::HeldElsewhere) return std::nullopt;
+    const std::string process =
+        lock.holder() ? " (process " + std::to_string(lock.holder()) + ")" : "";
+    return "brickyard is running with the data directory '" + dataDir.string() + "'" + process +
+           "; close the game first, or it writes its progress back over the reset";
+}
+
+// Asks on the terminal; a reset without one must be asked for with --yes.
+int ConfirmedReset(PreferenceStore& store, const PrefsCommand::Request& request,
+                   const std::filesystem::path& dataDir, std::istream& in, std::ostream& err) {
+    if (!request.yes) {
+        if (!request.terminal) {
+            err << "not resetting: no terminal to confirm on; pass --yes to reset all progress "
+                   "in "
+                << dataDir.string() << '\n';
+            return 2;
+        }
+        err << "Reset all progress in " << dataDir.string()
+            << "? Coins, purchases, every board and best score are lost. [y/N] " << std::flush;
+        std::string answer;
+        std::getline(in, answer);
+        if (!PrefsCommand::IsYes(answer)) {
+            err << "Nothing was reset.\n";
+            return 1;
+        }
+    }
+    store.DeleteAll();
+    return 0;
+}
+
+}  // namespace
+
 int PrefsCommand::Run(const std::filesystem::path& storeFile, const Request& request,
                       std::ostream& out, std::ostream& err) {
     return Run(storeFile, request, std::cin, out, err);
@@ -136,7 +187,18 @@ int PrefsCommand::Run(const std::filesystem::path& storeFile, Request request, s
         if (request.value.ends_with('\n')) request.value.pop_back();
     }
     try {
+        // Held through the reset, so that no game starts on the directory meanwhile.
+        std::optional<InstanceLock> lock;
+        const std::filesystem::path dataDir = storeFile.parent_path();
+        if (request.action == "reset") {
+            lock.emplace(dataDir);
+            if (const auto running = GameRunning(*lock, dataDir)) {
+                err << *running << "; nothing was reset\n";
+                return 2;
+            }
+        }
         PreferenceStore store(storeFile);
+        if (request.action == "reset") return ConfirmedReset(store, request, dataDir, in, err);
         if (request.action == "list") {
             // One line per key, its control characters escaped: a key or value holding a
             // newline cannot fake another entry, nor an escape sequence reach the terminal.

@@ -28,6 +28,7 @@
 #include "shell/Pause.h"
 #include "shell/PriceLabel.h"
 #include "shell/QuitButton.h"
+#include "shell/ResetProgressPanel.h"
 #include "shell/RestartButton.h"
 #include "shell/ThemePanel.h"
 #include "shell/ThemePreview.h"
@@ -39,6 +40,8 @@ constexpr Color kCard{0.13f, 0.13f, 0.17f, 0.95f};
 constexpr Color kGold{0.98f, 0.72f, 0.22f, 1.0f};
 constexpr Color kLight{0.85f, 0.85f, 0.88f, 1.0f};
 constexpr Color kBadge{0.91f, 0.30f, 0.27f, 1.0f};
+// The face of a button that loses progress.
+constexpr Color kDanger{0.93f, 0.42f, 0.36f, 1.0f};
 constexpr Vec2 kBoosterSize{112, 112};
 constexpr float kBoosterRowWidth = 680.0f;
 constexpr const char* kPicture = "Picture";
@@ -249,6 +252,30 @@ HelpManager& Help(Scene& scene, GameObject& canvas) {
     return manager;
 }
 
+// The question before starting over: over everything, with the game stopped, saying what
+// is lost.
+ResetProgressPanel& ResetProgress(Scene& scene, GameObject& canvas) {
+    GameObject& root = Stretched(scene, "ResetProgress", canvas);
+    ResetProgressPanel& panel = root.AddComponent<ResetProgressPanel>();
+    GameObject& content = Dim(scene, root);
+    content.AddComponent<Pause>();
+    panel.content = content;
+    GameObject& card = SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 0}, {620, 560});
+    Fill(card, kCard, 0.08f, true);
+    SceneParts::PanelText(SceneParts::Rect(scene, "Title", card, {0.5f, 0.5f}, {0, 200}, {560, 70}),
+                          "Reset all progress?", 48);
+    SceneParts::PanelText(
+        SceneParts::Rect(scene, "Message", card, {0.5f, 0.5f}, {0, 60}, {560, 150}),
+        "Your coins, purchases, and every\ngame's board and best score\nwill be lost.", 34)
+        .bold = false;
+    panel.resetButton =
+        SceneParts::PanelButton(scene, content, "Reset", {0, -100}, {420, 100}, "Reset", kDanger);
+    panel.cancelButton =
+        SceneParts::PanelButton(scene, content, "Cancel", {0, -215}, {420, 100}, "Cancel", kLight);
+    content.SetActive(false);
+    return panel;
+}
+
 }  // namespace
 
 void ScreenWidgets::RegisterTemplates() {
@@ -382,31 +409,33 @@ void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameSelector& sele
         GameObject& content = Dim(scene, root);
         panel.content = content;
         GameObject& card =
-            SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 0}, {560, 820});
+            SceneParts::Rect(scene, "Card", content, {0.5f, 0.5f}, {0, 15}, {560, 830});
         Fill(card, kCard, 0.08f, true);
         SceneParts::PanelText(
-            SceneParts::Rect(scene, "Title", card, {0.5f, 0.5f}, {0, 340}, {500, 70}), "Options",
+            SceneParts::Rect(scene, "Title", card, {0.5f, 0.5f}, {0, 345}, {500, 70}), "Options",
             56);
-        SceneParts::PanelButton(scene, content, "Restart", {0, 200}, {420, 100}, "Restart", kGold)
+        SceneParts::PanelButton(scene, content, "Restart", {0, 250}, {420, 96}, "Restart", kGold)
             .gameObject()
             .AddComponent<RestartButton>();
-        Button& helpButton = SceneParts::PanelButton(scene, content, "Help", {0, 80}, {420, 100},
+        Button& helpButton = SceneParts::PanelButton(scene, content, "Help", {0, 138}, {420, 96},
                                                      "How to play", kLight);
-        SceneParts::PanelButton(scene, content, "Rate", {0, -40}, {420, 100}, "Rate the game",
-                                kLight)
+        SceneParts::PanelButton(scene, content, "Rate", {0, 26}, {420, 96}, "Rate the game", kLight)
             .gameObject()
             .AddComponent<OpenUrlButton>()
             .url_android = kRateUrl;
-        SceneParts::PanelButton(scene, content, "Privacy", {0, -160}, {420, 100}, "Privacy", kLight)
+        SceneParts::PanelButton(scene, content, "Privacy", {0, -86}, {420, 96}, "Privacy", kLight)
             .gameObject()
             .AddComponent<OpenUrlButton>()
             .url_android = kPrivacyUrl;
-        SceneParts::PanelButton(scene, content, "Quit", {0, -280}, {420, 100}, "Quit", kLight)
+        Button& resetButton = SceneParts::PanelButton(scene, content, "ResetProgress", {0, -198},
+                                                      {420, 96}, "Reset progress", kDanger);
+        SceneParts::PanelButton(scene, content, "Quit", {0, -310}, {420, 96}, "Quit", kLight)
             .gameObject()
             .AddComponent<QuitButton>();
-        panel.hideButtons.emplace_back(SceneParts::PanelButton(scene, content, "Close", {0, -470},
+        panel.hideButtons.emplace_back(SceneParts::PanelButton(scene, content, "Close", {0, -460},
                                                                {260, 90}, "Close", kLight));
         panel.hideButtons.emplace_back(helpButton);
+        panel.hideButtons.emplace_back(resetButton);
         content.SetActive(false);
 
         // The toggle in the header's right corner.
@@ -425,6 +454,11 @@ void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameSelector& sele
             if (!m) return;
             m->gameObject().SetActive(true);
             if (GameSelector* s = selectorRef.Get()) ShowPage(*m, s->ShownGame());
+        });
+
+        Ref<ResetProgressPanel> question(ResetProgress(scene, canvas));
+        resetButton.onClick.Subscribe([question] {
+            if (ResetProgressPanel* q = question.Get()) q->Open();
         });
     }
 }

@@ -24,7 +24,8 @@ namespace {
 // The panels the driver names when they are shown.
 constexpr const char* kPanels[] = {"GameOver", "Locked", "SaveFailed", "StoreSetAside"};
 // Panels that open and close their content.
-constexpr const char* kContentPanels[] = {"Options", "Help", "BoostersPanel", "Themes"};
+constexpr const char* kContentPanels[] = {"Options", "Help", "BoostersPanel", "Themes",
+                                         "ResetProgress"};
 
 const char* BoosterName(BoosterType type) {
     switch (type) {

@@ -1,4 +1,5 @@
 // brickyard: the window, the headless driver and the preference tool.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -193,6 +194,10 @@ int main(int argc, char** argv) {
     auto* del = prefs->add_subcommand("delete", "Remove a key");
     del->add_option("KEY", cli.prefs.key)->required();
     del->callback([&] { cli.prefs.action = "delete"; });
+    auto* reset = prefs->add_subcommand(
+        "reset", "Remove every key, to start over: coins, purchases, boards and best scores");
+    reset->add_flag("--yes", cli.prefs.yes, "Do not ask first (needed without a terminal)");
+    reset->callback([&] { cli.prefs.action = "reset"; });
 
     try {
         parser.parse(argc, argv);
@@ -210,6 +215,7 @@ int main(int argc, char** argv) {
         if (!cli.prefs.action.empty()) {
             if (cli.prefsText) cli.prefs.kind = PrefsCommand::ValueKind::Text;
             if (cli.prefsInt) cli.prefs.kind = PrefsCommand::ValueKind::Int;
+            cli.prefs.terminal = ::isatty(STDIN_FILENO) == 1;
             return PrefsCommand::Run(DataDirectory::PreferenceFile(dir), cli.prefs, std::cout,
                                      std::cerr);
         }

@@ -28,10 +28,10 @@ public:
     ProcessState& operator=(const ProcessState&) = delete;
 
     // Drops the records of the owner in place, in reverse dependency order, so that their
-    // next use reads PreferenceStore::Instance() afresh, as in a new process. Only tests
-    // and the headless driver call it (to start a case or a session on another data
-    // directory); the game never does. References to the old records must not be used
-    // afterwards.
+    // next use reads PreferenceStore::Instance() afresh, as in a new process. Tests and the
+    // headless driver call it (to start a case or a session on another data directory),
+    // and the game when the player resets the progress, between two scenes. References to
+    // the old records must not be used afterwards.
     static void Reset();
 
 private:

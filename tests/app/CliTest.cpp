@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -241,6 +242,105 @@ TEST(CliTest, ASecondGameProcessOnADataDirectoryIsRefusedAndChangesNothing) {
         test::RunChild(GameArguments(data, services, {"--headless"}), dir / "next.err", kStateLine);
     EXPECT_EQ(next.code, 0) << next.err;
     EXPECT_EQ(Json::parse(next.out)["game"], "NumberLines");
+}
+
+std::string Listed(const fs::path& data, const fs::path& err) {
+    return test::RunChild({"--data-dir", data.string(), "prefs", "list"}, err).out;
+}
+
+// Starting over from the command line: a script must say --yes (its standard input is
+// no terminal to ask on), and the next launch is a first one.
+TEST(CliTest, PrefsResetClearsWhatAGameStoredOnlyWithYesWithoutATerminal) {
+    test::TempDir dir;
+    const fs::path data = dir / "data";
+    const fs::path services = test::QuietServicesFile(dir);
+    const auto played = test::RunChild(GameArguments(data, services, {"--headless"}),
+                                       dir / "played.err", kStateLine);
+    ASSERT_EQ(played.code, 0) << played.err;
+    ASSERT_EQ(test::RunChild({"--data-dir", data.string(), "prefs", "set", "UserProgress",
+                              R"({"coins":40,"purchasedItems":["Get11"],"currentGameId":"Get11"})"},
+                             dir / "set.err")
+                  .code,
+              0);
+    const std::string before = Listed(data, dir / "list.err");
+    ASSERT_NE(before.find("NumberLines\t"), std::string::npos) << before;
+
+    const auto refused =
+        test::RunChild({"--data-dir", data.string(), "prefs", "reset"}, dir / "refused.err", "y\n");
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("pass --yes"), std::string::npos) << refused.err;
+    EXPECT_EQ(Listed(data, dir / "list.err"), before);
+
+    const auto reset =
+        test::RunChild({"--data-dir", data.string(), "prefs", "reset", "--yes"}, dir / "reset.err");
+    EXPECT_EQ(reset.code, 0) << reset.err;
+    EXPECT_EQ(Listed(data, dir / "list.err"), "");
+    const auto next =
+        test::RunChild(GameArguments(data, services, {"--headless"}), dir / "next.err", kStateLine);
+    ASSERT_EQ(next.code, 0) << next.err;
+    const Json state = Json::parse(next.out);
+    EXPECT_EQ(state["game"], "NumberLines");
+    EXPECT_EQ(state["coins"], 0);
+}
+
+// A running game would write its progress back over a reset at its next save.
+TEST(CliTest, PrefsResetIsRefusedWhileAGameRunsOnTheDirectory) {
+    test::TempDir dir;
+    const fs::path data = dir / "data";
+    const fs::path services = test::QuietServicesFile(dir);
+    test::ChildProcess game(GameArguments(data, services, {"--headless"}), dir / "game.err");
+    ASSERT_TRUE(game.WriteLine(R"({"cmd":"frames","n":3})"));
+    ASSERT_EQ(game.ReadLine(), R"({"ok":true})");
+    const auto before = Contents(data);
+
+    const auto refused = test::RunChild({"--data-dir", data.string(), "prefs", "reset", "--yes"},
+                                        dir / "refused.err");
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(
+        refused.err.find("(process " + std::to_string(game.Pid()) + "); close the game first"),
+        std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Contents(data), before);
+
+    ASSERT_TRUE(game.WriteLine(kStateLine));
+    EXPECT_EQ(Json::parse(game.ReadLine())["game"], "NumberLines");
+    game.CloseInput();
+    EXPECT_EQ(game.Wait(), 0) << game.Errors();
+    EXPECT_EQ(
+        test::RunChild({"--data-dir", data.string(), "prefs", "reset", "--yes"}, dir / "reset.err")
+            .code,
+        0);
+    EXPECT_EQ(Listed(data, dir / "list.err"), "");
+}
+
+// On a terminal (a pseudo-terminal made by script(1)) the question is asked, and only a
+// yes goes on.
+TEST(CliTest, PrefsResetOnATerminalAsksFirst) {
+    if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to make a terminal";
+    test::TempDir dir;
+    const std::string data = "--data-dir " + Quote(dir.Path().string());
+    for (const char* answer : {"n", "", "yes"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_EQ(RunBinary(data + " prefs set Sfx 0").code, 0);
+        const std::string command = std::string(BRICKYARD_BINARY) + " " + data + " prefs reset";
+        std::string shown;
+        int code = -1;
+        const std::string line = "printf '%s\\n' " + Quote(answer) + " | /usr/bin/script -qec " +
+                                 Quote(command) + " /dev/null";
+        if (FILE* pipe = ::popen(line.c_str(), "r")) {
+            std::array<char, 4096> buffer{};
+            while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+                shown.append(buffer.data(), n);
+            const int status = ::pclose(pipe);
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        const bool yes = std::string(answer) == "yes";
+        EXPECT_EQ(code, yes ? 0 : 1) << shown;
+        EXPECT_NE(shown.find("Reset all progress in " + dir.Path().string() + "? "),
+                  std::string::npos)
+            << shown;
+        EXPECT_EQ(RunBinary(data + " prefs list").out, yes ? "" : "Sfx\t0\n");
+    }
 }
 
 // The kernel drops the lock of a killed game, so the next start is never kept out by

@@ -133,9 +133,10 @@ protected:
             return std::find(panels.begin(), panels.end(), Json(panel)) != panels.end();
         };
         if (state["timeScale"] == 0) {
-            // The theme panel stops the game like help; a locked game shown by a restart
-            // waits with time stopped under its offer.
-            ASSERT_TRUE(shown("BoostersPanel") || shown("Help") || shown("Themes") || shown("Locked"))
+            // The theme panel and the question before a reset stop the game like help; a
+            // locked game shown by a restart waits with time stopped under its offer.
+            ASSERT_TRUE(shown("BoostersPanel") || shown("Help") || shown("Themes") ||
+                        shown("ResetProgress") || shown("Locked"))
                 << "time stopped at step " << step << ": " << state.value("armed", Json())
                 << state.value("game", "") << state.value("isGameOver", false) << state["panels"]
                 << " after "

@@ -219,6 +219,49 @@ TEST_F(ScreenLayoutTest, ARowOfAnyLengthFitsTheScreen) {
     }
 }
 
+// The options and the question before a reset, opened: every control on the screen and
+// clear of the others, the card's parts on the card.
+TEST_F(ScreenLayoutTest, TheOptionsAndTheResetQuestionFitTheScreen) {
+    Launch("NumberLines");
+    struct Panel {
+        const char* content;
+        std::vector<const char*> onCard;
+        std::vector<const char*> offCard;
+    };
+    const std::vector<Panel> panels = {
+        {"Canvas/Options/Content",
+         {"Card/Title", "Restart", "Help", "Rate", "Privacy", "ResetProgress", "Quit"},
+         {"Close"}},
+        {"Canvas/ResetProgress/Content", {"Card/Title", "Card/Message", "Reset", "Cancel"}, {}},
+    };
+    const Box screen{0, 0, 720, 1280};
+    for (const Panel& panel : panels) {
+        SCOPED_TRACE(panel.content);
+        GameObject& content = Find(panel.content);
+        content.SetActive(true);
+        const Box card = Box::Of(Find(std::string(panel.content) + "/Card"));
+        EXPECT_TRUE(card.Within(screen)) << card;
+        std::vector<std::pair<std::string, Box>> parts;
+        for (const char* name : panel.onCard) {
+            const Box box = Box::Of(Find(std::string(panel.content) + "/" + name));
+            EXPECT_TRUE(box.Within(card)) << name << " " << box;
+            parts.emplace_back(name, box);
+        }
+        for (const char* name : panel.offCard) {
+            const Box box = Box::Of(Find(std::string(panel.content) + "/" + name));
+            EXPECT_TRUE(box.Within(screen)) << name << " " << box;
+            EXPECT_FALSE(box.Overlaps(card)) << name << " " << box;
+            parts.emplace_back(name, box);
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i].second.Overlaps(parts[j].second))
+                    << parts[i].first << " and " << parts[j].first;
+        }
+        content.SetActive(false);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGame, EveryGameLayoutTest, ::testing::ValuesIn(kGames),
                          [](const auto& info) { return info.param; });
 

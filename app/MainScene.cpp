@@ -264,6 +264,7 @@ void MainScene::Build(Scene& scene, const std::string& game, const std::filesyst
     ScreenWidgets::Locked(scene, canvas, selector, kHeaderHeight, kBottomBarHeight);
     NavigationBar(scene, canvas, selector);
     ScreenWidgets::BoostersBlocker(scene, canvas, selector);
+    ScreenWidgets::BoosterHintLine(scene, canvas, selector, kHeaderHeight);
     GameOverPanel(scene, canvas, selector);
     ScreenWidgets::BoostersPanel(scene, canvas, selector);
     ScreenWidgets::Themes(scene, canvas, selector);

@@ -18,6 +18,7 @@
 #include "platform/Toggle.h"
 #include "services/AdsManager.h"
 #include "shell/BoosterButton.h"
+#include "shell/BoosterHint.h"
 #include "shell/BoostersPanel.h"
 #include "shell/GameOverAds.h"
 #include "shell/MonetizeButton.h"
@@ -69,6 +70,23 @@ void GameSelector::Awake() {
 
 void GameSelector::Start() {
     Wire();
+}
+
+void GameSelector::Update() {
+    // The history changes with every move, so the look follows it frame by frame.
+    for (const Ref<BoosterButton>& button : boosters_) {
+        BoosterButton* b = button.Get();
+        if (b && b->Preset()) b->SetUsable(CanUse(*b->Preset()));
+    }
+}
+
+bool GameSelector::CanUse(const BoosterPreset& preset) const {
+    if (preset.Type != BoosterType::Undo) return true;
+    // Only a built board has taken its record; before that nothing is known to be missing.
+    const BaseGameController<>* controller = CurrentController();
+    if (!controller || !controller->started() || controller->IsLocked()) return true;
+    const auto record = UserProgress::Current().GetGameState(ShownGame());
+    return !record || record->UndoCount() > 0;
 }
 
 void GameSelector::Wire() {
@@ -187,6 +205,7 @@ void GameSelector::UpdateCurrentGame() {
     lost_ = false;
     // A booster armed in the left game goes with it.
     if (Button* blocker = boostersBlocker.Get()) blocker->gameObject().SetActive(false);
+    if (BoosterHint* hint = boosterHint.Get()) hint->Hide();
 
     GameObject& made =
         Instantiate(*preset.GamePrefab(), gameArea ? &gameArea->gameObject() : nullptr);
@@ -364,10 +383,15 @@ void GameSelector::OnBoosterSelected(const std::shared_ptr<const BoosterPreset>&
     // A tap in the frame a game is shown comes before its board is built: there is no
     // target to lift yet, and a half-armed booster would leave time stopped.
     if (!controller || !controller->started()) {
-        for (const Ref<BoosterButton>& button : boosters_) {
-            if (BoosterButton* b = button.Get(); b && b->Preset() == preset) b->Deselect();
-        }
+        DeselectButton(*preset);
         return Log::Info("GameSelector: the board is not built yet; the booster tap is ignored");
+    }
+    if (purchased && !CanUse(*preset)) {
+        // Nothing to act on: the booster is not armed (one just bought stays held), and
+        // the line says why.
+        DeselectButton(*preset);
+        if (BoosterHint* hint = boosterHint.Get()) hint->Flash(preset->UnavailableHint);
+        return;
     }
     BoostersController::Instance().SetCurrentBooster(preset);
     Time::SetTimeScale(0.0f);
@@ -378,8 +402,17 @@ void GameSelector::OnBoosterSelected(const std::shared_ptr<const BoosterPreset>&
     }
     if (Button* blocker = boostersBlocker.Get()) blocker->gameObject().SetActive(true);
     controller->HighlightBoosterTarget(preset->Type, true);
+    if (BoosterHint* hint = boosterHint.Get())
+        hint->Show(BoostersController::Instance().Hint(*preset));
     // The armed booster waits for its target with the game going.
     RequestInterstitial();
+}
+
+void GameSelector::DeselectButton(const BoosterPreset& preset) {
+    for (const Ref<BoosterButton>& button : boosters_) {
+        BoosterButton* b = button.Get();
+        if (b && b->Preset() && b->Preset()->name == preset.name) b->Deselect();
+    }
 }
 
 void GameSelector::OnBoosterPurchased(const BoosterPreset& preset) {
@@ -395,6 +428,7 @@ void GameSelector::OnBoosterPurchased(const BoosterPreset& preset) {
 
 void GameSelector::OnBoosterDeselected(const BoosterPreset& preset) {
     if (Button* blocker = boostersBlocker.Get()) blocker->gameObject().SetActive(false);
+    if (BoosterHint* hint = boosterHint.Get()) hint->Hide();
     bool found = false;
     for (const Ref<BoosterButton>& button : boosters_) {
         BoosterButton* b = button.Get();

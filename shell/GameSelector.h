@@ -15,6 +15,7 @@ namespace brickyard {
 template <class T>
 class BaseGameController;
 class BoosterButton;
+class BoosterHint;
 class BoostersPanel;
 class Button;
 class GameObject;
@@ -59,6 +60,8 @@ public:
     Ref<RectTransform> gameArea;
     // Shows the shown game's title, when set.
     Ref<Text> title;
+    // Says what to tap while a booster is armed, when set.
+    Ref<BoosterHint> boosterHint;
     std::int32_t highlightSortingOrder = 100;
 
     // Creation: the requested game (launch only), else the stored current one, else the
@@ -86,11 +89,15 @@ public:
     // The usable preset of a game, or null.
     GamePreset* Preset(const std::string& gameId);
     bool IsOwned() const;
+    // Whether the booster has anything to act on in the shown game: Undo needs a move to
+    // take back.
+    bool CanUse(const BoosterPreset& preset) const;
     const std::vector<Ref<Toggle>>& Toggles() const { return toggles_; }
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void Wire();
@@ -99,6 +106,8 @@ private:
     void UpdateToggles();
     void ShowLocked(bool locked);
     void OnBoosterPurchased(const BoosterPreset& preset);
+    // Lowers the button of the booster again.
+    void DeselectButton(const BoosterPreset& preset);
     void OnGameOver();
     void OnLastChance();
     void SetBoostersRaycast(bool on);

@@ -21,6 +21,7 @@
 #include "shell/BoosterHint.h"
 #include "shell/BoostersPanel.h"
 #include "shell/GameOverAds.h"
+#include "shell/GameOverScore.h"
 #include "shell/MonetizeButton.h"
 #include "shell/PriceLabel.h"
 
@@ -73,6 +74,7 @@ void GameSelector::Start() {
 }
 
 void GameSelector::Update() {
+    NoteBestToBeat();
     // The history changes with every move, so the look follows it frame by frame.
     for (const Ref<BoosterButton>& button : boosters_) {
         BoosterButton* b = button.Get();
@@ -87,6 +89,16 @@ bool GameSelector::CanUse(const BoosterPreset& preset) const {
     if (!controller || !controller->started() || controller->IsLocked()) return true;
     const auto record = UserProgress::Current().GetGameState(ShownGame());
     return !record || record->UndoCount() > 0;
+}
+
+void GameSelector::NoteBestToBeat() {
+    const BaseGameController<>* controller = CurrentController();
+    if (bestToBeat_ || !controller || !controller->started() || controller->IsLocked()) return;
+    const auto record = UserProgress::Current().GetGameState(ShownGame());
+    if (!record) return;
+    // A resumed game that already holds the best made it itself: any loss at it is one.
+    const bool holdsBest = record->Score() > 0 && record->Score() == record->TopScore();
+    bestToBeat_ = holdsBest ? record->Score() - 1 : record->TopScore();
 }
 
 void GameSelector::Wire() {
@@ -203,6 +215,7 @@ void GameSelector::UpdateCurrentGame() {
     }
     currentGame_ = nullptr;
     lost_ = false;
+    bestToBeat_.reset();
     // A booster armed in the left game goes with it.
     if (Button* blocker = boostersBlocker.Get()) blocker->gameObject().SetActive(false);
     if (BoosterHint* hint = boosterHint.Get()) hint->Hide();
@@ -323,6 +336,12 @@ void GameSelector::SetBoostersRaycast(bool on) {
 
 void GameSelector::OnGameOver() {
     lost_ = true;
+    // A game lost in the frame its board was built has not been seen by Update yet.
+    NoteBestToBeat();
+    const auto record = UserProgress::Current().GetGameState(ShownGame());
+    if (GameOverScore* numbers = gameOverScore.Get(); numbers && record)
+        numbers->Show(record->Score(), record->TopScore(),
+                      bestToBeat_.value_or(record->TopScore()));
     SetFieldTrigger("Middle");
     if (GameObject* blocker = fieldBlocker.Get()) blocker->SetActive(true);
     SetBoostersRaycast(false);

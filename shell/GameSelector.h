@@ -20,6 +20,7 @@ class BoostersPanel;
 class Button;
 class GameObject;
 class GameOverAds;
+class GameOverScore;
 class MonetizeButton;
 class PriceLabel;
 struct BoosterPreset;
@@ -56,6 +57,8 @@ public:
     Ref<GameObject> themesToggle;
     Ref<GameObject> gameOverPanel;
     Ref<GameOverAds> gameOver;
+    // The lost game's numbers on the game-over panel, when set.
+    Ref<GameOverScore> gameOverScore;
     // Where the board controllers are placed.
     Ref<RectTransform> gameArea;
     // Shows the shown game's title, when set.
@@ -109,6 +112,8 @@ private:
     // Lowers the button of the booster again.
     void DeselectButton(const BoosterPreset& preset);
     void OnGameOver();
+    // Reads the best the game starts against, once its record is taken.
+    void NoteBestToBeat();
     void OnLastChance();
     void SetBoostersRaycast(bool on);
     BaseGameController<void>* CurrentController() const;
@@ -123,6 +128,8 @@ private:
     Ref<GameObject> currentGame_;
     std::vector<Ref<BoosterButton>> boosters_;
     std::vector<Ref<Toggle>> toggles_;
+    // The best the shown game has to pass for a new one, read once its board is built.
+    std::optional<std::int32_t> bestToBeat_;
     // From the game-over signal until a last chance is applied or another game is shown.
     bool lost_ = false;
     bool wired_ = false;

@@ -134,6 +134,24 @@ TEST_F(BoosterHintTest, UndoOnAFreshGameIsNotArmedAndSaysSo) {
     EXPECT_EQ(State()["boosters"]["Undo"], 3);
 }
 
+// A purchase arms what it bought, unless there is nothing for it to act on yet.
+TEST_F(BoosterHintTest, AnUndoBoughtBeforeAnyMoveIsHeldNotArmed) {
+    Launch("NumberLines", 100);
+    UserProgress::Current().RemoveAllItemPurchase("NumberLinesUndo");
+    UserProgress::Current().Save();
+    Ask({{"cmd", "frames"}, {"n", 1}});
+    Ask(TapObject(Button(0)));
+    Ask({{"cmd", "advance"}, {"seconds", 2.1}});  // the panel's second, then the button's
+    Ask(TapObject("Canvas/BoostersPanel/Content/Monetize/Buy"));
+    const Json state = State();
+    EXPECT_EQ(state["boosters"]["Undo"], 3);
+    EXPECT_TRUE(state["armed"].is_null());
+    EXPECT_EQ(state.value("hint", ""), "Nothing to undo yet");
+    EXPECT_FALSE(ButtonOf(0).IsHighlighted());
+    EXPECT_FALSE(Shown("Canvas/BoostersBlocker"));
+    EXPECT_EQ(state["timeScale"], 1);
+}
+
 TEST_F(BoosterHintTest, UndoAfterAMoveIsArmed) {
     Launch("NumberLines");
     PushUndoPoint();

@@ -24,6 +24,7 @@
 #include "services/NativeAds.h"
 #include "shell/CoinsCounter.h"
 #include "shell/GameOverAds.h"
+#include "shell/GameOverScore.h"
 #include "shell/GameSelector.h"
 #include "shell/ProgressReset.h"
 #include "shell/RestartButton.h"
@@ -123,6 +124,29 @@ GameObject& LastChanceOffer(Scene& scene, GameObject& panel, GameOverAds& ads) {
     return offer;
 }
 
+// The lost game's score and the best under the panel's title, with a mark for a new best,
+// all above the box advertisement that the restart controls bring up.
+void GameOverNumbers(Scene& scene, GameObject& panel, GameSelector& selector) {
+    GameObject& card =
+        SceneParts::Rect(scene, "Numbers", panel, {0.5f, 0.5f}, {0, 305}, {560, 120});
+    Image& face = card.AddComponent<Image>();
+    face.color = {0.13f, 0.13f, 0.17f, 0.92f};  // the dimmed board would show through
+    face.cornerRadius = 0.2f;
+    face.raycastTarget = false;
+    GameOverScore& numbers = panel.AddComponent<GameOverScore>();
+    numbers.score = SceneParts::PanelText(
+        SceneParts::Rect(scene, "Score", card, {0.5f, 0.5f}, {-120, 28}, {300, 56}), "", 44);
+    numbers.best = SceneParts::PanelText(
+        SceneParts::Rect(scene, "Best", card, {0.5f, 0.5f}, {150, 28}, {240, 56}), "", 34);
+    numbers.best->bold = false;
+    GameObject& mark = SceneParts::Rect(scene, "NewBest", card, {0.5f, 0.5f}, {0, -30}, {520, 40});
+    Text& markText = SceneParts::PanelText(mark, GameOverScore::kNewBestText, 34);
+    markText.color = {0.98f, 0.78f, 0.24f, 1.0f};
+    mark.SetActive(false);
+    numbers.newBest = mark;
+    selector.gameOverScore = numbers;
+}
+
 // The game-over panel: a dimmed screen with the last-chance offer, then a new-game
 // button under a box advertisement.
 GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameSelector& selector) {
@@ -138,6 +162,7 @@ GameObject& GameOverPanel(Scene& scene, GameObject& canvas, GameSelector& select
     SceneParts::PanelText(
         SceneParts::Rect(scene, "Title", panel, {0.5f, 0.5f}, {0, 412}, {600, 90}), "Game over",
         72);
+    GameOverNumbers(scene, panel, selector);
     ads.lastChanceObject = LastChanceOffer(scene, panel, ads);
 
     // Below the centred box advertisement that the restart controls bring up.
@@ -267,6 +292,7 @@ void MainScene::Build(Scene& scene, const std::string& game, const std::filesyst
     ScreenWidgets::Locked(scene, canvas, selector, kHeaderHeight, kBottomBarHeight);
     NavigationBar(scene, canvas, selector);
     ScreenWidgets::BoostersBlocker(scene, canvas, selector);
+    ScreenWidgets::BoosterHintLine(scene, canvas, selector, kHeaderHeight);
     GameOverPanel(scene, canvas, selector);
     ScreenWidgets::BoostersPanel(scene, canvas, selector);
     ScreenWidgets::Themes(scene, canvas, selector);

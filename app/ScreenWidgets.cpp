@@ -18,6 +18,7 @@
 #include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "shell/BoosterButton.h"
+#include "shell/BoosterHint.h"
 #include "shell/BoostersPanel.h"
 #include "shell/GameSelector.h"
 #include "shell/HelpManager.h"
@@ -331,6 +332,30 @@ void ScreenWidgets::BoostersBlocker(Scene& scene, GameObject& canvas, GameSelect
     Fill(blocker, {0, 0, 0, 0.55f}, 0.0f, true);
     selector.boostersBlocker = blocker.AddComponent<Button>();
     blocker.SetActive(false);
+}
+
+void ScreenWidgets::BoosterHintLine(Scene& scene, GameObject& canvas, GameSelector& selector,
+                                    float top) {
+    constexpr float kHeight = 44.0f;
+    GameObject& holder = Stretched(scene, "BoosterHint", canvas);
+    GameObject& line = SceneParts::Rect(scene, "Line", holder, {0.5f, 1.0f},
+                                        {0, -top + kHeight / 2 + 1}, {720, kHeight});
+    // Above the blocker, so it reads clearly over the dimmed screen; it takes no taps.
+    Canvas& layer = line.AddComponent<Canvas>();
+    layer.overrideSorting = true;
+    layer.sortingOrder = kBlockerSortingOrder + 1;
+    // Opaque: the title it covers while shown would show through.
+    Fill(line, {0.16f, 0.18f, 0.24f, 1.0f});
+    Text& text = SceneParts::Rect(scene, "Label", line, {0.5f, 0.5f}, {0, 0}, {700, kHeight})
+                     .AddComponent<Text>();
+    text.fontSize = 28;
+    text.color = {1, 1, 1, 1};
+    text.raycastTarget = false;
+    line.SetActive(false);
+    BoosterHint& hint = holder.AddComponent<BoosterHint>();
+    hint.line = line;
+    hint.text = text;
+    selector.boosterHint = hint;
 }
 
 void ScreenWidgets::BoostersPanel(Scene& scene, GameObject& canvas, GameSelector& selector) {

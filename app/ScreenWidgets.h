@@ -26,6 +26,10 @@ public:
     static void Locked(Scene& scene, GameObject& canvas, GameSelector& selector, float top,
                        float bottom);
     static void BoostersBlocker(Scene& scene, GameObject& canvas, GameSelector& selector);
+    // The line that says what an armed booster waits for: across the header's foot, under
+    // its counters and over the blocker, `top` below the screen's top edge.
+    static void BoosterHintLine(Scene& scene, GameObject& canvas, GameSelector& selector,
+                                float top);
     static void BoostersPanel(Scene& scene, GameObject& canvas, GameSelector& selector);
     // The themes toggle in the header and the theme panel it opens.
     static void Themes(Scene& scene, GameObject& canvas, GameSelector& selector);

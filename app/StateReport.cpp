@@ -17,6 +17,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "shell/BoosterHint.h"
 
 namespace brickyard {
 namespace {
@@ -152,6 +153,9 @@ Json StateReport::Build(Scene& scene) {
     }
     AddAdPanels(scene, panels);
     state["panels"] = std::move(panels);
+    const GameObject* hintLine = scene.Find("Canvas/BoosterHint");
+    const BoosterHint* hint = hintLine ? hintLine->GetComponent<BoosterHint>() : nullptr;
+    if (const std::string shown = hint ? hint->Shown() : ""; !shown.empty()) state["hint"] = shown;
     const float scale = Time::timeScale();
     // Whole scales print as integers ("timeScale":1), as scripts compare them.
     if (scale == static_cast<float>(static_cast<int>(scale))) {

@@ -17,11 +17,15 @@ struct BoosterConfig {
 
     // The authored asset name of `booster`.
     std::string boosterName;
+    // What this game's armed booster says to tap, when it differs from the preset's Hint
+    // (a board whose booster acts otherwise).
+    std::string hint = {};
 
     template <class V>
     void Visit(V& v) {
         v("booster", boosterName);
         v("startCount", startCount);
+        v("hint", hint);
     }
 };
 

@@ -18,6 +18,11 @@ struct BoosterPreset {
     BoosterType Type = BoosterType::Undo;
     std::string Icon;  // a sprite name of the SpriteCatalog
     std::string Description;
+    // The line shown while the booster is armed: what to tap.
+    std::string Hint;
+    // The line a tap on the booster shows when it has nothing to act on (Undo before any
+    // move); such a booster is not armed. Empty: the booster is always armed.
+    std::string UnavailableHint;
     ::brickyard::Price Price;
     std::int32_t CountToBuy = 1;  // boosters added by one purchase
 
@@ -34,6 +39,8 @@ struct BoosterPreset {
         v("Type", Type);
         v("Icon", Icon);
         v("Description", Description);
+        v("Hint", Hint);
+        v("UnavailableHint", UnavailableHint);
         v("Price", Price);
         v("CountToBuy", CountToBuy);
     }

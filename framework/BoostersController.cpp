@@ -54,6 +54,14 @@ void BoostersController::SetBoosters() {
     }
 }
 
+const std::string& BoostersController::Hint(const BoosterPreset& preset) const {
+    for (const BoosterConfig& config : configs) {
+        if (config.booster && config.booster->name == preset.name && !config.hint.empty())
+            return config.hint;
+    }
+    return preset.Hint;
+}
+
 std::string BoostersController::ItemName(const BoosterPreset& preset) const {
     return currentGameId + preset.name;
 }

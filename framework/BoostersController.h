@@ -51,6 +51,10 @@ public:
     // raising BoosterUpdated per line. Boosters not in the list keep their counts.
     void SetBoosters();
 
+    // What the armed booster says to tap in the shown game: its line's own hint, else the
+    // preset's.
+    const std::string& Hint(const BoosterPreset& preset) const;
+
     std::string ItemName(const BoosterPreset& preset) const;
     bool IsBoosterPurchased(const BoosterPreset& preset) const;
     std::int32_t GetBoosterPurchaseCount(const BoosterPreset& preset) const;

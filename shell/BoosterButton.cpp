@@ -51,7 +51,7 @@ void BoosterButton::OnButtonUpdate(const BoosterPreset& updated) {
 
 void BoosterButton::OnClick() {
     const bool purchased = IsPurchased();
-    if (purchased) Highlight();
+    if (purchased && usable_) Highlight();
     Select.Raise(preset, purchased);
 }
 
@@ -70,6 +70,12 @@ void BoosterButton::Deselect() {
     if (SortingOrderApplier* applier = gameObject().GetComponent<SortingOrderApplier>())
         applier->Hide();
     UpdateButton();
+}
+
+void BoosterButton::SetUsable(bool value) {
+    if (usable_ == value) return;
+    usable_ = value;
+    if (Image* picture = icon.Get()) picture->color.a = value ? 1.0f : kUnusableAlpha;
 }
 
 void BoosterButton::SetRaycast(bool value) {

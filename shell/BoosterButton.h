@@ -44,6 +44,13 @@ public:
     // Off while the game is over; on restores what the count allows.
     void SetRaycast(bool value);
     bool IsHighlighted() const;
+    // A held booster with nothing to act on (Undo before any move) looks dimmed and is
+    // not lifted when tapped; the tap still raises Select, so the selector can say why.
+    void SetUsable(bool value);
+    bool IsUsable() const { return usable_; }
+
+    // The icon's opacity while the booster has nothing to act on.
+    static constexpr float kUnusableAlpha = 0.35f;
 
 protected:
     void Awake() override;
@@ -52,6 +59,7 @@ private:
     void OnButtonUpdate(const BoosterPreset& updated);
 
     PresetRef preset;
+    bool usable_ = true;
 };
 
 }  // namespace brickyard

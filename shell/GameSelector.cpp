@@ -18,8 +18,10 @@
 #include "platform/Toggle.h"
 #include "services/AdsManager.h"
 #include "shell/BoosterButton.h"
+#include "shell/BoosterHint.h"
 #include "shell/BoostersPanel.h"
 #include "shell/GameOverAds.h"
+#include "shell/GameOverScore.h"
 #include "shell/MonetizeButton.h"
 #include "shell/PriceLabel.h"
 
@@ -69,6 +71,34 @@ void GameSelector::Awake() {
 
 void GameSelector::Start() {
     Wire();
+}
+
+void GameSelector::Update() {
+    NoteBestToBeat();
+    // The history changes with every move, so the look follows it frame by frame.
+    for (const Ref<BoosterButton>& button : boosters_) {
+        BoosterButton* b = button.Get();
+        if (b && b->Preset()) b->SetUsable(CanUse(*b->Preset()));
+    }
+}
+
+bool GameSelector::CanUse(const BoosterPreset& preset) const {
+    if (preset.Type != BoosterType::Undo) return true;
+    // Only a built board has taken its record; before that nothing is known to be missing.
+    const BaseGameController<>* controller = CurrentController();
+    if (!controller || !controller->started() || controller->IsLocked()) return true;
+    const auto record = UserProgress::Current().GetGameState(ShownGame());
+    return !record || record->UndoCount() > 0;
+}
+
+void GameSelector::NoteBestToBeat() {
+    const BaseGameController<>* controller = CurrentController();
+    if (bestToBeat_ || !controller || !controller->started() || controller->IsLocked()) return;
+    const auto record = UserProgress::Current().GetGameState(ShownGame());
+    if (!record) return;
+    // A resumed game that already holds the best made it itself: any loss at it is one.
+    const bool holdsBest = record->Score() > 0 && record->Score() == record->TopScore();
+    bestToBeat_ = holdsBest ? record->Score() - 1 : record->TopScore();
 }
 
 void GameSelector::Wire() {
@@ -185,8 +215,10 @@ void GameSelector::UpdateCurrentGame() {
     }
     currentGame_ = nullptr;
     lost_ = false;
+    bestToBeat_.reset();
     // A booster armed in the left game goes with it.
     if (Button* blocker = boostersBlocker.Get()) blocker->gameObject().SetActive(false);
+    if (BoosterHint* hint = boosterHint.Get()) hint->Hide();
 
     GameObject& made =
         Instantiate(*preset.GamePrefab(), gameArea ? &gameArea->gameObject() : nullptr);
@@ -304,6 +336,12 @@ void GameSelector::SetBoostersRaycast(bool on) {
 
 void GameSelector::OnGameOver() {
     lost_ = true;
+    // A game lost in the frame its board was built has not been seen by Update yet.
+    NoteBestToBeat();
+    const auto record = UserProgress::Current().GetGameState(ShownGame());
+    if (GameOverScore* numbers = gameOverScore.Get(); numbers && record)
+        numbers->Show(record->Score(), record->TopScore(),
+                      bestToBeat_.value_or(record->TopScore()));
     SetFieldTrigger("Middle");
     if (GameObject* blocker = fieldBlocker.Get()) blocker->SetActive(true);
     SetBoostersRaycast(false);
@@ -364,10 +402,15 @@ void GameSelector::OnBoosterSelected(const std::shared_ptr<const BoosterPreset>&
     // A tap in the frame a game is shown comes before its board is built: there is no
     // target to lift yet, and a half-armed booster would leave time stopped.
     if (!controller || !controller->started()) {
-        for (const Ref<BoosterButton>& button : boosters_) {
-            if (BoosterButton* b = button.Get(); b && b->Preset() == preset) b->Deselect();
-        }
+        DeselectButton(*preset);
         return Log::Info("GameSelector: the board is not built yet; the booster tap is ignored");
+    }
+    if (purchased && !CanUse(*preset)) {
+        // Nothing to act on: the booster is not armed (one just bought stays held), and
+        // the line says why.
+        DeselectButton(*preset);
+        if (BoosterHint* hint = boosterHint.Get()) hint->Flash(preset->UnavailableHint);
+        return;
     }
     BoostersController::Instance().SetCurrentBooster(preset);
     Time::SetTimeScale(0.0f);
@@ -378,8 +421,17 @@ void GameSelector::OnBoosterSelected(const std::shared_ptr<const BoosterPreset>&
     }
     if (Button* blocker = boostersBlocker.Get()) blocker->gameObject().SetActive(true);
     controller->HighlightBoosterTarget(preset->Type, true);
+    if (BoosterHint* hint = boosterHint.Get())
+        hint->Show(BoostersController::Instance().Hint(*preset));
     // The armed booster waits for its target with the game going.
     RequestInterstitial();
+}
+
+void GameSelector::DeselectButton(const BoosterPreset& preset) {
+    for (const Ref<BoosterButton>& button : boosters_) {
+        BoosterButton* b = button.Get();
+        if (b && b->Preset() && b->Preset()->name == preset.name) b->Deselect();
+    }
 }
 
 void GameSelector::OnBoosterPurchased(const BoosterPreset& preset) {
@@ -395,6 +447,7 @@ void GameSelector::OnBoosterPurchased(const BoosterPreset& preset) {
 
 void GameSelector::OnBoosterDeselected(const BoosterPreset& preset) {
     if (Button* blocker = boostersBlocker.Get()) blocker->gameObject().SetActive(false);
+    if (BoosterHint* hint = boosterHint.Get()) hint->Hide();
     bool found = false;
     for (const Ref<BoosterButton>& button : boosters_) {
         BoosterButton* b = button.Get();

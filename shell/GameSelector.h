@@ -15,10 +15,12 @@ namespace brickyard {
 template <class T>
 class BaseGameController;
 class BoosterButton;
+class BoosterHint;
 class BoostersPanel;
 class Button;
 class GameObject;
 class GameOverAds;
+class GameOverScore;
 class MonetizeButton;
 class PriceLabel;
 struct BoosterPreset;
@@ -55,10 +57,14 @@ public:
     Ref<GameObject> themesToggle;
     Ref<GameObject> gameOverPanel;
     Ref<GameOverAds> gameOver;
+    // The lost game's numbers on the game-over panel, when set.
+    Ref<GameOverScore> gameOverScore;
     // Where the board controllers are placed.
     Ref<RectTransform> gameArea;
     // Shows the shown game's title, when set.
     Ref<Text> title;
+    // Says what to tap while a booster is armed, when set.
+    Ref<BoosterHint> boosterHint;
     std::int32_t highlightSortingOrder = 100;
 
     // Creation: the requested game (launch only), else the stored current one, else the
@@ -86,11 +92,15 @@ public:
     // The usable preset of a game, or null.
     GamePreset* Preset(const std::string& gameId);
     bool IsOwned() const;
+    // Whether the booster has anything to act on in the shown game: Undo needs a move to
+    // take back.
+    bool CanUse(const BoosterPreset& preset) const;
     const std::vector<Ref<Toggle>>& Toggles() const { return toggles_; }
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void Wire();
@@ -99,7 +109,11 @@ private:
     void UpdateToggles();
     void ShowLocked(bool locked);
     void OnBoosterPurchased(const BoosterPreset& preset);
+    // Lowers the button of the booster again.
+    void DeselectButton(const BoosterPreset& preset);
     void OnGameOver();
+    // Reads the best the game starts against, once its record is taken.
+    void NoteBestToBeat();
     void OnLastChance();
     void SetBoostersRaycast(bool on);
     BaseGameController<void>* CurrentController() const;
@@ -114,6 +128,8 @@ private:
     Ref<GameObject> currentGame_;
     std::vector<Ref<BoosterButton>> boosters_;
     std::vector<Ref<Toggle>> toggles_;
+    // The best the shown game has to pass for a new one, read once its board is built.
+    std::optional<std::int32_t> bestToBeat_;
     // From the game-over signal until a last chance is applied or another game is shown.
     bool lost_ = false;
     bool wired_ = false;

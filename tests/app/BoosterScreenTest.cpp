@@ -67,6 +67,11 @@ protected:
         return *Host().Controller()->GetComponent<BaseGameController<>>();
     }
     Json State() { return StateReport::Build(app->scene()); }
+    // Undo is armed only with a move to take back.
+    void GiveAMoveToUndo() {
+        UserProgress::Current().GetGameState("NumberLines")->SaveGameState();
+        Frames(1);
+    }
     GameObject* Find(const std::string& path) { return app->scene().Find(path); }
     bool Shown(const std::string& path) {
         GameObject* object = Find(path);
@@ -150,6 +155,7 @@ TEST_F(BoosterScreenTest, AnEmptyBoosterOpensThePanelWithTimeStoppedAndClosingLe
 
 TEST_F(BoosterScreenTest, ABoosterBoughtWithCoinsIsCreditedAndArmedAtOnceAndTheBlockerCancelsIt) {
     Launch();
+    GiveAMoveToUndo();
     Progress().SetCoins(45);
     Progress().RemoveAllItemPurchase("NumberLinesUndo");
     BoostersController::Instance().BoosterUpdated.Raise(*Booster(0).Preset());
@@ -295,6 +301,7 @@ namespace {
 
 TEST_F(BoosterScreenTest, CancellingABoosterWithNoButtonInTheRowStillEndsBoosterMode) {
     Launch();
+    GiveAMoveToUndo();
     Click("Canvas/Boosters/0");
     ASSERT_EQ(State()["armed"], "Undo");
     BoosterPreset foreign = *Booster(0).Preset();

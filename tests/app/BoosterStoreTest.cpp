@@ -267,6 +267,8 @@ TEST_F(BoosterStoreTest, APurchasesPaymentAndTheBoostersItBuysAreOneCommit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.booster);
         Launch("NumberLines", c.coins);
+        // Undo is armed only with a move to take back.
+        UserProgress::Current().GetGameState(game)->SaveGameState();
         UserProgress::Current().RemoveAllItemPurchase(game + c.booster);
         UserProgress::Current().Save();
         Ask({{"cmd", "tapObject"},

@@ -128,7 +128,11 @@ TEST_F(DriverBricks2048Test, AFastDropHeldByAnArmedBoosterLetsTheBoardSettleAndL
     const Json tapUndo = {{"cmd", "tapObject"}, {"path", "Canvas/Boosters/0"}};
     // The blocker's centre lies under the lifted board, Undo's target: cancel over the header.
     const Json cancel = {{"cmd", "tap"}, {"x", 360}, {"y", 1150}};
-    const auto answers = Drive("Bricks2048", {Key("down"),
+    // A first brick dropped beside the 8 leaves the move that Undo needs to be armed.
+    const auto answers = Drive("Bricks2048", {Key("left"),
+                                              Key("down"),
+                                              Cmd("settle"),
+                                              Key("down"),
                                               {{"cmd", "frames"}, {"n", 2}},
                                               tapUndo,
                                               Cmd("settle"),
@@ -136,16 +140,16 @@ TEST_F(DriverBricks2048Test, AFastDropHeldByAnArmedBoosterLetsTheBoardSettleAndL
                                               cancel,
                                               Cmd("settle"),
                                               Cmd("state")});
-    ASSERT_EQ(answers.size(), 8u);
-    EXPECT_TRUE(answers[3].contains("frames")) << answers[3];
-    const Json& held = answers[4];
-    EXPECT_EQ(held["armed"], "Undo");
+    ASSERT_EQ(answers.size(), 11u);
+    EXPECT_TRUE(answers[6].contains("frames")) << answers[6];
+    const Json& held = answers[7];
+    EXPECT_EQ(held["armed"], "Undo") << held;
     ASSERT_TRUE(held.contains("falling"));
     EXPECT_GT(held["falling"]["y"].get<int>(), 1) << "held on its way down";
-    EXPECT_TRUE(answers[6].contains("frames")) << answers[6];
-    const Json& landed = answers[7];
+    EXPECT_TRUE(answers[9].contains("frames")) << answers[9];
+    const Json& landed = answers[10];
     EXPECT_EQ(landed["armed"], nullptr);
-    EXPECT_EQ(landed["board"][5][2], 4) << landed["board"];
+    EXPECT_EQ(landed["board"][5][2], 2) << landed["board"];
 }
 
 }  // namespace

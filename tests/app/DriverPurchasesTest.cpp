@@ -14,12 +14,17 @@ namespace {
 class DriverPurchasesTest : public test::DriverSession {
 protected:
     // A resumable number-lines board with a few bricks, so the start counts are not reset.
-    void StoreBoard() {
+    // With a move to take back, Undo can be armed.
+    void StoreBoard(bool withMoveToUndo = false) {
+        const auto field = test::Field(9, 9, {{0, 0, 2}, {4, 4, 8}, {8, 8, 4}});
+        Json saves = Json::array();
+        if (withMoveToUndo)
+            saves.push_back({{"score", 6}, {"field", field}, {"nextBricks", {1, 2, 4}}});
         Store("NumberLines", {{"score", 6},
                               {"topScore", 40},
-                              {"field", test::Field(9, 9, {{0, 0, 2}, {4, 4, 8}, {8, 8, 4}})},
+                              {"field", field},
                               {"nextBricks", {1, 2, 4}},
-                              {"fieldSaves", Json::array()},
+                              {"fieldSaves", saves},
                               {"isGameOver", false},
                               {"themeId", ""}});
     }
@@ -50,7 +55,7 @@ protected:
 
 // Button order of the number-lines row: Undo, ClearBrick, ClearNumber, Explosion.
 TEST_F(DriverPurchasesTest, ABoosterBoughtWithCoinsIsStoredArmedAndKeptByTheNextProcess) {
-    StoreBoard();
+    StoreBoard(true);
     StoreProgress(70, {"NumberLinesClearBrick"});
     const auto answers = Drive("NumberLines", {Tap("Canvas/Boosters/0"), Query("state"), Wait(2.1),
                                                Monetize("Buy"), Query("state"), Query("prefs")});

@@ -161,6 +161,18 @@ TEST_P(EveryGameLayoutTest, TheHeadersPartsKeepClearOfEachOther) {
     }
 }
 
+// The armed booster's line sits in the header's foot: clear of the board's area and of
+// every counter above it.
+TEST_P(EveryGameLayoutTest, TheBoosterHintCoversNeitherTheBoardNorTheCounters) {
+    const Box line = Box::Of(Find("Canvas/BoosterHint/Line"));
+    EXPECT_TRUE(line.Within(Box::Of(Find("Canvas/Header")))) << line;
+    EXPECT_FALSE(line.Overlaps(Box::Of(Find("Canvas/Game")))) << line;
+    for (const char* counter : {"CoinIcon", "Coins", "ScoreTitle", "Score", "BestTitle", "Best"}) {
+        EXPECT_FALSE(line.Overlaps(Box::Of(Find(std::string("Canvas/Header/") + counter))))
+            << counter;
+    }
+}
+
 // The board, its previews, figures and warning stay in the game's area, below the header
 // with the title and above the booster row.
 TEST_P(EveryGameLayoutTest, EveryPartOfTheGameStaysInItsArea) {

@@ -130,7 +130,7 @@ void GameOverNumbers(Scene& scene, GameObject& panel, GameSelector& selector) {
     GameObject& card =
         SceneParts::Rect(scene, "Numbers", panel, {0.5f, 0.5f}, {0, 305}, {560, 120});
     Image& face = card.AddComponent<Image>();
-    face.color = {0.13f, 0.13f, 0.17f, 0.92f};  // the dimmed board would show through
+    face.color = {0.13f, 0.13f, 0.17f, 1.0f};  // opaque: the dimmed board would show through
     face.cornerRadius = 0.2f;
     face.raycastTarget = false;
     GameOverScore& numbers = panel.AddComponent<GameOverScore>();

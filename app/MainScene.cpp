@@ -210,37 +210,20 @@ void GameTitle(Scene& scene, GameObject& canvas, GameSelector& selector) {
     selector.title->bold = true;
 }
 
-// A line over the top of the game area while the progress cannot be saved.
-void SaveFailedLine(Scene& scene, GameObject& canvas) {
-    GameObject& line = SceneParts::Rect(scene, "SaveFailed", canvas, {0.5f, 1.0f},
-                                        {0, -kHeaderHeight - 30}, {720, 50});
-    Image& band = line.AddComponent<Image>();
-    band.color = {0.75f, 0.16f, 0.16f, 0.9f};
-    band.raycastTarget = false;
-    Text& text = SceneParts::Rect(scene, "Label", line, {0.5f, 0.5f}, {0, 0}, {700, 50})
-                     .AddComponent<Text>();
-    text.text = SaveFailedNotice::kText;
-    text.fontSize = 30;
-    text.color = {1, 1, 1, 1};
-    text.raycastTarget = false;
-    line.SetActive(false);
-    canvas.AddComponent<SaveFailedNotice>().line = line;
-}
-
-// A line under it, once, when the store file was damaged and moved aside; a tap hides it.
-void StoreSetAsideLine(Scene& scene, GameObject& canvas) {
-    GameObject& line = SceneParts::Rect(scene, "StoreSetAside", canvas, {0.5f, 1.0f},
-                                        {0, -kHeaderHeight - 85}, {720, 50});
-    line.AddComponent<Image>().color = {0.55f, 0.32f, 0.08f, 0.9f};
-    line.AddComponent<Button>();
-    Text& text = SceneParts::Rect(scene, "Label", line, {0.5f, 0.5f}, {0, 0}, {700, 50})
-                     .AddComponent<Text>();
-    text.text = StoreSetAsideNotice::kText;
-    text.fontSize = 26;
-    text.color = {1, 1, 1, 1};
-    text.raycastTarget = false;
-    line.SetActive(false);
-    canvas.AddComponent<StoreSetAsideNotice>().line = line;
+// A line over the top of the game area while the progress cannot be saved, and one under
+// it, once, when the store file was damaged and moved aside (a tap hides it).
+void StoreNoticeLines(Scene& scene, GameObject& canvas) {
+    canvas.AddComponent<SaveFailedNotice>().line = ScreenWidgets::NoticeLine(
+        scene, canvas,
+        {"SaveFailed", -kHeaderHeight - 30, {0.75f, 0.16f, 0.16f, 0.9f}, SaveFailedNotice::kText});
+    canvas.AddComponent<StoreSetAsideNotice>().line =
+        ScreenWidgets::NoticeLine(scene, canvas,
+                                  {.name = "StoreSetAside",
+                                   .y = -kHeaderHeight - 85,
+                                   .band = {0.55f, 0.32f, 0.08f, 0.9f},
+                                   .text = StoreSetAsideNotice::kText,
+                                   .fontSize = 26,
+                                   .takesTaps = true});
 }
 
 }  // namespace
@@ -304,8 +287,7 @@ void MainScene::Build(Scene& scene, const std::string& game, const std::filesyst
     const int firstPanel = canvas.Find("BoostersPanel")->GetSiblingIndex();
     for (const char* toggle : {"OptionsToggle", "ThemesToggle"})
         canvas.Find(toggle)->SetSiblingIndex(firstPanel);
-    SaveFailedLine(scene, canvas);
-    StoreSetAsideLine(scene, canvas);
+    StoreNoticeLines(scene, canvas);
     selector.Show(game);
 }
 

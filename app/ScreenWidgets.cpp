@@ -489,17 +489,24 @@ void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameSelector& sele
 }
 
 void ScreenWidgets::LinkFailedLine(Scene& scene, GameObject& canvas, float top) {
+    canvas.AddComponent<LinkFailedNotice>().line = NoticeLine(
+        scene, canvas,
+        {"LinkFailed", -top - 30, {0.16f, 0.18f, 0.24f, 0.92f}, LinkFailedNotice::kText});
+}
+
+GameObject& ScreenWidgets::NoticeLine(Scene& scene, GameObject& canvas, const Notice& notice) {
     GameObject& line =
-        SceneParts::Rect(scene, "LinkFailed", canvas, {0.5f, 1.0f}, {0, -top - 30}, {720, 50});
-    Fill(line, {0.16f, 0.18f, 0.24f, 0.92f});
+        SceneParts::Rect(scene, notice.name, canvas, {0.5f, 1.0f}, {0, notice.y}, {720, 50});
+    Fill(line, notice.band, 0.0f, notice.takesTaps);
+    if (notice.takesTaps) line.AddComponent<Button>();
     Text& text = SceneParts::Rect(scene, "Label", line, {0.5f, 0.5f}, {0, 0}, {700, 50})
                      .AddComponent<Text>();
-    text.text = LinkFailedNotice::kText;
-    text.fontSize = 30;
+    text.text = notice.text;
+    text.fontSize = notice.fontSize;
     text.color = {1, 1, 1, 1};
     text.raycastTarget = false;
     line.SetActive(false);
-    canvas.AddComponent<LinkFailedNotice>().line = line;
+    return line;
 }
 
 }  // namespace brickyard

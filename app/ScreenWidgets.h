@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Color.h"
+
 namespace brickyard {
 
 class GameSelector;
@@ -38,6 +40,17 @@ public:
     // A line over the top of the game area, `top` below the screen's top edge, for a few
     // seconds after an address did not open.
     static void LinkFailedLine(Scene& scene, GameObject& canvas, float top);
+    // A notice's band across the screen, its top edge `y` below the screen's top edge (so
+    // `y` is negative), holding one line of text; built hidden, for its notice to show.
+    struct Notice {
+        const char* name;
+        float y;
+        Color band;
+        const char* text;
+        float fontSize = 30.0f;
+        bool takesTaps = false;  // a tap on it is the notice's to take (a Button)
+    };
+    static GameObject& NoticeLine(Scene& scene, GameObject& canvas, const Notice& notice);
 };
 
 }  // namespace brickyard

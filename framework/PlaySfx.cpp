@@ -15,7 +15,7 @@ void PlaySfx::OnEnable() {
 
 void PlaySfx::Play() {
     AudioSource& player = *source;  // a missing source is a caller error, as in the engine
-    player.pitch = Random::Range(minPitch, maxPitch);
+    player.pitch = Random::CosmeticRange(minPitch, maxPitch);
     player.Play();
 }
 

@@ -5,7 +5,8 @@
 
 namespace brickyard {
 
-// The engine's one uniform generator, seedable so that every run can be replayed.
+// The engine's uniform generator, seedable so that every run can be replayed; each thread
+// draws from its own (InitState seeds the calling thread's).
 class Random {
 public:
     static void InitState(std::uint64_t seed);
@@ -15,9 +16,15 @@ public:
     static float Range(float min, float max);
     // A float in [0, 1], both ends possible.
     static float Value();
+    // A float in [min, max] from a second generator, seeded along with the first, for
+    // what only looks or sounds different (a sound's pitch). Those draws depend on what
+    // the screen happens to play, so they must not move the game's own draws: a game
+    // played on its model with a seed deals the same as the window with that seed.
+    static float CosmeticRange(float min, float max);
 
 private:
     static std::mt19937_64& Engine();
+    static std::mt19937_64& CosmeticEngine();
 };
 
 }  // namespace brickyard

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include <cmath>
 #include <set>
 
@@ -49,6 +52,37 @@ TEST(RandomTest, SameSeedReplaysTheSameSequence) {
     Random::InitState(42);
     EXPECT_EQ(Random::Range(0, 1000000), a);
     EXPECT_EQ(Random::Value(), b);
+}
+
+TEST(RandomTest, CosmeticDrawsLeaveTheGameSequenceAlone) {
+    Random::InitState(5);
+    std::vector<int> plain;
+    for (int i = 0; i < 8; ++i) plain.push_back(Random::Range(0, 1000));
+    Random::InitState(5);
+    std::vector<int> withPitches;
+    for (int i = 0; i < 8; ++i) {
+        const float pitch = Random::CosmeticRange(0.9f, 1.1f);
+        EXPECT_GE(pitch, 0.9f);
+        EXPECT_LE(pitch, 1.1f);
+        withPitches.push_back(Random::Range(0, 1000));
+    }
+    EXPECT_EQ(withPitches, plain);
+}
+
+TEST(RandomTest, EachThreadDrawsItsOwnSequence) {
+    Random::InitState(9);
+    const int first = Random::Range(0, 1 << 30);
+    const int second = Random::Range(0, 1 << 30);
+    Random::InitState(9);
+    EXPECT_EQ(Random::Range(0, 1 << 30), first);
+    int onOtherThread = 0;
+    std::thread([&] {
+        Random::InitState(9);
+        onOtherThread = Random::Range(0, 1 << 30);
+        Random::InitState(123);  // must not reseed the main thread's generator
+    }).join();
+    EXPECT_EQ(onOtherThread, first);
+    EXPECT_EQ(Random::Range(0, 1 << 30), second);
 }
 
 }  // namespace

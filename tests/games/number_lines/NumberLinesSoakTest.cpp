@@ -205,7 +205,7 @@ TEST_F(NumberLinesSoakTest, RandomMovesOnTheHexagonalBoard) {
 TEST_F(NumberLinesSoakTest, BoostersInTheMiddleOfTurns) {
     boosters = true;
     for (const Shape shape : {Shape::Square, Shape::Hexagonal}) {
-        Soak(shape, 80);
+        Soak(shape, 120);
         EXPECT_GT(tally.merges, 2);
         Close();
         tally = {};

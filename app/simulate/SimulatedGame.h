@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/simulate/BotPolicy.h"
+#include "app/simulate/ModelTrials.h"
+#include "app/simulate/SimulateOptions.h"
+#include "framework/GameModel.h"
+#include "framework/ModelSettings.h"
+#include "platform/Json.h"
+
+namespace brickyard {
+
+// What one simulated game came to.
+struct GameResult {
+    std::int32_t score = 0;
+    std::int32_t turns = 0;
+    std::int32_t coins = 0;                 // earned on the board, before any spending
+    std::int32_t lastChances = 0;           // taken
+    std::int32_t turnsBought = 0;           // turns played after the first last chance
+    bool capped = false;                    // cut off at the turn cap, not lost
+    std::vector<std::int32_t> boosterUses;  // per booster of the preset's list
+    std::vector<std::int32_t> boostersBought;
+    // The same seeded game's score with no booster, and with each booster of the list
+    // alone: what a booster adds (left empty in a run without boosters).
+    std::int32_t scoreWithout = 0;
+    std::vector<std::int32_t> scoreWithOnly;
+
+    bool Rescued() const { return lastChances > 0 && turnsBought > 0; }
+};
+
+// One game played by a bot on the game's model from a seed to its end: a loss that the
+// boosters and the last chance cannot turn round, a position with no move, or the turn cap.
+//
+// The seed is the one the window's --seed takes: the thread's Random is seeded with it
+// before the model deals, as the app seeds it before the game starts. A move that would
+// lose is first tried on a copy, and when a booster is left (or, with every booster, one
+// can be bought with the coins earned so far) the first booster of the list that finds a
+// target is used instead, at most one per turn. A lost game takes the last chance once per loss
+// when asked to.
+class SimulatedGame {
+public:
+    struct Setup {
+        std::string gameId;
+        const ModelSettings* settings = nullptr;
+        ModelMaker maker;
+        BotKind policy = BotKind::Random;
+        BoosterMode boosters = BoosterMode::Start;
+        bool takeLastChance = true;
+        std::int32_t turnCap = 5000;
+    };
+
+    // The seed of the game at `index` of a run: the same whichever games the run plays
+    // and whichever thread plays it.
+    static std::uint64_t Seed(std::uint64_t runSeed, const std::string& gameId, std::int64_t index);
+    // Plays the game, and with boosters also the same game without them and with each
+    // alone.
+    static GameResult Play(const Setup& setup, std::uint64_t seed);
+    // The headless driver's lines that play the same game in the window.
+    static std::vector<Json> Script(const Setup& setup, std::uint64_t seed);
+    // The path of the game-over panel's rewarded button.
+    static constexpr const char* kWatchButton = "Canvas/GameOver/LastChance/Watch";
+
+private:
+    SimulatedGame(const Setup& setup, std::uint64_t seed, std::vector<bool> allowed,
+                  std::vector<Json>* script);
+    GameResult Run();
+    // One step of the game; false when it has ended.
+    bool Step();
+    bool Rescue();
+    bool TakeLastChance();
+    void PlayMove(const GameMove& move);
+    bool BoosterLeft() const;
+    bool UseBooster(std::size_t index);
+    // Buys the booster with the coins earned, adding the purchase's driver lines.
+    bool Afford(std::size_t index, std::vector<Json>& commands);
+    void Earn(const TurnOutcome& outcome);
+    void Record(std::vector<Json> commands);
+
+    const Setup& setup_;
+    ModelTrials trials_;
+    std::unique_ptr<BotPolicy> policy_;
+    BotPolicy::Draws draws_;
+    std::unique_ptr<GameModel> model_;
+    std::vector<bool> allowed_;
+    std::vector<std::int32_t> counts_;
+    std::int32_t wallet_ = 0;
+    bool boosterThisTurn_ = false;
+    bool lastChanceSinceMove_ = false;
+    std::vector<Json>* script_;
+    GameResult result_;
+};
+
+}  // namespace brickyard

@@ -108,7 +108,8 @@ int Replay(const SimulateOptions& options, const std::vector<SimulatedGame::Setu
            std::ostream& out, std::ostream& err) {
     if (setups.size() != 1) throw UsageError("--replay needs one --game");
     const std::uint64_t seed = SimulatedGame::Seed(options.seed, setups[0].gameId, options.replay);
-    for (const Json& line : SimulatedGame::Script(setups[0], seed)) out << line.dump() << '\n';
+    for (const Json& line : SimulatedGame::Script(setups[0], seed).script)
+        out << line.dump() << '\n';
     err << "play it with: brickyard --headless --data-dir DIR --seed " << seed << " --game "
         << setups[0].gameId << " --script FILE\n";
     return 0;

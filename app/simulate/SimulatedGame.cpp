@@ -86,11 +86,13 @@ GameResult SimulatedGame::Play(const Setup& setup, std::uint64_t seed) {
     return result;
 }
 
-std::vector<Json> SimulatedGame::Script(const Setup& setup, std::uint64_t seed) {
-    std::vector<Json> script;
+SimulatedGame::Replay SimulatedGame::Script(const Setup& setup, std::uint64_t seed) {
+    Replay replay;
     const std::size_t boosters = setup.settings->preset.BoosterConfigs().size();
-    SimulatedGame(setup, seed, std::vector<bool>(boosters, true), &script).Run();
-    return script;
+    SimulatedGame game(setup, seed, std::vector<bool>(boosters, true), &replay.script);
+    game.Run();
+    replay.record = game.model_->ToStoredText();
+    return replay;
 }
 
 GameResult SimulatedGame::Run() {

@@ -60,8 +60,13 @@ public:
     // Plays the game, and with boosters also the same game without them and with each
     // alone.
     static GameResult Play(const Setup& setup, std::uint64_t seed);
-    // The headless driver's lines that play the same game in the window.
-    static std::vector<Json> Script(const Setup& setup, std::uint64_t seed);
+    // The headless driver's lines that play the same game in the window, and the record
+    // the game stores at its end.
+    struct Replay {
+        std::vector<Json> script;
+        std::string record;
+    };
+    static Replay Script(const Setup& setup, std::uint64_t seed);
     // The path of the game-over panel's rewarded button.
     static constexpr const char* kWatchButton = "Canvas/GameOver/LastChance/Watch";
 

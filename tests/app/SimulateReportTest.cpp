@@ -32,9 +32,10 @@ int Count(const std::string& text, const std::string& part) {
 // Two counting games stand in for two real ones, so that the report has more than one.
 int Simulate(SimulateOptions options) {
     const std::vector<GameEntry> entries = {
-        CountingModel::Entry("NumberLines", {.choices = 3, .drawn = true, .coins = 1, .length = 25}),
-        CountingModel::Entry("Make10",
-                             {.choices = 2, .coins = 3, .length = 12, .chances = 1, .chanceTurns = 2})};
+        CountingModel::Entry("NumberLines",
+                             {.choices = 3, .drawn = true, .coins = 1, .length = 25}),
+        CountingModel::Entry(
+            "Make10", {.choices = 2, .coins = 3, .length = 12, .chances = 1, .chanceTurns = 2})};
     std::ostringstream out, err;
     const int code = SimulateCommand::Run(options, entries, out, err);
     EXPECT_EQ(code, 0) << err.str();
@@ -59,9 +60,9 @@ TEST(SimulateReportTest, ARunsReportIsOnePageWithEveryPlotOfEveryGame) {
     ExpectSelfContained(html);
     for (const char* game : {"NumberLines", "Make10"}) {
         for (const char* plot : kPlots) {
-            EXPECT_EQ(Count(html, std::string("data-plot=\"") + plot + "\" data-game=\"" + game +
-                                      "\""),
-                      1)
+            EXPECT_EQ(
+                Count(html, std::string("data-plot=\"") + plot + "\" data-game=\"" + game + "\""),
+                1)
                 << game << " " << plot;
         }
     }

@@ -19,15 +19,23 @@ using namespace brickyard;
 // Turns played before timing starts, so that the board has filled up.
 constexpr int kWarmTurns = 40;
 
+// A game dealt and played some way in with random moves; one that ends before that is
+// dealt again and played half as far as it lasted, so that the position has moves left.
 std::unique_ptr<GameModel> Warmed(const GameEntry& entry, const std::string& id,
                                   const ModelSettings& settings, std::mt19937_64& draws) {
-    auto model = entry.makeModel(id, settings, "");
-    for (int turn = 0; turn < kWarmTurns && model && !model->IsGameOver(); ++turn) {
-        const auto moves = model->LegalMoves();
-        if (moves.empty()) break;
-        model->Play(moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(draws)]);
+    int turns = kWarmTurns;
+    while (true) {
+        auto model = entry.makeModel(id, settings, "");
+        int played = 0;
+        for (; played < turns && !model->IsGameOver(); ++played) {
+            const auto moves = model->LegalMoves();
+            if (moves.empty()) break;
+            model->Play(
+                moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(draws)]);
+        }
+        if (!model->IsGameOver() && !model->LegalMoves().empty()) return model;
+        turns = played / 2;
     }
-    return model;
 }
 
 void RandomTurn(benchmark::State& state, const GameEntry* entry, std::string id) {

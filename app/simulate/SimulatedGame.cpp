@@ -158,12 +158,10 @@ bool SimulatedGame::UseBooster(std::size_t index) {
     } else if (!Afford(index, commands)) {
         return false;
     }
+    // Arming asks for an interstitial, whose cover would take the target's tap.
+    commands.push_back(Command("settle"));
     const GameMove& target = targets[policy_->ChooseTarget(*model_, type, targets, draws_)];
-    if (target.cell != GameMove::kNoCell) {
-        commands.push_back({{"cmd", "tapCell"}, {"x", target.cell.x}, {"y", target.cell.y}});
-    } else {
-        for (Json& line : model_->DriverCommands(target)) commands.push_back(std::move(line));
-    }
+    commands.push_back(TargetCommand(target));
     const std::optional<TurnOutcome> outcome = model_->UseBooster(type, target);
     if (!outcome) return false;
     Record(std::move(commands));
@@ -171,6 +169,21 @@ bool SimulatedGame::UseBooster(std::size_t index) {
     ++result_.boosterUses[index];
     Earn(*outcome);
     return true;
+}
+
+Json SimulatedGame::TargetCommand(const GameMove& target) const {
+    if (target.cell != GameMove::kNoCell)
+        return {{"cmd", "tapCell"}, {"x", target.cell.x}, {"y", target.cell.y}};
+    if (target.piece >= 0) {
+        // A waiting piece is tapped where a move would drag it from.
+        GameMove move = target;
+        move.cell = {0, 0};
+        const std::vector<Json> drag = model_->DriverCommands(move);
+        if (!drag.empty() && drag.front().contains("object"))
+            return TapObject(drag.front()["object"].get<std::string>());
+    }
+    // A booster with no target of its own (Undo) acts on a tap anywhere on the board.
+    return {{"cmd", "tapCell"}, {"x", 0}, {"y", 0}};
 }
 
 bool SimulatedGame::Afford(std::size_t index, std::vector<Json>& commands) {

@@ -83,6 +83,8 @@ private:
     bool UseBooster(std::size_t index);
     // Buys the booster with the coins earned, adding the purchase's driver lines.
     bool Afford(std::size_t index, std::vector<Json>& commands);
+    // The driver's line that picks a booster's target on the board.
+    Json TargetCommand(const GameMove& target) const;
     void Earn(const TurnOutcome& outcome);
     void Record(std::vector<Json> commands);
 

@@ -15,11 +15,11 @@ std::string Fixed(double value, int decimals = 1) {
     return text.str();
 }
 
-void Row(std::ostream& out, const std::vector<std::string>& cells) {
+// The leading `names` columns are names, left aligned; the rest figures, right aligned.
+void Row(std::ostream& out, const std::vector<std::string>& cells, std::size_t names = 1) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        // The first column is a name, the rest figures, right aligned.
-        if (i == 0) {
-            out << std::left << std::setw(16) << cells[i];
+        if (i < names) {
+            out << std::left << std::setw(i == 0 ? 16 : 21) << cells[i];
         } else {
             out << std::right << std::setw(11) << cells[i];
         }
@@ -50,13 +50,15 @@ void SummaryTable::Print(const Json& run, std::ostream& out) {
             if (!booster.contains("scoreAdded")) continue;
             if (!header) {
                 out << '\n';
-                Row(out, {"game", "booster", "uses", "bought", "adds"});
+                Row(out, {"game", "booster", "uses", "bought", "adds"}, 2);
                 header = true;
             }
-            Row(out, {game["game"].get<std::string>(), booster["booster"].get<std::string>(),
-                      Fixed(booster["usesPerGame"].get<double>(), 2),
-                      Fixed(booster["boughtPerGame"].get<double>(), 2),
-                      Fixed(booster["scoreAdded"].get<double>())});
+            Row(out,
+                {game["game"].get<std::string>(), booster["booster"].get<std::string>(),
+                 Fixed(booster["usesPerGame"].get<double>(), 2),
+                 Fixed(booster["boughtPerGame"].get<double>(), 2),
+                 Fixed(booster["scoreAdded"].get<double>())},
+                2);
         }
     }
 }

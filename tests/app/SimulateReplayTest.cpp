@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "app/GameCatalog.h"
 #include "app/simulate/SimulatedGame.h"
@@ -54,6 +55,16 @@ TEST(SimulateReplayTest, AScriptMakesTheGamesMovesAndTakesItsLastChanceThroughTh
     EXPECT_EQ(ParseJson(replay.record)["turn"], 4);
 }
 
+// The driver's answers that refused a command.
+std::string Refusals(const std::string& answers) {
+    std::string refused;
+    std::istringstream lines(answers);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"error\"") != std::string::npos) refused += line + "\n";
+    }
+    return refused;
+}
+
 // Every game with a model: the simulator's game, replayed through the headless driver
 // from its script and seed, stores the record the simulator's model ends with.
 TEST(SimulateReplayTest, TheDriverPlayingAReplayStoresTheSimulatorsRecord) {
@@ -62,12 +73,22 @@ TEST(SimulateReplayTest, TheDriverPlayingAReplayStoresTheSimulatorsRecord) {
     for (const GameEntry& entry : GameCatalog::Entries()) {
         if (!entry.makeModel) continue;
         for (const std::string& id : entry.ids) {
-            for (const BoosterMode boosters : {BoosterMode::None, BoosterMode::Start}) {
-                SCOPED_TRACE(id + " boosters " + SimulateOptions::Name(boosters));
+            // Every booster mode; with every booster, two games, so that coins buy some.
+            const struct {
+                BoosterMode boosters;
+                int game;
+            } runs[] = {{BoosterMode::None, 0},
+                        {BoosterMode::Start, 0},
+                        {BoosterMode::All, 1},
+                        {BoosterMode::All, 2}};
+            for (const auto [boosters, game] : runs) {
+                SCOPED_TRACE(id + " boosters " + SimulateOptions::Name(boosters) + " game " +
+                             std::to_string(game));
                 SimulatedGame::Setup setup = GameSetup(id, settings.For(id), entry.makeModel);
                 setup.boosters = boosters;
-                setup.turnCap = 40;
-                const std::uint64_t seed = SimulatedGame::Seed(3, id, 0);
+                // Long enough to lose, so that boosters and the last chance come into play.
+                setup.turnCap = 400;
+                const std::uint64_t seed = SimulatedGame::Seed(3, id, game);
                 const SimulatedGame::Replay replay = SimulatedGame::Script(setup, seed);
                 test::TempDir dir;
                 std::ofstream script(dir / "script.jsonl");
@@ -80,7 +101,7 @@ TEST(SimulateReplayTest, TheDriverPlayingAReplayStoresTheSimulatorsRecord) {
                     test::RunBinary("--headless --quiet --data-dir " + test::Quote(data.string()) +
                                     " --seed " + std::to_string(seed) + " --game " + id +
                                     " --script " + test::Quote((dir / "script.jsonl").string()));
-                EXPECT_EQ(run.code, 0) << run.out;
+                EXPECT_EQ(run.code, 0) << Refusals(run.out);
                 const test::BinaryResult stored = test::RunBinary(
                     "--data-dir " + test::Quote(data.string()) + " prefs get " + id);
                 EXPECT_EQ(stored.out, replay.record + "\n");

@@ -113,12 +113,47 @@ bool SimulatedGame::Step() {
     // it ends the game as a loss.
     if (moves.empty()) return Rescue();
     const GameMove& move = moves[policy_->ChooseMove(*model_, moves, draws_)];
-    if (BoosterLeft() && !boosterThisTurn_) {
-        const ModelTrials::Tried tried = trials_.Play(*model_, move);
-        if (tried.outcome && tried.outcome->gameOver && Rescue()) return true;
+    if (!BoosterLeft() || boosterThisTurn_) {
+        PlayMove(move);
+        return true;
     }
+    // The move is played, and taken back when it loses and a booster saves the turn: a
+    // copy only at a loss is cheaper than trying every move on one.
+    Checkpoint before = Save();
     PlayMove(move);
+    if (!model_->IsGameOver()) return true;
+    Checkpoint after = Save(std::move(model_));
+    after.scriptSize = before.scriptSize;
+    if (script_) {
+        after.tail.assign(script_->begin() + static_cast<std::ptrdiff_t>(before.scriptSize),
+                          script_->end());
+    }
+    Restore(std::move(before));
+    if (!Rescue()) Restore(std::move(after));
     return true;
+}
+
+SimulatedGame::Checkpoint SimulatedGame::Save(std::unique_ptr<GameModel> model) const {
+    Checkpoint checkpoint{std::move(model), {},      Random::SaveState(),           result_,
+                          counts_,          wallet_, script_ ? script_->size() : 0, {}};
+    if (!checkpoint.model) checkpoint.model = model_->Clone();
+    if (!checkpoint.model) checkpoint.record = model_->ToStoredText();
+    return checkpoint;
+}
+
+void SimulatedGame::Restore(Checkpoint checkpoint) {
+    if (script_) {
+        script_->erase(script_->begin() + static_cast<std::ptrdiff_t>(checkpoint.scriptSize),
+                       script_->end());
+        script_->insert(script_->end(), checkpoint.tail.begin(), checkpoint.tail.end());
+    }
+    model_ = checkpoint.model ? std::move(checkpoint.model)
+                              : setup_.maker(setup_.gameId, *setup_.settings, checkpoint.record);
+    if (!model_) throw std::runtime_error(setup_.gameId + ": its model cannot be resumed");
+    Random::RestoreState(checkpoint.random);
+    result_ = std::move(checkpoint.result);
+    counts_ = std::move(checkpoint.counts);
+    wallet_ = checkpoint.wallet;
 }
 
 bool SimulatedGame::BoosterLeft() const {

@@ -12,6 +12,7 @@
 #include "framework/GameModel.h"
 #include "framework/ModelSettings.h"
 #include "platform/Json.h"
+#include "platform/Random.h"
 
 namespace brickyard {
 
@@ -37,11 +38,11 @@ struct GameResult {
 // boosters and the last chance cannot turn round, a position with no move, or the turn cap.
 //
 // The seed is the one the window's --seed takes: the thread's Random is seeded with it
-// before the model deals, as the app seeds it before the game starts. A move that would
-// lose is first tried on a copy, and when a booster is left (or, with every booster, one
-// can be bought with the coins earned so far) the first booster of the list that finds a
-// target is used instead, at most one per turn. A lost game takes the last chance once per loss
-// when asked to.
+// before the model deals, as the app seeds it before the game starts. A move that loses
+// is taken back (the model, its draws and the figures as they were) when a booster is left
+// (or, with every booster, one can be bought with the coins earned so far), and the first
+// booster of the list that finds a target is used instead, at most one per turn. A lost
+// game takes the last chance once per loss when asked to.
 class SimulatedGame {
 public:
     struct Setup {
@@ -71,12 +72,29 @@ public:
     static constexpr const char* kWatchButton = "Canvas/GameOver/LastChance/Watch";
 
 private:
+    // Everything a turn changes, to go back to: the model (a copy, or its record when it
+    // cannot copy itself), the thread's draws and the figures.
+    struct Checkpoint {
+        std::unique_ptr<GameModel> model;
+        std::string record;
+        Random::State random;
+        GameResult result;
+        std::vector<std::int32_t> counts;
+        std::int32_t wallet = 0;
+        // The script's length then, and the lines it had after that.
+        std::size_t scriptSize = 0;
+        std::vector<Json> tail;
+    };
+
     SimulatedGame(const Setup& setup, std::uint64_t seed, std::vector<bool> allowed,
                   std::vector<Json>* script);
     GameResult Run();
     // One step of the game; false when it has ended.
     bool Step();
     bool Rescue();
+    // The game as it stands, or with `model` in place of its own.
+    Checkpoint Save(std::unique_ptr<GameModel> model = nullptr) const;
+    void Restore(Checkpoint checkpoint);
     bool TakeLastChance();
     void PlayMove(const GameMove& move);
     bool BoosterLeft() const;

@@ -113,22 +113,26 @@ TEST(SimulateCommandTest, ALastChanceIsTakenOncePerLossAndItsTurnsCounted) {
 
 TEST(SimulateCommandTest, StartBoostersEachSaveALosingTurnAndAddWhatTheyBuy) {
     // Undo finds nothing; ClearBrick, ClearNumber and Explosion (one each) add a turn each.
-    SimulateOptions options = Plain(4);
-    options.boosters = BoosterMode::Start;
-    const Outcome run = Simulate(options, {.length = 10});
-    ASSERT_EQ(run.code, 0) << run.err;
-    const Json& game = Game(run);
-    EXPECT_EQ(game["turnsPerGame"], 13.0);
-    const Json& boosters = game["boosters"];
-    ASSERT_EQ(boosters.size(), 4u);
-    EXPECT_EQ(boosters[0]["booster"], "Undo");
-    EXPECT_EQ(boosters[0]["usesPerGame"], 0.0);
-    EXPECT_EQ(boosters[0]["scoreAdded"], 0.0);
-    for (std::size_t i = 1; i < 4; ++i) {
-        EXPECT_EQ(boosters[i]["usesPerGame"], 1.0) << boosters[i]["booster"];
-        EXPECT_EQ(boosters[i]["scoreAdded"], 1.0) << boosters[i]["booster"];
+    // The losing turn is taken back on a copy, or on a model remade from its record.
+    for (const bool clones : {true, false}) {
+        SCOPED_TRACE(clones ? "copied" : "remade");
+        SimulateOptions options = Plain(4);
+        options.boosters = BoosterMode::Start;
+        const Outcome run = Simulate(options, {.length = 10, .clones = clones});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const Json& game = Game(run);
+        EXPECT_EQ(game["turnsPerGame"], 13.0);
+        const Json& boosters = game["boosters"];
+        ASSERT_EQ(boosters.size(), 4u);
+        EXPECT_EQ(boosters[0]["booster"], "Undo");
+        EXPECT_EQ(boosters[0]["usesPerGame"], 0.0);
+        EXPECT_EQ(boosters[0]["scoreAdded"], 0.0);
+        for (std::size_t i = 1; i < 4; ++i) {
+            EXPECT_EQ(boosters[i]["usesPerGame"], 1.0) << boosters[i]["booster"];
+            EXPECT_EQ(boosters[i]["scoreAdded"], 1.0) << boosters[i]["booster"];
+        }
+        EXPECT_NE(run.out.find("ClearBrick"), std::string::npos) << run.out;
     }
-    EXPECT_NE(run.out.find("ClearBrick"), std::string::npos) << run.out;
 }
 
 TEST(SimulateCommandTest, EveryBoosterBuysWhatTheCoinsEarnedAfford) {

@@ -26,7 +26,7 @@ struct SimulateOptions {
     // PATH=VALUE overrides of the shipped settings, in the order given.
     std::vector<std::string> overrides;
     // A game is cut off after this many turns, so that an endless one ends.
-    std::int32_t turnCap = 5000;
+    std::int32_t turnCap = 2000;
     std::string jsonFile;
     std::string reportFile;
     // Two JSON runs to put side by side in the report instead of a new run.

@@ -54,6 +54,7 @@ SimulatedGame::SimulatedGame(const Setup& setup, std::uint64_t seed, std::vector
       trials_(setup.maker, setup.gameId, *setup.settings),
       policy_(BotPolicy::Make(setup.policy, trials_)),
       draws_(Mixed(seed ^ 0xb07b07ULL)),
+      seed_(seed),
       allowed_(std::move(allowed)),
       script_(script) {
     Random::InitState(seed);
@@ -134,10 +135,9 @@ bool SimulatedGame::Step() {
 }
 
 SimulatedGame::Checkpoint SimulatedGame::Save(std::unique_ptr<GameModel> model) const {
-    Checkpoint checkpoint{std::move(model), {},      Random::SaveState(),           result_,
-                          counts_,          wallet_, script_ ? script_->size() : 0, {}};
+    Checkpoint checkpoint{std::move(model), log_.size(), Random::SaveState(),           result_,
+                          counts_,          wallet_,     script_ ? script_->size() : 0, {}};
     if (!checkpoint.model) checkpoint.model = model_->Clone();
-    if (!checkpoint.model) checkpoint.record = model_->ToStoredText();
     return checkpoint;
 }
 
@@ -147,13 +147,29 @@ void SimulatedGame::Restore(Checkpoint checkpoint) {
                        script_->end());
         script_->insert(script_->end(), checkpoint.tail.begin(), checkpoint.tail.end());
     }
-    model_ = checkpoint.model ? std::move(checkpoint.model)
-                              : setup_.maker(setup_.gameId, *setup_.settings, checkpoint.record);
-    if (!model_) throw std::runtime_error(setup_.gameId + ": its model cannot be resumed");
-    Random::RestoreState(checkpoint.random);
+    if (checkpoint.model) {
+        model_ = std::move(checkpoint.model);
+        Random::RestoreState(checkpoint.random);
+    } else {
+        Redeal(checkpoint.steps);
+    }
+    log_.resize(checkpoint.steps);
     result_ = std::move(checkpoint.result);
     counts_ = std::move(checkpoint.counts);
     wallet_ = checkpoint.wallet;
+}
+
+void SimulatedGame::Redeal(std::size_t steps) {
+    // The same seed and the same steps deal the same game, the draws included.
+    Random::InitState(seed_);
+    model_ = setup_.maker(setup_.gameId, *setup_.settings, "");
+    for (std::size_t i = 0; i < steps; ++i) {
+        const LoggedStep& step = log_[i];
+        const bool done = step.booster  ? model_->UseBooster(*step.booster, step.move).has_value()
+                          : step.chance ? model_->TakeLastChance().has_value()
+                                        : model_->Play(step.move).has_value();
+        if (!done) throw std::runtime_error(setup_.gameId + ": its model plays a seed otherwise");
+    }
 }
 
 bool SimulatedGame::BoosterLeft() const {
@@ -200,6 +216,7 @@ bool SimulatedGame::UseBooster(std::size_t index) {
     const std::optional<TurnOutcome> outcome = model_->UseBooster(type, target);
     if (!outcome) return false;
     Record(std::move(commands));
+    log_.push_back({type, target, false});
     --counts_[index];
     ++result_.boosterUses[index];
     Earn(*outcome);
@@ -243,6 +260,7 @@ bool SimulatedGame::TakeLastChance() {
     if (!outcome) return false;
     ++result_.lastChances;
     lastChanceSinceMove_ = true;
+    log_.push_back({std::nullopt, {}, true});
     Earn(*outcome);
     if (script_) {
         // Replaces the settle after the losing turn, which would let the offer run out.
@@ -259,6 +277,7 @@ void SimulatedGame::PlayMove(const GameMove& move) {
     if (script_) Record(model_->DriverCommands(move));
     const std::optional<TurnOutcome> outcome = model_->Play(move);
     if (!outcome) throw std::runtime_error(setup_.gameId + ": its model refused a legal move");
+    log_.push_back({std::nullopt, move, false});
     ++result_.turns;
     if (result_.lastChances > 0) ++result_.turnsBought;
     Earn(*outcome);

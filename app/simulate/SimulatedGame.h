@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ public:
         BotKind policy = BotKind::Random;
         BoosterMode boosters = BoosterMode::Start;
         bool takeLastChance = true;
-        std::int32_t turnCap = 5000;
+        std::int32_t turnCap = 2000;
     };
 
     // The seed of the game at `index` of a run: the same whichever games the run plays
@@ -72,11 +73,18 @@ public:
     static constexpr const char* kWatchButton = "Canvas/GameOver/LastChance/Watch";
 
 private:
-    // Everything a turn changes, to go back to: the model (a copy, or its record when it
-    // cannot copy itself), the thread's draws and the figures.
+    // A step the model took, to play again.
+    struct LoggedStep {
+        std::optional<BoosterType> booster;
+        GameMove move;
+        bool chance = false;
+    };
+    // Everything a turn changes, to go back to: the model and the thread's draws (a copy, or
+    // when the model cannot copy itself the game replayed from its seed to that step) and
+    // the figures.
     struct Checkpoint {
         std::unique_ptr<GameModel> model;
-        std::string record;
+        std::size_t steps = 0;
         Random::State random;
         GameResult result;
         std::vector<std::int32_t> counts;
@@ -95,6 +103,8 @@ private:
     // The game as it stands, or with `model` in place of its own.
     Checkpoint Save(std::unique_ptr<GameModel> model = nullptr) const;
     void Restore(Checkpoint checkpoint);
+    // Deals the game again and plays its first `steps` logged steps.
+    void Redeal(std::size_t steps);
     bool TakeLastChance();
     void PlayMove(const GameMove& move);
     bool BoosterLeft() const;
@@ -110,6 +120,8 @@ private:
     ModelTrials trials_;
     std::unique_ptr<BotPolicy> policy_;
     BotPolicy::Draws draws_;
+    std::uint64_t seed_;
+    std::vector<LoggedStep> log_;
     std::unique_ptr<GameModel> model_;
     std::vector<bool> allowed_;
     std::vector<std::int32_t> counts_;

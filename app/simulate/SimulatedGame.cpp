@@ -124,6 +124,9 @@ bool SimulatedGame::Step() {
     PlayMove(move);
     if (!model_->IsGameOver()) return true;
     Checkpoint after = Save(std::move(model_));
+    // Going back to `after` means the steps and lines since `before` again.
+    after.steps = before.steps;
+    after.stepsTail.assign(log_.begin() + static_cast<std::ptrdiff_t>(before.steps), log_.end());
     after.scriptSize = before.scriptSize;
     if (script_) {
         after.tail.assign(script_->begin() + static_cast<std::ptrdiff_t>(before.scriptSize),
@@ -135,9 +138,14 @@ bool SimulatedGame::Step() {
 }
 
 SimulatedGame::Checkpoint SimulatedGame::Save(std::unique_ptr<GameModel> model) const {
-    Checkpoint checkpoint{std::move(model), log_.size(), Random::SaveState(),           result_,
-                          counts_,          wallet_,     script_ ? script_->size() : 0, {}};
-    if (!checkpoint.model) checkpoint.model = model_->Clone();
+    Checkpoint checkpoint;
+    checkpoint.model = model ? std::move(model) : model_->Clone();
+    checkpoint.steps = log_.size();
+    checkpoint.random = Random::SaveState();
+    checkpoint.result = result_;
+    checkpoint.counts = counts_;
+    checkpoint.wallet = wallet_;
+    checkpoint.scriptSize = script_ ? script_->size() : 0;
     return checkpoint;
 }
 
@@ -153,7 +161,8 @@ void SimulatedGame::Restore(Checkpoint checkpoint) {
     } else {
         Redeal(checkpoint.steps);
     }
-    log_.resize(checkpoint.steps);
+    log_.erase(log_.begin() + static_cast<std::ptrdiff_t>(checkpoint.steps), log_.end());
+    log_.insert(log_.end(), checkpoint.stepsTail.begin(), checkpoint.stepsTail.end());
     result_ = std::move(checkpoint.result);
     counts_ = std::move(checkpoint.counts);
     wallet_ = checkpoint.wallet;

@@ -84,7 +84,9 @@ private:
     // the figures.
     struct Checkpoint {
         std::unique_ptr<GameModel> model;
+        // The steps logged then, and those logged after them.
         std::size_t steps = 0;
+        std::vector<LoggedStep> stepsTail;
         Random::State random;
         GameResult result;
         std::vector<std::int32_t> counts;

@@ -135,6 +135,26 @@ TEST(SimulateCommandTest, StartBoostersEachSaveALosingTurnAndAddWhatTheyBuy) {
     }
 }
 
+TEST(SimulateCommandTest, ALosingMoveNoBoosterCanSaveStands) {
+    // Only Undo is left, and it finds nothing: each loss is taken back, tried, and played
+    // after all; the last chance's three turns then end in a second such loss.
+    for (const bool clones : {true, false}) {
+        SCOPED_TRACE(clones ? "copied" : "remade");
+        SimulateOptions options = Plain(2);
+        options.boosters = BoosterMode::Start;
+        options.takeLastChance = true;
+        options.overrides = {"NumberLines.preset.boosterConfigList.list[1].startCount=0",
+                             "NumberLines.preset.boosterConfigList.list[2].startCount=0",
+                             "NumberLines.preset.boosterConfigList.list[3].startCount=0"};
+        const Outcome run =
+            Simulate(options, {.length = 10, .chances = 1, .chanceTurns = 3, .clones = clones});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(Game(run)["turnsPerGame"], 13.0);
+        EXPECT_EQ(Game(run)["scoreMedian"], 13);
+        EXPECT_EQ(Game(run)["lastChance"]["takenPerGame"], 1.0);
+    }
+}
+
 TEST(SimulateCommandTest, EveryBoosterBuysWhatTheCoinsEarnedAfford) {
     // Five coins a turn; only ClearBrick can be bought, 20 coins for three, and none is
     // given at the start. At the tenth turn, which would lose, 45 coins buy three: each

@@ -25,12 +25,13 @@ std::string Number(double value) {
     return text.str();
 }
 
-std::string Open(const std::string& plot, const std::string& game, const std::string& title) {
+std::string Open(const std::string& plot, const std::string& game, const std::string& title,
+                 int height = kHeight) {
     return "<figure class=\"plot\" data-plot=\"" + plot + "\" data-game=\"" +
            SimulationReport::Escaped(game) + "\"><figcaption>" + SimulationReport::Escaped(title) +
            "</figcaption><svg width=\"" + std::to_string(kWidth) + "\" height=\"" +
-           std::to_string(kHeight) + "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " +
-           std::to_string(kHeight) + "\">";
+           std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " +
+           std::to_string(height) + "\">";
 }
 
 const std::string kClose = "</svg></figure>";
@@ -74,40 +75,61 @@ std::string HistogramPlot(const std::string& plot, const std::string& game,
     return svg + kClose;
 }
 
-// Horizontal bars, one per labelled value; a missing value (nullopt) reads "never".
+// Horizontal bars, one per labelled value; a missing value (nullopt) reads "never". A bar
+// with a `full` value is drawn on its own scale, as a share of that.
 struct Bar {
     std::string label;
     std::optional<double> value;
+    std::optional<double> full = std::nullopt;
+    std::string unit = "";
 };
 
+constexpr double kRow = 18;
+constexpr double kLabels = 150;
+
 std::string BarsPlot(const std::string& plot, const std::string& game, const std::string& title,
-                     const std::vector<Bar>& bars, const std::string& unit) {
-    std::string svg = Open(plot, game, title);
+                     const std::vector<Bar>& bars) {
+    const int height = std::max(60, static_cast<int>(kRow * static_cast<double>(bars.size()) + 10));
+    std::string svg = Open(plot, game, title, height);
     double most = 0, least = 0;
     for (const Bar& bar : bars) {
-        if (!bar.value) continue;
+        if (!bar.value || bar.full) continue;
         most = std::max(most, *bar.value);
         least = std::min(least, *bar.value);
     }
-    const double span = std::max(1e-9, most - least);
-    const double left = 110, right = kWidth - 50.0;
-    const double zero = left + (0 - least) / span * (right - left);
-    const double row = bars.empty() ? 0 : std::min(20.0, (kHeight - 10.0) / bars.size());
+    const double left = kLabels;
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        const double y = 5 + row * static_cast<double>(i);
-        svg += Text(left - 4, y + row * 0.7, bars[i].label, "end");
-        if (!bars[i].value) {
-            svg += Text(zero + 4, y + row * 0.7, "never", "start");
+        const Bar& bar = bars[i];
+        const double y = 5 + kRow * static_cast<double>(i);
+        // A gauge's figure goes after its whole track, a plain bar's after its end.
+        const double right = kWidth - (bar.full ? 90.0 : 60.0);
+        svg += Text(left - 4, y + kRow * 0.7, bar.label, "end");
+        const double low = bar.full ? 0 : least;
+        const double span = std::max(1e-9, bar.full ? *bar.full : most - least);
+        const double zero = left + (0 - low) / span * (right - left);
+        if (!bar.value) {
+            svg += Text(zero + 4, y + kRow * 0.7, "never", "start");
             continue;
         }
-        const double end = left + (*bars[i].value - least) / span * (right - left);
-        svg += Rect(std::min(zero, end), y + 2, std::max(1.0, std::fabs(end - zero)), row - 4,
-                    *bars[i].value < 0 ? kAccent : kBarColour,
-                    bars[i].label + ": " + Number(*bars[i].value) + " " + unit);
-        svg += Text(std::max(zero, end) + 4, y + row * 0.7, Number(*bars[i].value) + " " + unit,
-                    "start");
+        const double value = bar.full ? std::min(*bar.value, *bar.full) : *bar.value;
+        const double end = left + (value - low) / span * (right - left);
+        const std::string shown = Number(*bar.value) + (bar.unit.empty() ? "" : " " + bar.unit);
+        if (bar.full) svg += Rect(left, y + 3, right - left, kRow - 6, "#e6e6e6", "");
+        svg += Rect(std::min(zero, end), y + 3, std::max(1.0, std::fabs(end - zero)), kRow - 6,
+                    value < 0 ? kAccent : kBarColour, bar.label + ": " + shown);
+        svg += Text((bar.full ? right : std::max(zero, end)) + 4, y + kRow * 0.7, shown, "start");
     }
     return svg + kClose;
+}
+
+// Whether a price concerns a game: a game to unlock, its own boosters and themes.
+bool PriceOf(const Json& price, const Json& game) {
+    if (price["kind"] == "game") return true;
+    if (price["kind"] == "theme") return price.value("game", "") == game["game"];
+    for (const Json& booster : game["boosters"]) {
+        if (booster["booster"] == price["item"]) return true;
+    }
+    return false;
 }
 
 // How many games' coins each coin price takes.
@@ -115,27 +137,29 @@ std::string AffordPlot(const Json& run, const Json& game) {
     const double coins = game["coinsPerGame"].get<double>();
     std::vector<Bar> bars;
     for (const Json& price : run["prices"]) {
-        if (price["paidIn"] != "coins") continue;
+        if (price["paidIn"] != "coins" || !PriceOf(price, game)) continue;
         std::optional<double> games;
         if (coins > 0) games = std::ceil(price["value"].get<double>() / coins);
         bars.push_back(
             {price["item"].get<std::string>() + " (" + Number(price["value"].get<double>()) + ")",
-             games});
+             games, std::nullopt, "games"});
     }
     const std::string name = game["game"].get<std::string>();
     return BarsPlot("afford", name,
                     name + ": games to afford each price at " + Number(coins) + " coins a game",
-                    bars, "games");
+                    bars);
 }
 
 std::string LastChancePlot(const Json& game) {
     const Json& chance = game["lastChance"];
     const std::string name = game["game"].get<std::string>();
     return BarsPlot("lastChance", name, name + ": last chance",
-                    {{"saved games %", 100.0 * chance["savedShare"].get<double>()},
-                     {"turns bought", chance["turnsBought"].get<double>()},
-                     {"taken a game", chance["takenPerGame"].get<double>()}},
-                    "");
+                    {{"games it saved", 100.0 * chance["savedShare"].get<double>(), 100.0, "%"},
+                     {"turns bought", chance["turnsBought"].get<double>(),
+                      std::max(1.0, game["turnsPerGame"].get<double>()),
+                      "of " + Number(game["turnsPerGame"].get<double>())},
+                     {"taken a game", chance["takenPerGame"].get<double>(),
+                      std::max(1.0, chance["takenPerGame"].get<double>()), ""}});
 }
 
 std::string BoosterPlot(const Json& game) {
@@ -143,10 +167,10 @@ std::string BoosterPlot(const Json& game) {
     for (const Json& booster : game["boosters"]) {
         std::optional<double> added;
         if (booster.contains("scoreAdded")) added = booster["scoreAdded"].get<double>();
-        bars.push_back({booster["booster"].get<std::string>(), added});
+        bars.push_back({booster["booster"].get<std::string>(), added, std::nullopt, "pts"});
     }
     const std::string name = game["game"].get<std::string>();
-    return BarsPlot("boosters", name, name + ": points a booster adds to a game", bars, "pts");
+    return BarsPlot("boosters", name, name + ": points a booster adds to a game", bars);
 }
 
 std::string GamePlots(const Json& run, const Json& game) {

@@ -119,7 +119,7 @@ Json ShippedTree() {
                 boosters[config.boosterName] = ToJson(*config.booster);
         }
         for (const ThemePreset& theme : ThemesCollection::Load(preset.name).themes)
-            themes[theme.name] = {{"price", ToJson(theme.price)}};
+            themes[theme.name] = {{"game", preset.name}, {"price", ToJson(theme.price)}};
     }
     tree[kBoosters] = std::move(boosters);
     tree[kThemes] = std::move(themes);
@@ -178,7 +178,7 @@ void SimulationSettings::ReadTree(const Json& tree) {
     prices_.insert(prices_.begin(), games.begin(), games.end());
     for (const auto& [name, theme] : tree[kThemes].items()) {
         const Price price = ReadRecord<Price>(theme["price"], std::string(kThemes) + "." + name);
-        if (!price.IsFree()) prices_.push_back({name, "theme", price});
+        if (!price.IsFree()) prices_.push_back({name, "theme", price, theme["game"]});
     }
 }
 

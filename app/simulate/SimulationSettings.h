@@ -33,6 +33,7 @@ public:
         std::string item;  // the game, booster or theme name
         std::string kind;  // "game", "booster" or "theme"
         Price price;
+        std::string game = {};  // a theme's game
     };
 
     // The shipped settings of every game of the presets list with the overrides

@@ -101,10 +101,12 @@ Json SimulationStats::Summary(const SimulatedGame::Setup& setup,
 Json SimulationStats::Prices(const SimulationSettings& settings) {
     Json prices = Json::array();
     for (const SimulationSettings::PricedItem& item : settings.Prices()) {
-        prices.push_back({{"item", item.item},
-                          {"kind", item.kind},
-                          {"paidIn", item.price.type == PriceType::Ads ? "ads" : "coins"},
-                          {"value", item.price.value}});
+        Json price = {{"item", item.item},
+                      {"kind", item.kind},
+                      {"paidIn", item.price.type == PriceType::Ads ? "ads" : "coins"},
+                      {"value", item.price.value}};
+        if (!item.game.empty()) price["game"] = item.game;
+        prices.push_back(std::move(price));
     }
     return prices;
 }

@@ -33,7 +33,9 @@ try {
   assert.deepEqual(plots.filter((p) => !p.drawn), [], 'plots with nothing drawn');
   assert.deepEqual(browser.errors, [], 'script errors');
   assert.deepEqual(browser.console.filter((c) => c.type === 'error'), [], 'console errors');
-  assert.deepEqual(browser.failedRequests, [], 'failed requests');
+  // The browser asks for a favicon of its own accord; the page names none.
+  const failed = browser.failedRequests.filter((r) => !r.includes('/favicon.ico'));
+  assert.deepEqual(failed, [], 'failed requests');
   const others = requests.filter((url) => !url.startsWith(server.url) && !url.startsWith('data:'));
   assert.deepEqual(others, [], 'requests off the page');
   const own = requests.filter((url) => url.startsWith(server.url) && !url.endsWith('favicon.ico'));

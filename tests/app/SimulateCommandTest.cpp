@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/simulate/SimulationStats.h"
+#include "support/BinaryRunner.h"
 #include "support/CountingModel.h"
 #include "support/TempDir.h"
 
@@ -292,6 +293,26 @@ TEST(SimulateCommandTest, AGameWithoutAModelIsAUsageError) {
     EXPECT_EQ(SimulateCommand::Run(options, {CountingModel::Entry("NumberLines", {})}, out, err),
               SimulateCommand::kUsage);
     EXPECT_NE(err.str().find("Rings"), std::string::npos);
+}
+
+TEST(SimulateCommandTest, TheCommandLineTakesARunAndRefusesWhatCannotRun) {
+    test::TempDir dir;
+    const std::string json = (dir / "run.json").string();
+    const test::BinaryResult none =
+        test::RunBinary("simulate --games 0 --threads 3 --seed 9 --json " + test::Quote(json));
+    EXPECT_EQ(none.code, 0);
+    EXPECT_EQ(none.out.rfind("game ", 0), 0u) << none.out;
+    const Json run = ParseJson(Text(json));
+    EXPECT_EQ(run["settings"]["seed"], 9);
+    EXPECT_EQ(run["settings"]["games"], 0);
+    EXPECT_TRUE(run["results"].is_array());
+
+    for (const char* refused :
+         {"--set NoSuchGame.preset.price.value=1", "--set Make10.values.maxValue=five",
+          "--policy clever", "--boosters some", "--last-chance maybe", "--game NoSuchGame"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(test::RunBinary(std::string("simulate --games 0 ") + refused).code, 2);
+    }
 }
 
 TEST(SimulateCommandTest, FiguresOfADistributionAsByHand) {

@@ -44,13 +44,11 @@ protected:
     }
     // After a settled turn: nothing is left to merge, and the record holds the board.
     void ExpectSettled(int drop) const {
-        const auto numbers = game->Numbers();
+        const auto& numbers = game->Numbers();
         for (std::int32_t x = 0; x < 5; ++x) {
             for (std::int32_t y = 0; y < 5; ++y) {
                 ASSERT_TRUE(
-                    MergedRules::MergeArea(numbers, {x, y}, 3,
-                                           [this](Coords c) { return game->GetAdjacentCoords(c); })
-                        .empty())
+                    MergedRules::MergeArea(numbers, {x, y}, 3).empty())
                     << "three equal bricks connected at " << Coords{x, y} << ", drop " << drop;
             }
         }

@@ -206,6 +206,8 @@ GameMove GameController_Merged::MoveAt(Vec2 screenPoint) const {
 void GameController_Merged::OnNextBrickPointerUp(NextBrickController& controller) {
     // Half way through a quarter turn the group is not where it will be.
     if (controller.IsTurning() || IsTurnRunning() || controller.bricks.empty()) return;
+    // The authored values as they are now, which a designer's tool may have changed.
+    model_->SetRules(Rules());
     std::optional<MergedModel::TurnPlan> plan = model_->Turn(MoveAt(controller.ReleasePoint()));
     if (!plan) return;
     Commit(*plan);

@@ -1,6 +1,7 @@
 #include "games/merged/MergedModel.h"
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <utility>
 
@@ -147,9 +148,15 @@ std::optional<MergedModel::TurnPlan> MergedModel::Turn(const GameMove& move) {
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [this](std::size_t a, std::size_t b) { return next_[a] < next_[b]; });
-    // A brick that an earlier chain carried away or blew up has left its cell empty.
-    for (const std::size_t i : order) {
-        if (board_.at(plan.cells[i]) != 0) Chain(plan.cells[i], plan);
+    // Each dropped brick is examined once the merge before it has arrived, and a raised
+    // brick again once its pop is over: in the order they come due. A brick that a merge
+    // carried away or a blast took has left its cell empty.
+    std::deque<Coords> due;
+    for (const std::size_t i : order) due.push_back(plan.cells[i]);
+    while (!due.empty()) {
+        const Coords cell = due.front();
+        due.pop_front();
+        if (board_.at(cell) != 0 && MergeAt(cell, plan)) due.push_back(cell);
     }
     next_ = Deal({});
     plan.next = next_;
@@ -158,35 +165,33 @@ std::optional<MergedModel::TurnPlan> MergedModel::Turn(const GameMove& move) {
     return plan;
 }
 
-void MergedModel::Chain(Coords cell, TurnPlan& plan) {
-    for (;;) {
-        const std::vector<Coords> area = MergedRules::MergeArea(board_, cell, rules_.bricksToMerge);
-        if (area.empty()) return;
-        // Routes run through the group, so they are found while it is still whole.
-        std::vector<std::vector<Coords>> routes = MergedRules::MergePaths(board_, area);
-        Merge merge;
-        merge.cell = cell;
-        merge.slides.reserve(routes.size());
-        for (std::size_t i = 1; i < area.size(); ++i) {
-            merge.slides.push_back({area[i], std::move(routes[i - 1])});
-            board_.at(area[i]) = 0;
-        }
-        merge.number = MergedRules::Raised(board_.at(cell));
-        plan.points += merge.number;
-        // One assignment per merge, so that the best score follows each.
-        record_->SetScore(record_->Score() + merge.number);
-        if (MergedRules::BlowsUp(merge.number)) {
-            board_.at(cell) = merge.number;
-            merge.blast = BoardClears::ForBooster(BoosterType::Explosion, board_, cell, Edges(board_));
-            BoardClears::Clear(board_, merge.blast);
-            plan.merges.push_back(std::move(merge));
-            return;
-        }
-        board_.at(cell) = merge.number;
+bool MergedModel::MergeAt(Coords cell, TurnPlan& plan) {
+    const std::vector<Coords> area = MergedRules::MergeArea(board_, cell, rules_.bricksToMerge);
+    if (area.empty()) return false;
+    // Routes run through the group, so they are found while it is still whole.
+    std::vector<std::vector<Coords>> routes = MergedRules::MergePaths(board_, area);
+    Merge merge;
+    merge.cell = cell;
+    merge.slides.reserve(routes.size());
+    for (std::size_t i = 1; i < area.size(); ++i) {
+        merge.slides.push_back({area[i], std::move(routes[i - 1])});
+        board_.at(area[i]) = 0;
+    }
+    merge.number = MergedRules::Raised(board_.at(cell));
+    board_.at(cell) = merge.number;
+    plan.points += merge.number;
+    // One assignment per merge, so that the best score follows each.
+    record_->SetScore(record_->Score() + merge.number);
+    const bool blowsUp = MergedRules::BlowsUp(merge.number);
+    if (blowsUp) {
+        merge.blast = BoardClears::ForBooster(BoosterType::Explosion, board_, cell, Edges(board_));
+        BoardClears::Clear(board_, merge.blast);
+    } else {
         merge.coin = BaseGameController<>::DrawsCoin(rules_.coinProbability);
         plan.coins += merge.coin ? 1 : 0;
-        plan.merges.push_back(std::move(merge));
     }
+    plan.merges.push_back(std::move(merge));
+    return !blowsUp;
 }
 
 // ---- boosters and the last chance ----

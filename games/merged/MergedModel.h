@@ -62,8 +62,9 @@ public:
     struct TurnPlan {
         // Where the group's bricks land, in group order.
         std::vector<Coords> cells;
-        // Every merge in the order it happens: each dropped brick's chain in turn, the
-        // smallest number first.
+        // Every merge in the order it happens: the dropped bricks, the smallest number
+        // first, each examined once the merge before it has arrived, and each raised brick
+        // again once its pop is over.
         std::vector<Merge> merges;
         // The group dealt after the turn.
         std::vector<std::int32_t> next;
@@ -105,6 +106,8 @@ public:
     Start Begin();
 
     const Rules& rules() const { return rules_; }
+    // The rules from the next turn on (a tool, or a test, may change the coin chance).
+    void SetRules(const Rules& rules) { rules_ = rules; }
     const Board& board() const { return board_; }
     const std::vector<std::int32_t>& Next() const { return next_; }
     GameState& record() const { return *record_; }
@@ -139,8 +142,9 @@ public:
     static constexpr const char* kGroupPath = "Canvas/Game/Merged/Board/NextBrick";
 
 private:
-    // The chain of merges at a cell, played on the board and appended to the plan.
-    void Chain(Coords cell, TurnPlan& plan);
+    // Merges the group at a cell, if it is large enough, on the board and into the plan;
+    // whether a raised brick is left there to be examined again.
+    bool MergeAt(Coords cell, TurnPlan& plan);
     // A group as the game deals it: asked for `count` bricks (none: drawn), cut to one
     // where a pair fits nowhere.
     std::vector<std::int32_t> Deal(std::vector<std::int32_t> numbers) const;

@@ -130,7 +130,7 @@ TEST_F(MergedSoakTest, BotDropsTwoThousandGroupsWithoutAnError) {
         }
         ExpectSettled(drop);
         if (gameOvers > 0) {
-            ASSERT_FALSE(game->IsCanPlaceBricks(static_cast<std::int32_t>(Group().size())))
+            ASSERT_FALSE(MergedRules::IsCanPlaceBricks(game->Numbers(), static_cast<std::int32_t>(Group().size())))
                 << "lost with room for the group, drop " << drop;
             if (chance(0.5)) {
                 LastChance offer;
@@ -139,7 +139,7 @@ TEST_F(MergedSoakTest, BotDropsTwoThousandGroupsWithoutAnError) {
                 Settle();
                 gameOvers = 0;
                 ++lastChances;
-                ASSERT_TRUE(game->IsCanPlaceBricks(1)) << "a last chance frees a full board";
+                ASSERT_TRUE(MergedRules::IsCanPlaceBricks(game->Numbers(), 1)) << "a last chance frees a full board";
             } else {
                 NewGame();
                 ++games;

@@ -310,12 +310,13 @@ std::optional<TurnOutcome> MergedModel::TakeLastChance() {
 }
 
 std::vector<Json> MergedModel::DriverCommands(const GameMove& move) const {
-    // A dealt group waits unturned; each tap turns it, and a drop waits for the turn.
+    // A dealt group waits unturned; each tap turns it a quarter, and a tap or a drop while
+    // it turns is not taken, so each waits for the turn before it.
     std::vector<Json> commands;
     for (std::int32_t i = 0; i < move.turn; ++i) {
         commands.push_back({{"cmd", "tapObject"}, {"path", kGroupPath}});
+        commands.push_back({{"cmd", "settle"}});
     }
-    if (move.turn > 0) commands.push_back({{"cmd", "settle"}});
     commands.push_back(
         {{"cmd", "dragToCell"}, {"object", kGroupPath}, {"x", move.cell.x}, {"y", move.cell.y}});
     commands.push_back({{"cmd", "settle"}});

@@ -391,11 +391,12 @@ TEST(MergedModelTest, ARecordIsResumedOrANewGameDealtAsTheGameDoes) {
 TEST(MergedModelTest, DriverCommandsTurnTheGroupThenDragItsFirstBrick) {
     Game game(kEmpty, {2, 5});
     const std::vector<Json> commands = game.model->DriverCommands(At({3, 3}, 2));
-    ASSERT_EQ(commands.size(), 5u);
+    ASSERT_EQ(commands.size(), 6u);
     EXPECT_EQ(commands[0], Json({{"cmd", "tapObject"}, {"path", MergedModel::kGroupPath}}));
-    EXPECT_EQ(commands[1], commands[0]);
-    EXPECT_EQ(commands[2], Json({{"cmd", "settle"}}));
-    EXPECT_EQ(commands[3], Json({{"cmd", "dragToCell"},
+    EXPECT_EQ(commands[1], Json({{"cmd", "settle"}})) << "a tap while it turns is not taken";
+    EXPECT_EQ(commands[2], commands[0]);
+    EXPECT_EQ(commands[3], commands[1]);
+    EXPECT_EQ(commands[4], Json({{"cmd", "dragToCell"},
                                  {"object", MergedModel::kGroupPath},
                                  {"x", 3},
                                  {"y", 3}}));

@@ -22,8 +22,8 @@ namespace {
 using namespace brickyard;
 
 // Twelve bricks, no group of three equal numbers touching.
-const std::vector<std::int32_t> kHalfFull = {1, 2, 0, 4, 0, 3, 0, 5, 0, 6, 0, 4, 1, 0, 2,
-                                             5, 0, 6, 0, 1, 0, 3, 0, 2, 4};
+const std::vector<std::int32_t> kHalfFull = {1, 2, 0, 4, 0, 3, 0, 5, 0, 6, 0, 4, 1,
+                                             0, 2, 5, 0, 6, 0, 1, 0, 3, 0, 2, 4};
 
 std::unique_ptr<MergedModel> HalfFullGame() {
     auto record = std::make_shared<GameState>();

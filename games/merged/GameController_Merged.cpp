@@ -153,7 +153,9 @@ void GameController_Merged::ShowTurnHint() {
     }
 }
 
-const MergedRules::Board& GameController_Merged::Numbers() const { return model_->board(); }
+const MergedRules::Board& GameController_Merged::Numbers() const {
+    return model_->board();
+}
 
 std::vector<std::int32_t> GameController_Merged::NextNumbers() const {
     if (IsTurnRunning() || !model_) return {};
@@ -190,7 +192,8 @@ Vec2 GameController_Merged::FirstBrickAt(Vec2 screenPoint) const {
         lowest = i == 0 ? at.y : std::min(lowest, at.y);
         if (i == 0) first = at;
     }
-    const Vec2 pivot = DragFollow::PivotAt(rect, screenPoint) + Vec2{0.0f, area.verticalOffset - lowest};
+    const Vec2 pivot =
+        DragFollow::PivotAt(rect, screenPoint) + Vec2{0.0f, area.verticalOffset - lowest};
     const Vec2 local = rect.localPosition() - rect.anchoredPosition + pivot + first;
     const RectTransform* parent = rect.parent();
     return parent ? parent->LocalToWorld().Apply(local) : local;
@@ -266,9 +269,8 @@ void GameController_Merged::PlayMerge(const Turn& turn, std::size_t index) {
         paths.push_back({field.at(slide.from), slide.cells});
         field.at(slide.from) = nullptr;
     }
-    AnimateMerge(std::move(paths), Later([this, turn, index, target] {
-                     OnGroupArrived(turn, index, target);
-                 }));
+    AnimateMerge(std::move(paths),
+                 Later([this, turn, index, target] { OnGroupArrived(turn, index, target); }));
 }
 
 void GameController_Merged::OnGroupArrived(const Turn& turn, std::size_t index,

@@ -12,11 +12,11 @@
 #include "games/merged/MergedLayout.h"
 #include "games/merged/MergedModel.h"
 #include "games/merged/MergedRules.h"
-#include "platform/Vec2.h"
 #include "platform/Coords.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Template.h"
+#include "platform/Vec2.h"
 
 namespace brickyard {
 

@@ -45,11 +45,11 @@ MergedModel::Start MergedModel::Begin() {
     GameState& record = *record_;
     const std::vector<std::int32_t> stored = record.GetField();
     if (!record.IsGameOver() && !stored.empty()) {
-        const auto cells = static_cast<std::size_t>(board_.Width()) *
-                           static_cast<std::size_t>(board_.Height());
+        const auto cells =
+            static_cast<std::size_t>(board_.Width()) * static_cast<std::size_t>(board_.Height());
         if (stored.size() != cells) {
-            start.unresumable = "its board has " + std::to_string(stored.size()) +
-                                " cells, not " + std::to_string(cells);
+            start.unresumable = "its board has " + std::to_string(stored.size()) + " cells, not " +
+                                std::to_string(cells);
         } else {
             for (std::int32_t x = 0; x < board_.Width(); ++x) {
                 for (std::int32_t y = 0; y < board_.Height(); ++y) {
@@ -182,22 +182,23 @@ bool MergedModel::MergeAt(Coords cell, TurnPlan& plan) {
     plan.points += merge.number;
     // One assignment per merge, so that the best score follows each.
     record_->SetScore(record_->Score() + merge.number);
-    const bool blowsUp = MergedRules::BlowsUp(merge.number);
-    if (blowsUp) {
-        merge.blast = BoardClears::ForBooster(BoosterType::Explosion, board_, cell, Edges(board_));
-        BoardClears::Clear(board_, merge.blast);
-    } else {
+    // A brick above the top blows up with its neighbours and is gone before its pop
+    // ends, when the others draw for their coin.
+    const bool stays = MergedRules::DrawsCoin(merge.number);
+    if (stays) {
         merge.coin = BaseGameController<>::DrawsCoin(rules_.coinProbability);
         plan.coins += merge.coin ? 1 : 0;
+    } else {
+        merge.blast = BoardClears::ForBooster(BoosterType::Explosion, board_, cell, Edges(board_));
+        BoardClears::Clear(board_, merge.blast);
     }
     plan.merges.push_back(std::move(merge));
-    return !blowsUp;
+    return stays;
 }
 
 // ---- boosters and the last chance ----
 
-std::optional<MergedModel::ClearPlan> MergedModel::Boost(BoosterType type,
-                                                         const GameMove& target) {
+std::optional<MergedModel::ClearPlan> MergedModel::Boost(BoosterType type, const GameMove& target) {
     // A lost game takes no booster: its board is behind the game-over panel.
     if (IsGameOver()) return std::nullopt;
     ClearPlan plan;

@@ -29,8 +29,8 @@ std::int32_t DrawDistinct(const std::vector<std::int32_t>& taken) {
 }  // namespace
 
 MergedRules::Around::Around(const Board& board, Coords c) {
-    for (const Coords n : {Coords{c.x, c.y + 1}, Coords{c.x, c.y - 1}, Coords{c.x - 1, c.y},
-                           Coords{c.x + 1, c.y}}) {
+    for (const Coords n :
+         {Coords{c.x, c.y + 1}, Coords{c.x, c.y - 1}, Coords{c.x - 1, c.y}, Coords{c.x + 1, c.y}}) {
         if (board.InBounds(n)) cells_[count_++] = n;
     }
 }

@@ -77,7 +77,8 @@ GameObject& AddTurnHint(GameObject& board, const MergedLayout& layout) {
 }  // namespace
 
 MergedLayout MergedScene::LoadLayout() {
-    MergedLayout layout = TemplateParts::LoadLayout(kLayoutAsset, MergedLayout{}, &MergedLayout::Unplayable);
+    MergedLayout layout =
+        TemplateParts::LoadLayout(kLayoutAsset, MergedLayout{}, &MergedLayout::Unplayable);
     TemplateParts::KeepCoinChance(kLayoutAsset, layout.coinProbability);
     return layout;
 }

@@ -66,7 +66,8 @@ void NextBrickController::OnPointerClick(PointerEventData& eventData) {
 }
 
 std::int32_t NextBrickController::QuarterTurns() const {
-    const auto quarters = static_cast<std::int32_t>(std::lround((360.0f - cachedRotation_) / kQuarterTurn));
+    const auto quarters =
+        static_cast<std::int32_t>(std::lround((360.0f - cachedRotation_) / kQuarterTurn));
     return quarters % 4;
 }
 

@@ -57,7 +57,7 @@ TEST_F(ModelMergedTest, TheModelAndTheGameStoreTheSameRecordsMoveForMove) {
             const BoosterType kind = kinds[boosters++ % 3];
             const GameMove target =
                 targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(bot)];
-            const int button = kind == BoosterType::Undo        ? 0
+            const int button = kind == BoosterType::Undo         ? 0
                                : kind == BoosterType::ClearBrick ? 2
                                                                  : 3;
             commands = {TapObject("Canvas/Boosters/" + std::to_string(button)),

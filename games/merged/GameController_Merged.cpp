@@ -322,8 +322,7 @@ void GameController_Merged::SettleTurn() {
 // ---- the end of the game ----
 
 bool GameController_Merged::AnythingFits() const {
-    return !model_ || MergedRules::IsCanPlaceBricks(
-                          model_->board(), static_cast<std::int32_t>(model_->Next().size()));
+    return !model_ || model_->Fits();
 }
 
 // ---- boosters and last chance ----

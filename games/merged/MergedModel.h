@@ -112,6 +112,8 @@ public:
     const std::vector<std::int32_t>& Next() const { return next_; }
     GameState& record() const { return *record_; }
 
+    // Whether the waiting group fits the board somewhere, in some turn.
+    bool Fits() const;
     // Where the group's bricks land for a move, in group order; none when it does not fit.
     std::optional<std::vector<Coords>> Cells(const GameMove& move) const;
     std::optional<TurnPlan> Turn(const GameMove& move);
@@ -151,7 +153,6 @@ private:
     // Stores the board and the group in the record, and marks it lost when the group fits
     // nowhere; whether it is lost.
     bool Store();
-    bool Fits() const;
     void NewGame();
 
     Rules rules_;

@@ -404,6 +404,34 @@ TEST_F(GameControllerMergedTest, ADropOnATakenCellOrOverTheEdgeChangesNothing) {
     }
 }
 
+TEST_F(GameControllerMergedTest, AQuickDropLandsWhereTheFingerHoldsTheGroupNotWhereItStillGlides) {
+    // Let go in the frame the group was picked up: it still stands near its home, but the
+    // drop is where the finger holds it once lifted.
+    const struct {
+        const char* name;
+        std::vector<int> group;
+        Coords cell;
+    } cases[] = {{"a single brick", {4}, {1, 3}}, {"a pair", {2, 5}, {3, 4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FreshProgress process;
+        Open(kEmpty, c.group);
+        const Vec2 home = FirstBrickWorld();
+        const Vec2 finger = CellWorld(c.cell) - game->FirstBrickAt({0, 0});
+        ASSERT_EQ(game->MoveAt(finger).cell, c.cell);
+        Down(home);
+        MoveTo(home + Vec2{0, 40});  // past the drag threshold: lifted, the glide begins
+        MoveTo(finger);
+        Up(finger);
+        Settle();
+        EXPECT_EQ(Board().at(c.cell), c.group[0]);
+        if (c.group.size() == 2) {
+            EXPECT_EQ(Board().at(c.cell + Coords{1, 0}), c.group[1]);
+        }
+        Close();
+    }
+}
+
 TEST_F(GameControllerMergedTest, WhileRemoveFigureIsArmedTheGroupIsOnlyATarget) {
     Open(kEmpty, {2, 5});
     const auto preset = Arm(BoosterType::RemoveFigure);

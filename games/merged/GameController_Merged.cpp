@@ -125,16 +125,18 @@ void GameController_Merged::SpawnNextBricks(const std::vector<std::int32_t>& num
         area.bricks.emplace_back(brick);
         RectTransform& rect = brick.rectTransform();
         rect.SetAnchors({0.5f, 0.5f});
-        if (count == 1) {
-            rect.anchoredPosition = {0.0f, 0.0f};
-            break;
-        }
-        // Left, then right: the centres stand one brick and the gap between them apart.
-        const float f = i % 2 == 0 ? -1.0f : static_cast<float>(i);
-        rect.anchoredPosition = {f * OffsetBetweenNextBricks + f * rect.Size().x * rect.pivot.x,
-                                 0.0f};
+        rect.anchoredPosition = GroupPosition(i, count);
     }
     ShowTurnHint();
+}
+
+Vec2 GameController_Merged::GroupPosition(std::int32_t i, std::int32_t count) const {
+    if (count == 1) return {0.0f, 0.0f};
+    // Left, then right: the centres stand one brick and the gap between them apart. A
+    // brick is a cell less that gap.
+    const float f = i % 2 == 0 ? -1.0f : static_cast<float>(i);
+    const float width = GetBrickSize().x - 2.0f * OffsetBetweenNextBricks;
+    return {f * OffsetBetweenNextBricks + f * width * BrickPivot().x, 0.0f};
 }
 
 void GameController_Merged::DestroyNextBricks() {
@@ -183,14 +185,11 @@ Vec2 GameController_Merged::FirstBrickAt(Vec2 screenPoint) const {
     // Carried, the area floats verticalOffset above the finger at full scale, turned as
     // its taps turned it, its lowest brick at the finger's height.
     const Affine2 turn = Affine2::RotateDegrees(area.cachedRotation());
-    float lowest = 0.0f;
-    Vec2 first;
-    for (std::size_t i = 0; i < area.bricks.size(); ++i) {
-        const MergedBrick* brick = area.bricks[i].Get();
-        if (!brick) continue;
-        const Vec2 at = turn.ApplyVector(brick->rectTransform().localPosition());
-        lowest = i == 0 ? at.y : std::min(lowest, at.y);
-        if (i == 0) first = at;
+    const auto count = static_cast<std::int32_t>(model_->Next().size());
+    const Vec2 first = turn.ApplyVector(GroupPosition(0, count));
+    float lowest = first.y;
+    for (std::int32_t i = 1; i < count; ++i) {
+        lowest = std::min(lowest, turn.ApplyVector(GroupPosition(i, count)).y);
     }
     const Vec2 pivot =
         DragFollow::PivotAt(rect, screenPoint) + Vec2{0.0f, area.verticalOffset - lowest};

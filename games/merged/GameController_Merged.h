@@ -103,6 +103,8 @@ private:
     void ResetBoard();
     MergedBrick& SpawnBrick(Coords coords, std::int32_t number);
     void SpawnNextBricks(const std::vector<std::int32_t>& numbers);
+    // Where brick i of a waiting group of `count` stands in the waiting area, unturned.
+    Vec2 GroupPosition(std::int32_t i, std::int32_t count) const;
     void DestroyNextBricks();
     void ShowTurnHint();
 

@@ -1,7 +1,6 @@
 #include "games/bricks2048/GameController_2048Bricks.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 

@@ -283,9 +283,16 @@ Plan Bricks2048Model::NewPlan() const {
 // ---- boosters and last chance ----
 
 std::optional<Plan> Bricks2048Model::Boost(BoosterType type, Coords target) {
-    if (IsGameOver()) return std::nullopt;
     if (type == BoosterType::Undo) {
-        if (record_->FieldSaves().empty() || !record_->UndoGameState()) return std::nullopt;
+        if (record_->FieldSaves().empty()) return std::nullopt;
+        // The landing that lost the game may be stepped back too: the position before it
+        // was in play.
+        const bool wasOver = IsGameOver();
+        record_->SetIsGameOver(false);
+        if (!record_->UndoGameState()) {
+            record_->SetIsGameOver(wasOver);
+            return std::nullopt;
+        }
         // Undo steps back one landing only: the start empties the history again.
         Started started = StartGame();
         Plan plan = started.settle ? std::move(*started.settle) : NewPlan();
@@ -297,6 +304,7 @@ std::optional<Plan> Bricks2048Model::Boost(BoosterType type, Coords target) {
         plan.board = board_;
         return plan;
     }
+    if (IsGameOver()) return std::nullopt;
     std::vector<Coords> cells =
         BoardClears::ForBooster(type, board_, target, SquareNeighbours(board_));
     if (cells.empty()) return std::nullopt;
@@ -364,11 +372,11 @@ std::optional<TurnOutcome> Bricks2048Model::Play(const GameMove& move) {
 
 std::vector<GameMove> Bricks2048Model::BoosterTargets(BoosterType type) const {
     std::vector<GameMove> targets;
-    if (IsGameOver() || type == BoosterType::RemoveFigure) return targets;
     if (type == BoosterType::Undo) {
         if (!record_->FieldSaves().empty()) targets.emplace_back();
         return targets;
     }
+    if (IsGameOver() || type == BoosterType::RemoveFigure) return targets;
     // Only bricks take a booster's tap, and each one gives every clearing booster
     // something to clear.
     for (std::int32_t x = 0; x < board_.Width(); ++x) {

@@ -90,7 +90,8 @@ public:
     // merges and falls it sets off, and the next brick or the loss; none when the column
     // cannot be reached.
     std::optional<Plan> Land(std::int32_t column);
-    // A booster on the cell (Undo takes none); none when it finds nothing to act on.
+    // A booster on the cell (Undo takes none); none when it finds nothing to act on. On a
+    // lost game only Undo acts: it steps back the landing that lost.
     std::optional<Plan> Boost(BoosterType type, Coords target);
     // A last chance on the lost board (the window's offer, or the preset's); none when
     // the game is not lost. It may clear nothing, and the game is then lost again.

@@ -482,8 +482,8 @@ void GameController_2048Bricks::BoosterExecute(Component* target) {
         cell = CellOf(*brick);
     }
     // The record holds the turn's end since the landing: the booster acts on that board,
-    // and what the turn still had to show is skipped.
-    FinishPlan();
+    // and what the turn still had to show is skipped. Undo shows the board before it.
+    if (type != BoosterType::Undo) FinishPlan();
     std::optional<Plan> plan = model_->Boost(type, cell);
     // A booster that finds nothing to act on is not spent and stays armed.
     if (!plan) return;

@@ -135,8 +135,10 @@ TEST_F(Bricks2048ModelPropertyTest, RandomPlayKeepsTheRulesInvariants) {
             sum += plan->points;
             for (const auto& pass : plan->passes) merges += static_cast<int>(pass.groups.size());
             EXPECT_EQ(plan->gameOver, model->IsGameOver());
-            if (!plan->gameOver) EXPECT_EQ(model->FallingNumber(), next);
-            if (!plan->gameOver) EXPECT_EQ(model->FallingCell(), model->SpawnCell());
+            if (!plan->gameOver) {
+                EXPECT_EQ(model->FallingNumber(), next);
+                EXPECT_EQ(model->FallingCell(), model->SpawnCell());
+            }
             ++turns;
         }
         ASSERT_EQ(Broken(*model), "") << "step " << step;

@@ -350,6 +350,25 @@ TEST_F(Bricks2048ModelTest, UndoStepsBackOneLandingOnly) {
     EXPECT_EQ(model->FallingCell(), (Coords{2, 6}));
     EXPECT_EQ(record->UndoCount(), 0u) << "the start empties the history";
     EXPECT_FALSE(model->Boost(BoosterType::Undo, GameMove::kNoCell).has_value());
+
+    // The landing that lost the game is stepped back as well; no other booster acts on a
+    // lost game.
+    const Board column = Bottom({{0, 0, 4, 0, 0},
+                                 {0, 0, 2, 0, 0},
+                                 {0, 0, 4, 0, 0},
+                                 {0, 0, 2, 0, 0},
+                                 {0, 0, 4, 0, 0},
+                                 {0, 0, 2, 0, 0}});
+    Open(column, 16, 8);
+    ASSERT_TRUE(model->Land(2).has_value());
+    ASSERT_TRUE(model->IsGameOver());
+    EXPECT_TRUE(model->BoosterTargets(BoosterType::ClearBrick).empty());
+    EXPECT_FALSE(model->Boost(BoosterType::ClearBrick, {2, 0}).has_value());
+    ASSERT_TRUE(model->Boost(BoosterType::Undo, GameMove::kNoCell).has_value());
+    EXPECT_FALSE(model->IsGameOver());
+    EXPECT_FALSE(record->IsGameOver());
+    EXPECT_EQ(model->GetBoard(), column);
+    EXPECT_EQ(model->FallingNumber(), 16);
 }
 
 TEST_F(Bricks2048ModelTest, ALastChanceClearsAndTheGameGoesOnOrIsLostAgain) {

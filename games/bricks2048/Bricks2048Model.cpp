@@ -113,7 +113,7 @@ std::optional<std::string> Bricks2048Model::ResumeProblem(bool& resumable) const
 
 void Bricks2048Model::Resume() {
     ReadPosition();
-    // Stored at once: the history emptied by the start and the brick back at the spawn.
+    // Written back at once: the history emptied by the start, the brick back at the spawn.
     WriteRecord();
 }
 

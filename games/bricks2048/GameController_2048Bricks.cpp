@@ -497,8 +497,7 @@ void GameController_2048Bricks::BoosterExecute(Component* target) {
     }
     // The clear starts before the booster is reported used: the panel's disarming then
     // finds the cleared bricks gone from the board and leaves them lifted as they go.
-    if (!plan->restored || !plan->falls.empty() || !plan->passes.empty())
-        Play(std::make_shared<const Plan>(std::move(*plan)));
+    if (!plan->restored) Play(std::make_shared<const Plan>(std::move(*plan)));
     BoostersController::Instance().OnBoosterProceeded(true);
 }
 

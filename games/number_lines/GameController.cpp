@@ -204,7 +204,10 @@ void GameController::OnEmptyBrickClick(Brick& marker, Coords coords) {
     NumberedBrick* brick = currentBrick.Get();
     if (isAnimating || !brick || model_->Cells().at(coords) != 0) return;
     const Coords from = currentBrickCoords;
+    // A booster may have taken the selected brick off the board.
+    const bool onBoard = field.at(from) == brick;
     ClearSelection();
+    if (!onBoard) return;
     std::optional<NumberLinesTurn::Plan> plan = model_->PlayMove({from, coords});
     if (!plan) {
         // The tap is not a move, but like one it leaves an undo point.
@@ -391,12 +394,14 @@ void GameController::LastChance(const brickyard::LastChance& lastChance) {
               [this] { OnLastChanceCompleted(); });
 }
 
-void GameController::OnLastChanceCompleted() { isAnimating = false; }
+void GameController::OnLastChanceCompleted() {
+    isAnimating = false;
+}
 
 void GameController::PlayClear(const NumberLinesModel::Clear& clear, bool blast, Coords centre,
                                Callback done) {
-    auto refill = clear.refill ? std::make_shared<const NumberLinesTurn::Plan>(*clear.refill)
-                               : nullptr;
+    auto refill =
+        clear.refill ? std::make_shared<const NumberLinesTurn::Plan>(*clear.refill) : nullptr;
     Callback after = [this, refill, done = std::move(done)] {
         done();
         if (refill) Play(refill, nullptr);

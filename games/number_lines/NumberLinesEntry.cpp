@@ -41,8 +41,7 @@ HelpPage Page(Shape shape) {
 
 // The record as the window takes it: text that cannot be read, or that holds what no play
 // could leave, gives a fresh record keeping the best score; damaged undo points are dropped.
-std::shared_ptr<GameState> Resumable(const std::string& storedRecord,
-                                     std::int32_t bricksToMerge) {
+std::shared_ptr<GameState> Resumable(const std::string& storedRecord, std::int32_t bricksToMerge) {
     auto record = std::make_shared<GameState>();
     std::string why;
     if (!storedRecord.empty() && !TryFromJsonText(storedRecord, *record, why)) {

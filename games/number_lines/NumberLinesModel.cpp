@@ -1,6 +1,7 @@
 #include "games/number_lines/NumberLinesModel.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "framework/Saturating.h"
@@ -24,7 +25,9 @@ std::vector<std::int32_t> Flattened(const Grid<std::int32_t>& board) {
     return stored;
 }
 
-bool IsEmptyCell(std::int32_t number) { return number == 0; }
+bool IsEmptyCell(std::int32_t number) {
+    return number == 0;
+}
 
 }  // namespace
 
@@ -78,20 +81,21 @@ NumberLinesModel::Start NumberLinesModel::Begin() {
 bool NumberLinesModel::Resume(Start& start) {
     if (record_->IsGameOver()) return false;
     const std::vector<std::int32_t> stored = record_->GetField();
-    const auto cells = static_cast<std::size_t>(settings_.size.x) *
-                       static_cast<std::size_t>(settings_.size.y);
+    const auto cells =
+        static_cast<std::size_t>(settings_.size.x) * static_cast<std::size_t>(settings_.size.y);
     if (stored.size() != cells) {
         // A fresh record holds no board; any other is what the player had.
         if (!stored.empty()) {
-            start.unresumable = "its board has " + std::to_string(stored.size()) +
-                                " cells, not " + std::to_string(cells);
+            start.unresumable = "its board has " + std::to_string(stored.size()) + " cells, not " +
+                                std::to_string(cells);
         }
         return false;
     }
     board_ = Board(settings_.size);
     for (std::int32_t x = 0; x < board_.Width(); ++x) {
         for (std::int32_t y = 0; y < board_.Height(); ++y) {
-            board_.at(x, y) = std::max(stored[static_cast<std::size_t>(x * board_.Height() + y)], 0);
+            board_.at(x, y) =
+                std::max(stored[static_cast<std::size_t>(x * board_.Height() + y)], 0);
         }
     }
     TakePreviews(record_->GetNextBricks());
@@ -117,7 +121,8 @@ void NumberLinesModel::TakePreviews(const std::vector<std::int32_t>& stored) {
     previews_.assign(static_cast<std::size_t>(std::max(settings_.nextBricksCount, 0)), 0);
     for (std::size_t i = 0; i < previews_.size(); ++i) {
         // A stored preview that is no brick number (a damaged record) is dealt afresh.
-        previews_[i] = i < stored.size() && stored[i] > 0 ? stored[i] : NumberLinesTurn::RandomNumber();
+        previews_[i] =
+            i < stored.size() && stored[i] > 0 ? stored[i] : NumberLinesTurn::RandomNumber();
     }
 }
 
@@ -144,13 +149,34 @@ bool NumberLinesModel::IsEmpty() const {
 std::vector<NumberLinesModel::Move> NumberLinesModel::Moves() const {
     std::vector<Move> moves;
     if (record_->IsGameOver()) return moves;
+    // The free cells fall into parts; a brick reaches every cell of each part it touches.
+    // Labelling the parts once spares one search per brick.
+    constexpr std::int32_t kNoPart = -1;
+    Grid<std::int32_t> part(board_.Size(), kNoPart);
+    std::vector<std::vector<Coords>> parts;
+    for (std::int32_t x = 0; x < board_.Width(); ++x) {
+        for (std::int32_t y = 0; y < board_.Height(); ++y) {
+            if (board_.at(x, y) != 0 || part.at(x, y) != kNoPart) continue;
+            parts.push_back(WaveAlgorithm::GetArea(board_, {x, y}, rules_.neighbours, IsEmptyCell));
+            for (const Coords c : parts.back())
+                part.at(c) = static_cast<std::int32_t>(parts.size() - 1);
+        }
+    }
+    moves.reserve(static_cast<std::size_t>(board_.Width() * board_.Height()) * 4);
     for (std::int32_t x = 0; x < board_.Width(); ++x) {
         for (std::int32_t y = 0; y < board_.Height(); ++y) {
             if (board_.at(x, y) == 0) continue;
-            const std::vector<Coords> reached =
-                WaveAlgorithm::GetArea(board_, {x, y}, rules_.neighbours, IsEmptyCell);
-            // The area starts with the brick's own cell.
-            for (std::size_t i = 1; i < reached.size(); ++i) moves.push_back({{x, y}, reached[i]});
+            std::array<std::int32_t, 6> touched{};
+            std::size_t count = 0;
+            for (const Coords n : rules_.neighbours({x, y})) {
+                const std::int32_t p = part.at(n);
+                if (p == kNoPart || std::find(touched.begin(), touched.begin() + count, p) !=
+                                        touched.begin() + count)
+                    continue;
+                touched[count++] = p;
+                for (const Coords c : parts[static_cast<std::size_t>(p)])
+                    moves.push_back({{x, y}, c});
+            }
         }
     }
     return moves;
@@ -163,8 +189,7 @@ std::optional<NumberLinesModel::Plan> NumberLinesModel::PlayMove(const Move& mov
         board_.at(move.from) == 0 || board_.at(move.to) != 0) {
         return std::nullopt;
     }
-    std::optional<Plan> plan =
-        NumberLinesTurn::Move(board_, previews_, move.from, move.to, rules_);
+    std::optional<Plan> plan = NumberLinesTurn::Move(board_, previews_, move.from, move.to, rules_);
     if (!plan) return std::nullopt;
     record_->SaveGameState();
     Apply(*plan);

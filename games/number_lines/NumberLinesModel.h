@@ -83,7 +83,7 @@ public:
     bool IsFull() const;
     bool IsEmpty() const;
 
-    // Every brick with each empty cell it can walk to, in scan order.
+    // Every brick, in scan order, with each empty cell it can walk to.
     std::vector<Move> Moves() const;
     // The turn of a move, or none (and nothing changed) when it is no move of the position.
     std::optional<Plan> PlayMove(const Move& move);

@@ -4,8 +4,8 @@ namespace brickyard {
 
 NumberLinesNeighbours::List NumberLinesNeighbours::operator()(Coords c) const {
     List result;
-    for (const Coords n : {Coords{c.x, c.y + 1}, Coords{c.x, c.y - 1}, Coords{c.x - 1, c.y},
-                           Coords{c.x + 1, c.y}}) {
+    for (const Coords n :
+         {Coords{c.x, c.y + 1}, Coords{c.x, c.y - 1}, Coords{c.x - 1, c.y}, Coords{c.x + 1, c.y}}) {
         if (InBounds(n)) result.push_back(n);
     }
     if (!hexagonal_) return result;

@@ -17,9 +17,7 @@ namespace {
 
 class ModelNumberLinesTest : public test::InProcessDriver {
 protected:
-    std::string Stored() {
-        return Ask({{"cmd", "prefs"}})["prefs"][game].get<std::string>();
-    }
+    std::string Stored() { return Ask({{"cmd", "prefs"}})["prefs"][game].get<std::string>(); }
     std::int32_t Coins() { return State()["coins"].get<std::int32_t>(); }
     // The game's record, taken up by the game's model as a tool would.
     std::unique_ptr<GameModel> ModelOfStored() {
@@ -75,7 +73,8 @@ TEST_F(ModelNumberLinesTest, SeededMovesStoreWhatTheGameStores) {
             const auto cleared = OnTheGamesDraws(
                 [&] { return model->UseBooster(BoosterType::ClearNumber, target); });
             ASSERT_TRUE(cleared) << shown;
-            Drive({TapObject("Canvas/Boosters/2"), TapCell(target.cell.x, target.cell.y),
+            Drive({TapObject("Canvas/Boosters/2"),
+                   TapCell(target.cell.x, target.cell.y),
                    {{"cmd", "settle"}}});
             EXPECT_EQ(Stored(), model->ToStoredText()) << shown;
             ASSERT_TRUE(model->UseBooster(BoosterType::Undo, {})) << shown;

@@ -67,21 +67,27 @@ TEST(NumberLinesModelTest, AMoveIsDecidedWholeAndWrittenIntoTheRecord) {
         Grid<int> after;
         std::int32_t score;
     } cases[] = {
-        {"four 2s give an 8 and drop nothing", false,
+        {"four 2s give an 8 and drop nothing",
+         false,
          BoardPicture({{0, 0, 0, 0}, {0, 0, 0, 0}, {2, 2, 0, 0}, {2, 0, 0, 2}}),
          {{3, 0}, {1, 0}},
-         BoardPicture({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 8, 0, 0}}), 8},
-        {"the 8 chains into a 32, scoring both", false,
+         BoardPicture({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 8, 0, 0}}),
+         8},
+        {"the 8 chains into a 32, scoring both",
+         false,
          BoardPicture({{0, 8, 0, 0}, {8, 8, 0, 0}, {2, 0, 0, 0}, {2, 2, 0, 2}}),
          {{3, 0}, {1, 1}},
-         BoardPicture({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 32, 0, 0}, {0, 0, 0, 0}}), 40},
+         BoardPicture({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 32, 0, 0}, {0, 0, 0, 0}}),
+         40},
         // (1, 1) and (3, 1) touch (2, 2) only as hexagons.
-        {"a group joined through hexagons", true,
-         BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 2, 0, 2, 0},
-                       {0, 0, 0, 2, 2}}),
+        {"a group joined through hexagons",
+         true,
+         BoardPicture(
+             {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 2, 0, 2, 0}, {0, 0, 0, 2, 2}}),
          {{4, 0}, {2, 2}},
-         BoardPicture({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 8, 0, 0}, {0, 0, 0, 0, 0},
-                       {0, 0, 0, 0, 0}}), 8},
+         BoardPicture(
+             {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 8, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}),
+         8},
     };
     for (const auto& c : cases) {
         auto model = On(c.board, {1, 2, 4}, c.hexagonal);
@@ -174,15 +180,23 @@ TEST(NumberLinesModelTest, EachBoosterOnADrawnBoard) {
         Coords target;
         std::optional<Grid<int>> after;  // none: nothing to act on
     } cases[] = {
-        {"ClearBrick", BoosterType::ClearBrick, {0, 3},
+        {"ClearBrick",
+         BoosterType::ClearBrick,
+         {0, 3},
          BoardPicture({{0, 4, 0, 0}, {8, 2, 0, 0}, {0, 0, 16, 0}, {2, 0, 0, 32}})},
         {"ClearBrick on an empty cell", BoosterType::ClearBrick, {2, 2}, std::nullopt},
-        {"ClearNumber", BoosterType::ClearNumber, {1, 2},
+        {"ClearNumber",
+         BoosterType::ClearNumber,
+         {1, 2},
          BoardPicture({{0, 4, 0, 0}, {8, 0, 0, 0}, {0, 0, 16, 0}, {0, 0, 0, 32}})},
         {"ClearNumber on an empty cell", BoosterType::ClearNumber, {3, 3}, std::nullopt},
-        {"Explosion", BoosterType::Explosion, {1, 2},
+        {"Explosion",
+         BoosterType::Explosion,
+         {1, 2},
          BoardPicture({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {2, 0, 0, 32}})},
-        {"Explosion on an empty cell", BoosterType::Explosion, {3, 1},
+        {"Explosion on an empty cell",
+         BoosterType::Explosion,
+         {3, 1},
          BoardPicture({{2, 4, 0, 0}, {8, 2, 0, 0}, {0, 0, 0, 0}, {2, 0, 0, 0}})},
         {"Explosion with nothing near", BoosterType::Explosion, {3, 3}, std::nullopt},
         {"RemoveFigure", BoosterType::RemoveFigure, {0, 0}, std::nullopt},
@@ -260,8 +274,7 @@ TEST(NumberLinesModelTest, TheLastChanceClearsTheSmallNumbersOfALostBoard) {
     EXPECT_EQ(clear.cells.size(), 4u);
     ASSERT_TRUE(clear.refill);
     EXPECT_EQ(Count(small->Cells(), 0), 1);
-    EXPECT_EQ(Count(small->Cells(), 16) + Count(small->Cells(), 32) + Count(small->Cells(), 64),
-              3);
+    EXPECT_EQ(Count(small->Cells(), 16) + Count(small->Cells(), 32) + Count(small->Cells(), 64), 3);
 }
 
 TEST(NumberLinesModelTest, BeginResumesDealsOrRefills) {
@@ -314,8 +327,7 @@ bool HasMergeableGroup(const Model& model) {
             if (number == 0) continue;
             const auto group = WaveAlgorithm::GetArea(board, {x, y}, model.Neighbours(),
                                                       [&](int n) { return n == number; });
-            if (static_cast<std::int32_t>(group.size()) >= model.Rules().bricksToMerge)
-                return true;
+            if (static_cast<std::int32_t>(group.size()) >= model.Rules().bricksToMerge) return true;
         }
     }
     return false;

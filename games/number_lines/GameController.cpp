@@ -57,7 +57,6 @@ void GameController::Start() {
 
 NumberLinesModel::Settings GameController::ModelRules() const {
     NumberLinesModel::Settings rules;
-    rules.gameId = name();
     rules.size = bricksCount;
     rules.hexagonal = IsHexagonal();
     rules.bricksToMerge = bricksToMerge;
@@ -228,7 +227,7 @@ void GameController::ClearSelection() {
 void GameController::CheckGameOver() {
     if (!model_->IsFull()) return;
     isAnimating = true;
-    gameState->SetIsGameOver(true);
+    model_->MarkLostIfFull();
     UserProgress::Current().SaveGameState(name());
     OnGameOver();
 }

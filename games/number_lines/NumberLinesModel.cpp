@@ -37,7 +37,6 @@ NumberLinesModel::Settings NumberLinesModel::Settings::From(const std::string& g
                                                   : NumberLinesTemplates::Shape::Square;
     const NumberLinesLayout layout = NumberLinesTemplates::LayoutFrom(shape, settings.values);
     Settings result;
-    result.gameId = gameId;
     result.size = {layout.columns, layout.rows};
     result.hexagonal = shape == NumberLinesTemplates::Shape::Hexagonal;
     result.bricksToMerge = layout.bricksToMerge;
@@ -222,7 +221,7 @@ NumberLinesModel::Clear NumberLinesModel::ApplyLastChance(const brickyard::LastC
     return clear;
 }
 
-std::optional<NumberLinesModel::Clear> NumberLinesModel::Cleared(std::vector<Coords> cells) {
+NumberLinesModel::Clear NumberLinesModel::Cleared(std::vector<Coords> cells) {
     Clear clear{std::move(cells), std::nullopt};
     BoardClears::Clear(board_, clear.cells);
     StoreBoard();

@@ -30,8 +30,6 @@ public:
     using Plan = NumberLinesTurn::Plan;
 
     struct Settings {
-        // The game identifier the record is stored under.
-        std::string gameId = "NumberLines";
         Coords size{9, 9};
         bool hexagonal = false;
         std::int32_t bricksToMerge = 4;
@@ -123,7 +121,8 @@ private:
     // Writes a decided turn into the position and the record.
     void Apply(const Plan& plan);
     Plan Refill();
-    std::optional<Clear> Cleared(std::vector<Coords> cells);
+    // Clears the cells, and refills the board when they were its last bricks.
+    Clear Cleared(std::vector<Coords> cells);
     void StoreBoard();
     BoardClears::Neighbours ClearNeighbours() const;
 

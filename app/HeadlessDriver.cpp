@@ -221,11 +221,11 @@ Json HeadlessDriver::Frames(int count) {
 }
 
 Json HeadlessDriver::Advance(double seconds) {
-    return Frames(static_cast<int>(seconds / kStep + 0.5));
+    return Frames(static_cast<int>(std::lround(seconds / kStep)));
 }
 
 Json HeadlessDriver::Settle(double maxSeconds) {
-    const int limit = static_cast<int>(maxSeconds / kStep + 0.5);
+    const int limit = static_cast<int>(std::lround(maxSeconds / kStep));
     int frames = 0;
     while (frames < limit && StateReport::Busy(app_.scene())) {
         Step();

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "app/DataDirectory.h"
 #include "app/GameApp.h"
 #include "frontend/sdl/SdlOffscreen.h"
+#include "frontend/sdl/SdlPtr.h"
 #include "platform/DrawListBuilder.h"
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
@@ -77,6 +79,39 @@ void BM_FrameSoftwareRender(benchmark::State& state) {
     for (auto _ : state) target.Render(list);
 }
 BENCHMARK(BM_FrameSoftwareRender)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the render goals: one opaque full-screen texture copied onto the
+// same software target.
+void BM_FullScreenCopy(benchmark::State& state) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    TexturePtr texture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, 720, 1280));
+    std::vector<std::uint32_t> pixels(720 * 1280, 0xff336699u);
+    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), 720 * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
+    for (auto _ : state) {
+        SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
+        SDL_RenderFlush(renderer.get());
+    }
+}
+BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMillisecond);
+
+// The board with one brick blinking: every frame differs from the one before it in the
+// middle of the list, as while a selected brick blinks.
+void BM_FrameOneBrickBlinking(benchmark::State& state) {
+    Screen screen;
+    SdlOffscreen target(720, 1280);
+    DrawList list = screen.app().Draw();
+    const std::size_t brick = list.commands.size() / 2;
+    const float alpha = list.commands[brick].color.a;
+    int frame = 0;
+    for (auto _ : state) {
+        list.commands[brick].color.a = (++frame % 2 == 0) ? alpha : alpha * 0.5f;
+        target.Render(list);
+    }
+}
+BENCHMARK(BM_FrameOneBrickBlinking)->Unit(benchmark::kMillisecond);
 
 // Update, draw list, the hit test of a tap on the board and the render, as the window
 // does them for a frame in which something moves.

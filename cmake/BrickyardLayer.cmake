@@ -35,6 +35,18 @@ function(brickyard_layer name)
   endif()
 endfunction()
 
+# brickyard_layers(PLATFORM_DEPS ...) makes every layer library, bottom to top, each linking
+# only the ones below it: the one place the layer graph is written, for the window build
+# and the browser build alike (they differ only in what the platform layer stands on).
+function(brickyard_layers)
+  cmake_parse_arguments(ARG "" "" "PLATFORM_DEPS" ${ARGN})
+  brickyard_layer(platform DEPS ${ARG_PLATFORM_DEPS})
+  brickyard_layer(framework DEPS brickyard_platform)
+  brickyard_layer(games DEPS brickyard_framework)
+  brickyard_layer(services DEPS brickyard_platform)
+  brickyard_layer(shell DEPS brickyard_framework brickyard_services)
+endfunction()
+
 # brickyard_test_dir(DIR LIBS ...) makes one GoogleTest executable per *Test.cpp under
 # tests/DIR, so a broken test file only stops its own binary.
 function(brickyard_test_dir dir)

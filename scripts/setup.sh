@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   emscripten chromium python3
   librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev
+  fonttools python3-brotli brotli clang-tidy
 )
 
 missing=()

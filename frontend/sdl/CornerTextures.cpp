@@ -10,7 +10,7 @@ namespace brickyard {
 namespace {
 
 // Radii an animation walks through (a brick landing, a panel growing) stay cached.
-constexpr std::size_t kCapacity = 128;
+constexpr std::size_t kCapacity = 4 * 128;
 constexpr int kSamples = 4;
 
 }  // namespace
@@ -38,9 +38,10 @@ std::vector<std::uint8_t> CornerTextures::Coverage(int radius) {
     return alpha;
 }
 
-SDL_Texture* CornerTextures::Get(int radius) {
+SDL_Texture* CornerTextures::Get(int radius, Quarter quarter) {
     radius = std::clamp(radius, 1, kMaxRadius);
-    if (auto* cached = cache_.Find(radius)) return cached->get();
+    const int key = radius * 4 + static_cast<int>(quarter);
+    if (auto* cached = cache_.Find(key)) return cached->get();
     TexturePtr texture(
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, radius, radius));
     if (!texture) {
@@ -49,12 +50,23 @@ SDL_Texture* CornerTextures::Get(int radius) {
     }
     std::vector<std::uint8_t> rgba;
     rgba.reserve(static_cast<std::size_t>(radius) * static_cast<std::size_t>(radius) * 4);
-    for (std::uint8_t a : Coverage(radius)) rgba.insert(rgba.end(), {255, 255, 255, a});
+    const std::vector<std::uint8_t> coverage = Coverage(radius);
+    const bool right = quarter == Quarter::TopRight || quarter == Quarter::BottomRight;
+    const bool bottom = quarter == Quarter::BottomLeft || quarter == Quarter::BottomRight;
+    for (int y = 0; y < radius; ++y) {
+        for (int x = 0; x < radius; ++x) {
+            const int fromX = right ? radius - 1 - x : x;
+            const int fromY = bottom ? radius - 1 - y : y;
+            const std::uint8_t a = coverage[static_cast<std::size_t>(fromY) * static_cast<std::size_t>(radius) +
+                                            static_cast<std::size_t>(fromX)];
+            rgba.insert(rgba.end(), {255, 255, 255, a});
+        }
+    }
     SDL_UpdateTexture(texture.get(), nullptr, rgba.data(), radius * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     // Drawn one texel per pixel; nearest keeps the edge exactly as rasterised.
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
-    return cache_.Insert(radius, std::move(texture)).get();
+    return cache_.Insert(key, std::move(texture)).get();
 }
 
 }  // namespace brickyard

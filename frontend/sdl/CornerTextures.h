@@ -17,10 +17,15 @@ public:
     // The renderer is borrowed and must outlive this object.
     explicit CornerTextures(SDL_Renderer* renderer);
 
-    // The top-left corner of a disc of `radius` pixels: white, its coverage in alpha, the
-    // disc's centre at the texture's lower-right corner. Null (logged) when it cannot be
-    // made; radii are clamped to 1 .. kMaxRadius.
-    SDL_Texture* Get(int radius);
+    // Which corner of a rectangle.
+    enum class Quarter { TopLeft, TopRight, BottomLeft, BottomRight };
+
+    // One corner of a disc of `radius` pixels: white, its coverage in alpha, the disc's
+    // centre at the texture's inner corner. Each quarter is a texture of its own, so a
+    // corner is a plain copy (a flipped copy costs the software renderer a temporary
+    // surface each time). Null (logged) when it cannot be made; radii are clamped to
+    // 1 .. kMaxRadius.
+    SDL_Texture* Get(int radius, Quarter quarter = Quarter::TopLeft);
     void Clear() { cache_.Clear(); }
 
     // Coverage (0 to 255) of each pixel of a corner, rows top first, 4 x 4 samples a pixel.
@@ -30,6 +35,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
+    // Keyed by radius * 4 + quarter.
     LruCache<int, TexturePtr> cache_;
 };
 

@@ -39,7 +39,11 @@ SDL_FRect ToSdl(const PixelRect& r) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer), texts_(renderer), corners_(renderer) {}
+    : renderer_(renderer),
+      sprites_(renderer),
+      texts_(renderer),
+      corners_(renderer),
+      layer_(renderer) {}
 
 Letterbox SdlRenderer::CurrentLetterbox(float pixelsPerPoint) const {
     int width = 0, height = 0;
@@ -51,10 +55,34 @@ void SdlRenderer::DropTextures() {
     sprites_.Clear();
     texts_.Clear();
     corners_.Clear();
+    layer_.Clear();
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
     const Letterbox box = CurrentLetterbox();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const std::vector<bool> onTop =
+        box.Empty() ? std::vector<bool>{}
+                    : layer_.Draw(
+                          list, width, height,
+                          [&](const DrawCommand& command) { return PixelBounds(command, box); },
+                          [&](const std::vector<bool>& drawn) {
+                          DrawBackground(list, box);
+                          for (std::size_t i = 0; i < drawn.size(); ++i) {
+                              if (drawn[i]) DrawPrimitive(list.commands[i], box);
+                          }
+                      });
+    if (onTop.empty()) DrawBackground(list, box);
+    if (box.Empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        if (onTop.empty() || onTop[i]) DrawPrimitive(list.commands[i], box);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::DrawBackground(const DrawList& list, const Letterbox& box) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SetDrawColor(renderer_, kBarColor);
@@ -65,8 +93,44 @@ void SdlRenderer::Draw(const DrawList& list) {
     const SDL_FRect viewport = ToSdl(box.Viewport());
     SDL_RenderFillRectF(renderer_, &viewport);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const auto& command : list.commands) DrawPrimitive(command, box);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+SDL_Rect SdlRenderer::PixelBounds(const DrawCommand& command, const Letterbox& box) {
+    if (!Finite(command) || ToByte(command.color.a) == 0) return {0, 0, 0, 0};
+    std::optional<PixelRect> clip = box.Viewport();
+    if (command.clip) clip = Intersect(*clip, box.ToPixelRect(*command.clip));
+    if (!clip) return {0, 0, 0, 0};
+    const Vec2 centre = box.ToPixel(command.center);
+    Vec2 half{std::abs(command.size.x) * box.Scale() * 0.5f,
+              std::abs(command.size.y) * box.Scale() * 0.5f};
+    Vec2 middle = centre;
+    if (command.kind == DrawCommand::Kind::Text) {
+        // Where DrawText puts the text's texture, which may be wider than its box.
+        const int pixelSize = static_cast<int>(
+            std::lround(std::clamp(command.fontSize * box.Scale(), 0.0f, 4096.0f)));
+        const auto* text = pixelSize >= 1 && std::isfinite(command.fontSize)
+                               ? texts_.Get(command.text, pixelSize, command.bold, command.align)
+                               : nullptr;
+        if (!text) return {0, 0, 0, 0};
+        const float width = static_cast<float>(text->width);
+        float left = centre.x - width * 0.5f;
+        if (command.align == TextAlign::Left) left = centre.x - half.x;
+        if (command.align == TextAlign::Right) left = centre.x + half.x - width;
+        half = {width * 0.5f, static_cast<float>(text->height) * 0.5f};
+        middle = {left + half.x, centre.y};
+    }
+    if (command.rotation != 0.0f) {
+        // Turned about the command's centre: the box of the turned rectangle, all round.
+        const float reach = std::hypot(std::abs(middle.x - centre.x) + half.x,
+                                       std::abs(middle.y - centre.y) + half.y);
+        middle = centre;
+        half = {reach, reach};
+    }
+    // A pixel out on every side for the snapping and the soft edges.
+    const PixelRect area{middle.x - half.x - 2.0f, middle.y - half.y - 2.0f,
+                         2.0f * half.x + 4.0f, 2.0f * half.y + 4.0f};
+    const std::optional<PixelRect> painted = Intersect(*clip, area);
+    return painted ? Snap(*painted) : SDL_Rect{0, 0, 0, 0};
 }
 
 bool SdlRenderer::SetClip(const DrawCommand& command, const Letterbox& box) {
@@ -136,24 +200,21 @@ void SdlRenderer::DrawUprightRoundedRect(SDL_Rect rect, int radius, SDL_Color co
     }
     if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (!corner) return;
-    SDL_SetTextureColorMod(corner, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(corner, color.a);
+    using Quarter = CornerTextures::Quarter;
     const struct {
         int x, y;
-        int flip;
-    } quarters[] = {
-        {rect.x, rect.y, SDL_FLIP_NONE},
-        {rect.x + rect.w - r, rect.y, SDL_FLIP_HORIZONTAL},
-        {rect.x, rect.y + rect.h - r, SDL_FLIP_VERTICAL},
-        {rect.x + rect.w - r, rect.y + rect.h - r, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL}};
+        Quarter quarter;
+    } quarters[] = {{rect.x, rect.y, Quarter::TopLeft},
+                    {rect.x + rect.w - r, rect.y, Quarter::TopRight},
+                    {rect.x, rect.y + rect.h - r, Quarter::BottomLeft},
+                    {rect.x + rect.w - r, rect.y + rect.h - r, Quarter::BottomRight}};
     for (const auto& q : quarters) {
+        SDL_Texture* texture = corners_.Get(radius, q.quarter);
+        if (!texture) continue;
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
         const SDL_Rect target{q.x, q.y, r, r};
-        if (q.flip == SDL_FLIP_NONE) {
-            SDL_RenderCopy(renderer_, corner, nullptr, &target);
-        } else {
-            SDL_RenderCopyEx(renderer_, corner, nullptr, &target, 0.0, nullptr,
-                             static_cast<SDL_RendererFlip>(q.flip));
-        }
+        SDL_RenderCopy(renderer_, texture, nullptr, &target);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/sdl/CornerTextures.h"
+#include "frontend/sdl/LayerCache.h"
 #include "frontend/sdl/Letterbox.h"
 #include "frontend/sdl/RoundedRectMesh.h"
 #include "frontend/sdl/SpriteTextures.h"
@@ -13,7 +14,8 @@ namespace brickyard {
 
 // Draws a DrawList onto an SDL renderer: the logical screen letterboxed into the output,
 // upright rounded rectangles as filled rectangles with cached corner textures (turned ones
-// as soft-edged triangles), sprites and texts as tinted textures.
+// as soft-edged triangles), sprites and texts as tinted textures; what the frame shares
+// with the frames before it is copied from a kept layer (LayerCache).
 class SdlRenderer {
 public:
     // The renderer is borrowed and must outlive this object. Throws std::runtime_error
@@ -32,6 +34,8 @@ public:
     static constexpr Color kBarColor = {0.03f, 0.03f, 0.035f, 1.0f};
 
 private:
+    // The bars and the logical screen's background.
+    void DrawBackground(const DrawList& list, const Letterbox& box);
     void DrawPrimitive(const DrawCommand& command, const Letterbox& box);
     void DrawRoundedRect(const DrawCommand& command, const Letterbox& box, Color color,
                          float radius);
@@ -42,12 +46,15 @@ private:
     void DrawTexture(SDL_Texture* texture, const DrawCommand& command, float x, float y,
                      float width, float height, Vec2 pivot);
     bool SetClip(const DrawCommand& command, const Letterbox& box);
+    // The output pixels the command may paint, a little generously.
+    SDL_Rect PixelBounds(const DrawCommand& command, const Letterbox& box);
 
     SDL_Renderer* renderer_;
     SpriteTextures sprites_;
     TextTextures texts_;
     CornerTextures corners_;
     RoundedRectMesh mesh_;  // refilled for every turned rectangle
+    LayerCache layer_;      // the bottom of the frame that stayed the same
 };
 
 }  // namespace brickyard

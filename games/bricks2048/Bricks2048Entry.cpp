@@ -2,6 +2,7 @@
 
 #include "framework/HelpPicture.h"
 #include "framework/NumberedBrick.h"
+#include "games/bricks2048/Bricks2048Model.h"
 #include "games/bricks2048/Bricks2048Scene.h"
 #include "games/bricks2048/GameController_2048Bricks.h"
 
@@ -38,6 +39,14 @@ GameEntry Bricks2048Entry() {
     GameEntry entry;
     entry.ids = {Bricks2048Scene::kGameId};
     entry.registerTemplates = [] { Bricks2048Scene::Register(); };
+    entry.makeModel = [](const std::string&, const ModelSettings& settings,
+                         const std::string& storedRecord) -> std::unique_ptr<GameModel> {
+        const Bricks2048Model::Settings rules = Bricks2048Model::Settings::From(settings);
+        auto model = std::make_unique<Bricks2048Model>(
+            rules, Bricks2048Model::ReadRecord(storedRecord, rules.size));
+        model->StartGame();
+        return model;
+    };
     entry.helpPage = [](const std::string&) { return Page(); };
     entry.addState = [](const BaseGameController<>& controller, Json& state) {
         const auto* game = dynamic_cast<const GameController_2048Bricks*>(&controller);

@@ -4,19 +4,10 @@
 #include <cstdlib>
 #include <limits>
 
-#include "framework/WaveAlgorithm.h"
 #include "platform/Mathf.h"
 #include "platform/Random.h"
 
 namespace brickyard {
-
-namespace {
-
-auto Holds(std::int32_t number) {
-    return [number](std::int32_t value) { return value == number; };
-}
-
-}  // namespace
 
 std::int32_t Bricks2048Rules::GetRandomNumber() {
     return 1 << Random::Range(1, 5);
@@ -67,28 +58,6 @@ std::optional<std::int32_t> Bricks2048Rules::TapTarget(const Values& values, Coo
         if (values.at(x, from.y) != 0) return from.x;
     }
     return column;
-}
-
-std::vector<Bricks2048Rules::Group> Bricks2048Rules::TakeGroups(Values& values,
-                                                                const std::vector<Coords>& cells,
-                                                                const Neighbours& neighbours) {
-    std::vector<Group> groups;
-    for (const Coords target : cells) {
-        const std::int32_t number = values.at(target);
-        if (number == 0) continue;
-        Group group{target, WaveAlgorithm::GetArea(values, target, neighbours, Holds(number)), {}};
-        if (group.area.size() < 2) continue;
-        // Routes run through the group, so they are found while it is still whole.
-        for (std::size_t i = 1; i < group.area.size(); ++i) {
-            std::vector<Coords> path =
-                WaveAlgorithm::GetPath(values, group.area[i], target, neighbours, Holds(number));
-            if (!path.empty()) path.erase(path.begin());
-            group.paths.push_back(std::move(path));
-        }
-        for (std::size_t i = 1; i < group.area.size(); ++i) values.at(group.area[i]) = 0;
-        groups.push_back(std::move(group));
-    }
-    return groups;
 }
 
 std::vector<Bricks2048Rules::Drop> Bricks2048Rules::Settle(Values& values) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/Grid.h"
+#include "framework/WaveAlgorithm.h"
 #include "platform/Coords.h"
 
 namespace brickyard {
@@ -17,7 +18,28 @@ namespace brickyard {
 class Bricks2048Rules {
 public:
     using Values = Grid<std::int32_t>;
-    using Neighbours = std::function<std::vector<Coords>(Coords)>;
+
+    // The cells next to a cell along its edges that lie on a board of `size`: above,
+    // below, left, right, the board's own order. Kept in place, as the merges ask for
+    // them once per cell searched.
+    struct EdgeNeighbours {
+        struct Cells {
+            std::array<Coords, 4> cells{};
+            std::size_t count = 0;
+            const Coords* begin() const { return cells.data(); }
+            const Coords* end() const { return cells.data() + count; }
+        };
+        Coords size;
+        Cells operator()(Coords c) const {
+            Cells result;
+            for (const Coords n : {Coords{c.x, c.y + 1}, Coords{c.x, c.y - 1}, Coords{c.x - 1, c.y},
+                                   Coords{c.x + 1, c.y}}) {
+                if (n.x >= 0 && n.y >= 0 && n.x < size.x && n.y < size.y)
+                    result.cells[result.count++] = n;
+            }
+            return result;
+        }
+    };
 
     // A group of equal bricks that slides into its target cell.
     struct Group {
@@ -62,8 +84,29 @@ public:
     // The groups that merge into the given cells, in the cells' order, each found on the
     // board as the earlier groups of the pass have left it: their other cells are
     // emptied in `values` (the targets keep their numbers until the group arrives).
+    template <class Neighbours>
     static std::vector<Group> TakeGroups(Values& values, const std::vector<Coords>& cells,
-                                         const Neighbours& neighbours);
+                                         const Neighbours& neighbours) {
+        std::vector<Group> groups;
+        for (const Coords target : cells) {
+            const std::int32_t number = values.at(target);
+            if (number == 0) continue;
+            const auto holds = [number](std::int32_t value) { return value == number; };
+            Group group{target, WaveAlgorithm::GetArea(values, target, neighbours, holds), {}};
+            if (group.area.size() < 2) continue;
+            // Routes run through the group, so they are found while it is still whole.
+            group.paths.reserve(group.area.size() - 1);
+            for (std::size_t i = 1; i < group.area.size(); ++i) {
+                std::vector<Coords> path =
+                    WaveAlgorithm::GetPath(values, group.area[i], target, neighbours, holds);
+                if (!path.empty()) path.erase(path.begin());
+                group.paths.push_back(std::move(path));
+            }
+            for (std::size_t i = 1; i < group.area.size(); ++i) values.at(group.area[i]) = 0;
+            groups.push_back(std::move(group));
+        }
+        return groups;
+    }
     // Lets every hanging brick fall, scanning each column from the bottom up, and returns
     // the falls in that order; `values` is settled afterwards.
     static std::vector<Drop> Settle(Values& values);

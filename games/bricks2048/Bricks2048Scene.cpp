@@ -63,6 +63,23 @@ Bricks2048Layout Bricks2048Scene::LoadLayout() {
     return layout;
 }
 
+Bricks2048Layout Bricks2048Scene::LayoutFrom(const Json& values) {
+    Bricks2048Layout layout;
+    try {
+        FromJson(values, layout);
+    } catch (const JsonReadError& e) {
+        Log::Error(std::string(kLayoutAsset) + ": " + e.what() + "; using the built-in layout");
+        return {};
+    }
+    if (!Usable(layout)) {
+        Log::Error(std::string(kLayoutAsset) +
+                   ": board or speeds unusable; using the built-in layout");
+        return {};
+    }
+    TemplateParts::KeepCoinChance(kLayoutAsset, layout.coinProbability);
+    return layout;
+}
+
 void Bricks2048Scene::Register() {
     Register(LoadLayout());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "games/bricks2048/Bricks2048Layout.h"
+#include "platform/Json.h"
 
 namespace brickyard {
 
@@ -28,6 +29,8 @@ public:
 
     // The authored values, or the built-in ones (logged) when the asset is unusable.
     static Bricks2048Layout LoadLayout();
+    // The same from values already read (a model's settings), checked the same way.
+    static Bricks2048Layout LayoutFrom(const Json& values);
     static void Register();
     // Registers the brick and stripe templates at the layout's cell size and the game
     // template. Replaces earlier ones, so no game of this kind may be alive then.

@@ -1,19 +1,20 @@
 #include "games/bricks2048/GameController_2048Bricks.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
+#include "framework/BoostersController.h"
 #include "framework/InputController.h"
 #include "framework/MoveHelper.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
+#include "framework/ProgressBatch.h"
+#include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
-#include "framework/StoredField.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
-#include "framework/boosters/ClearHorizontalLines.h"
+#include "framework/boosters/BoostersHelper.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/PreferenceStore.h"
@@ -24,26 +25,22 @@ namespace brickyard {
 
 namespace {
 
-using Rules = Bricks2048Rules;
 using Hold = GameController_2048Bricks::Hold;
+using Plan = Bricks2048Plan;
 
 constexpr float kEvenStripeAlpha = 0.2f;
 constexpr float kOddStripeAlpha = 0.55f;
 
-std::int32_t SaturatedSum(std::int32_t a, std::int32_t b) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::min(std::int64_t{a} + std::int64_t{b}, kMax));
-}
-
 }  // namespace
 
-// The state shared by the groups of one merge pass.
-struct GameController_2048Bricks::MergePass {
-    std::vector<Coords> merged;
+// One merge pass on screen: its groups walk at once, and the pass goes on to its falls
+// when the last of them has merged.
+struct GameController_2048Bricks::PassShown {
+    Turn turn;
+    std::size_t index = 0;
     // Groups whose bricks have not yet arrived and finished their merging animation.
     std::size_t running = 0;
     bool soundPlayed = false;
-    Callback onComplete;
 };
 
 // ---- creation ----
@@ -59,6 +56,10 @@ void GameController_2048Bricks::Start() {
     field = BrickField(bricksCount);
     SpawnNextBrick();
     TakeGameState({bricksCount});
+    Bricks2048Model::Settings rules;
+    rules.size = bricksCount;
+    rules.coinProbability = coinProbability;
+    model_ = std::make_unique<Bricks2048Model>(rules, gameState);
     StartGame();
 }
 
@@ -112,43 +113,35 @@ NumberedBrick& GameController_2048Bricks::SpawnBrick(Coords coords, std::int32_t
     return brick;
 }
 
-void GameController_2048Bricks::SetRaycast(NumberedBrick& brick, bool on) {
-    if (Image* body = brick.sprite.Get()) body->raycastTarget = on;
-}
-
 NumberedBrick* GameController_2048Bricks::CurrentBrick() const {
     return currentBrick.Get();
 }
 
-void GameController_2048Bricks::ShowNextNumber(std::int32_t number) {
-    if (NumberedBrick* brick = nextBrick.Get()) {
-        brick->SetNumber(number);
-        brick->SetColorIndex(GetColorIndex(number));
-    }
-}
-
-// ---- starting, resuming, saving ----
+// ---- starting and saving ----
 
 void GameController_2048Bricks::StartGame() {
     ResetBoard();
-    currentBrickCoords = SpawnCell();
-    gameState->SetCurrentBrickCoords(currentBrickCoords);
-    gameState->ClearSave();
-    if (LoadGame()) return;
-    gameState->SetScore(0);
-    gameState->SetIsGameOver(false);
-    SpawnStartingBricks();
-    ShowNextNumber(GetRandomNumber());
-    SetStartBoosters();
-    SaveGame();
+    const Bricks2048Model::Started started = model_->StartGame();
+    if (started.unresumable) {
+        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), name(), *started.unresumable);
+    }
+    ShowPosition(started.settle ? started.hanging : model_->GetBoard());
+    if (started.dealt) SetStartBoosters();
+    if (!started.settle) {
+        SaveGame();
+        return;
+    }
+    // A resumed board that still hung is stored settled, and then seen to settle.
+    Commit(*started.settle);
+    Play(std::make_shared<const Plan>(*started.settle));
 }
 
 void GameController_2048Bricks::ResetBoard() {
-    // Timed steps of a turn cut short (an undo during a landing or a merge) must not
+    // Timed steps of a plan cut short (an undo during a landing or a merge) must not
     // reach the new board, nor keep holding it.
     ForgetPendingSteps();
+    playing_ = nullptr;
     holds.Release({Hold::Landing, Hold::Merge, Hold::Settle, Hold::Blast, Hold::GameOver});
-    settleRequested_ = false;
     isFalling = false;
     timeSinceMoveDown = 0.0f;
     ClearBoardBricks();
@@ -156,47 +149,28 @@ void GameController_2048Bricks::ResetBoard() {
     StartFall(false);
 }
 
-bool GameController_2048Bricks::LoadGame() {
-    if (!gameState || gameState->IsGameOver()) return false;
-    const std::vector<std::int32_t> stored = gameState->GetField();
-    if (stored.empty()) return false;
-    if (const auto problem = Rules::StoredGameProblem(
-            stored, bricksCount, gameState->CurrentBrick(), gameState->NextBrick())) {
-        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), name(), *problem);
-        return false;
-    }
+void GameController_2048Bricks::ShowPosition() {
+    ShowPosition(model_->GetBoard());
+}
+
+void GameController_2048Bricks::ShowPosition(const Bricks2048Model::Board& board) {
+    ClearBoardBricks();
+    if (NumberedBrick* falling = CurrentBrick()) falling->Destroy();
+    currentBrick = nullptr;
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const std::int32_t number = stored[static_cast<std::size_t>(x * bricksCount.y + y)];
-            if (number > 0) field.at(x, y) = SpawnBrick({x, y}, number);
+            if (const std::int32_t number = board.at(x, y); number > 0)
+                field.at(x, y) = SpawnBrick({x, y}, number);
         }
     }
-    currentBrickCoords = gameState->CurrentBrickCoords();
-    currentBrick = SpawnBrick(currentBrickCoords, gameState->CurrentBrick());
-    ShowNextNumber(gameState->NextBrick());
-    // A game stored while bricks still hung (the app stopped during a blast) settles
-    // before the brick falls on.
-    // Stored at once: the history emptied by the start and the brick back at the spawn.
-    SaveGame();
-    Rules::Values values = Values();
-    if (!Rules::Settle(values).empty()) {
-        SettleAndMerge([this] { SaveGame(); });
-    }
-    return true;
-}
-
-void GameController_2048Bricks::SpawnStartingBricks() {
-    currentBrickCoords = SpawnCell();
-    currentBrick = SpawnBrick(currentBrickCoords, GetRandomNumber());
-    const std::vector<std::int32_t> row = Rules::OpeningRow(bricksCount.x);
-    for (std::int32_t x = 0; x < bricksCount.x && x < static_cast<std::int32_t>(row.size()); ++x) {
-        field.at(x, 0) = SpawnBrick({x, 0}, row[static_cast<std::size_t>(x)]);
-    }
-}
-
-std::vector<std::int32_t> GameController_2048Bricks::StoredField() const {
-    return brickyard::StoredField::Write(
-        field, [](const NumberedBrick* brick) { return brick ? brick->Number() : 0; });
+    currentBrickCoords = model_->FallingCell();
+    if (model_->HasFallingBrick() && !model_->IsGameOver())
+        currentBrick = SpawnBrick(currentBrickCoords, model_->FallingNumber());
+    ShowNextNumber(model_->NextNumber());
+    // Bricks built while a booster waits for its target take its taps.
+    if (isBoosterSelected && boosterType != BoosterType::Undo &&
+        boosterType != BoosterType::RemoveFigure)
+        HighlightBricks(true);
 }
 
 void GameController_2048Bricks::OnLockChanged() {
@@ -204,27 +178,19 @@ void GameController_2048Bricks::OnLockChanged() {
 }
 
 void GameController_2048Bricks::SaveGame() {
-    // A game not owned yet keeps its stored record as it was.
+    // A game not owned yet keeps its stored record as it was. The model keeps the record
+    // in step; this stores it.
     if (IsLocked()) return;
-    gameState->SetField(StoredField());
-    gameState->SetCurrentBrickCoords(currentBrickCoords);
-    // Between a landing and the next brick there is no falling brick: the stored number
-    // stays the one that resumes.
-    if (const NumberedBrick* falling = CurrentBrick())
-        gameState->SetCurrentBrick(falling->Number());
-    if (const NumberedBrick* next = nextBrick.Get()) gameState->SetNextBrick(next->Number());
     UserProgress::Current().SaveGameState(name());
 }
 
-Bricks2048Rules::Values GameController_2048Bricks::Values() const {
-    Rules::Values values(bricksCount);
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const NumberedBrick* brick = field.at(x, y).Get();
-            values.at(x, y) = brick ? brick->Number() : 0;
-        }
+void GameController_2048Bricks::Commit(const Plan& plan) {
+    const ProgressBatch batch;
+    if (plan.coins > 0) {
+        UserProgress& progress = UserProgress::Current();
+        progress.SetCoinsWithNextGameSave(Saturating::Add(progress.Coins(), plan.coins));
     }
-    return values;
+    SaveGame();
 }
 
 // ---- the fall ----
@@ -254,58 +220,26 @@ void GameController_2048Bricks::FallFrame() {
 }
 
 void GameController_2048Bricks::MoveDown() {
-    NumberedBrick* brick = CurrentBrick();
-    if (!brick) return;
-    const Coords below{currentBrickCoords.x, currentBrickCoords.y - 1};
-    if (Rules::CanEnter(Values(), below)) {
-        currentBrickCoords = below;
-        brick->rectTransform().anchoredPosition = CellPosition(below);
+    if (!CurrentBrick() || playing_) return;
+    if (model_->FallStep()) {
+        ShowFallingCell();
         SaveGame();
         return;
     }
     Land();
 }
 
+void GameController_2048Bricks::ShowFallingCell() {
+    currentBrickCoords = model_->FallingCell();
+    if (NumberedBrick* brick = CurrentBrick())
+        brick->rectTransform().anchoredPosition = CellPosition(currentBrickCoords);
+}
+
 void GameController_2048Bricks::Land() {
-    // The undo point is the game as stored at the last step, before this landing.
-    SaveGameState();
-    holds.Set(Hold::Landing, true);
-    soundCollection->GetSfx(SoundId::Landing)->Play();
-    currentBrick->DoLandingAnimation();
-    // Timed on the controller: the brick's own timer would go with the brick.
-    MoveHelper::DelayedCall(*this, NumberedBrick::kAnimationDelay, Later([this] { OnLanded(); }));
-}
-
-void GameController_2048Bricks::OnLanded() {
-    holds.Set(Hold::Landing, false);
-    const Coords cell = currentBrickCoords;
-    field.at(cell) = currentBrick;
-    // The brick belongs to the board now; the next one comes at the turn's end.
-    currentBrick = nullptr;
-    Merge({cell}, [this] { OnChainEnd([this] { EndTurn(); }); });
-}
-
-void GameController_2048Bricks::EndTurn() {
-    isFalling = false;
-    StartFall(false);
-    currentBrickCoords = SpawnCell();
-    gameState->SetCurrentBrickCoords(currentBrickCoords);
-    SpawnOrLose();
-}
-
-void GameController_2048Bricks::SpawnOrLose() {
-    if (!field.at(currentBrickCoords).IsNull()) {
-        holds.Set(Hold::GameOver, true);
-        gameState->SetIsGameOver(true);
-        // The lost board as it ended, not as it was before the last landing.
-        SaveGame();
-        OnGameOver();
-        return;
-    }
-    const std::int32_t number = nextBrick ? nextBrick->Number() : GetRandomNumber();
-    currentBrick = SpawnBrick(currentBrickCoords, number);
-    ShowNextNumber(GetRandomNumber());
-    SaveGame();
+    std::optional<Plan> plan = model_->Land(currentBrickCoords.x);
+    if (!plan) return;
+    Commit(*plan);
+    Play(std::make_shared<const Plan>(std::move(*plan)));
 }
 
 // ---- the player's commands ----
@@ -335,8 +269,8 @@ void GameController_2048Bricks::OnDown() {
 
 void GameController_2048Bricks::OnTapMove(std::int32_t column) {
     if (isBoosterSelected || IsAnimating() || isFalling || !CurrentBrick()) return;
-    // The tap input names whatever sibling is under the pointer: only a column counts.
-    if (const auto target = Rules::TapTarget(Values(), currentBrickCoords, column)) Move(*target);
+    // The tap input names whatever stripe is under the pointer: its column.
+    if (model_->SteerTo(column)) ShowFallingCell();
 }
 
 void GameController_2048Bricks::MoveHorizontally(std::int32_t delta) {
@@ -344,128 +278,228 @@ void GameController_2048Bricks::MoveHorizontally(std::int32_t delta) {
 }
 
 void GameController_2048Bricks::Move(std::int32_t column) {
+    if (!CurrentBrick() || playing_) return;
+    if (model_->SteerBy(column - model_->FallingCell().x)) ShowFallingCell();
+}
+
+// ---- a decided plan, played ----
+
+void GameController_2048Bricks::Play(Turn turn) {
+    playing_ = turn;
+    const std::optional<Plan::Landing>& landing = turn->landing;
     NumberedBrick* brick = CurrentBrick();
-    const Coords to{column, currentBrickCoords.y};
-    if (!brick || !Rules::CanEnter(Values(), to)) return;
-    currentBrickCoords = to;
-    brick->rectTransform().anchoredPosition = CellPosition(to);
+    if (!landing || !brick) {
+        PlayClear(turn);
+        return;
+    }
+    holds.Set(Hold::Landing, true);
+    brick->rectTransform().anchoredPosition = CellPosition(landing->to);
+    soundCollection->GetSfx(SoundId::Landing)->Play();
+    brick->DoLandingAnimation();
+    // Timed on the controller: the brick's own timer would go with the brick.
+    MoveHelper::DelayedCall(*this, NumberedBrick::kAnimationDelay,
+                            Later([this, turn] { OnLanded(turn); }));
 }
 
-// ---- merging and settling ----
-
-void GameController_2048Bricks::Merge(const std::vector<Coords>& cells, Callback onComplete) {
+void GameController_2048Bricks::OnLanded(const Turn& turn) {
     holds.Set(Hold::Merge, true);
-    Rules::Values values = Values();
-    const std::vector<Rules::Group> groups = Rules::TakeGroups(values, cells, Neighbours());
-    if (groups.empty()) {
-        holds.Set(Hold::Merge, false);
-        if (onComplete) onComplete();
-        return;
-    }
-    auto pass = std::make_shared<MergePass>();
-    pass->onComplete = std::move(onComplete);
-    pass->running = groups.size();
-    for (const Rules::Group& group : groups) {
-        pass->merged.insert(pass->merged.end(), group.area.begin(), group.area.end());
-        std::vector<BrickPath> paths;
-        for (std::size_t i = 1; i < group.area.size(); ++i) {
-            paths.push_back({field.at(group.area[i]), group.paths[i - 1]});
-            field.at(group.area[i]) = nullptr;
-        }
-        const Ref<NumberedBrick> target = field.at(group.target);
-        const std::size_t size = group.area.size();
-        AnimateMerge(std::move(paths),
-                     Later([this, pass, target, size] { OnGroupArrived(pass, target, size); }));
+    holds.Set(Hold::Landing, false);
+    // The brick belongs to the board now; the next one comes at the turn's end.
+    field.at(turn->landing->to) = currentBrick;
+    currentBrick = nullptr;
+    PlayChain(turn);
+}
+
+void GameController_2048Bricks::PlayClear(const Turn& turn) {
+    holds.Set(Hold::Merge, true);
+    switch (turn->clear) {
+        case Plan::Clear::None:
+            PlayChain(turn);
+            return;
+        case Plan::Clear::AtOnce:
+            for (const Coords cell : turn->cleared) BoostersHelper::DestroyBrick(field, cell);
+            PlayChain(turn);
+            return;
+        case Plan::Clear::Blast:
+            // Nothing falls until the blast has taken the bricks around it as well.
+            holds.Set(Hold::Blast, true);
+            AnimateDestroy(turn->blastAt, [this, turn] {
+                holds.Set(Hold::Blast, false);
+                PlayChain(turn);
+            });
+            return;
     }
 }
 
-void GameController_2048Bricks::OnGroupArrived(const std::shared_ptr<MergePass>& pass,
-                                               Ref<NumberedBrick> target, std::size_t size) {
-    NumberedBrick* brick = target.Get();
-    if (!brick) {
-        // A booster took the target while its group moved: nothing is left to raise.
-        OnGroupMerged(pass, target);
+void GameController_2048Bricks::PlayChain(const Turn& turn) {
+    PlayFalls(turn->falls, [this, turn] { PlayPass(turn, 0); });
+}
+
+void GameController_2048Bricks::PlayPass(const Turn& turn, std::size_t index) {
+    if (index == turn->passes.size()) {
+        EndPlan(turn);
         return;
     }
-    if (!pass->soundPlayed) {
-        pass->soundPlayed = true;
+    const Plan::Pass& pass = turn->passes[index];
+    auto shown = std::make_shared<PassShown>();
+    shown->turn = turn;
+    shown->index = index;
+    shown->running = pass.groups.size();
+    for (const Plan::Group& group : pass.groups) {
+        std::vector<BrickPath> paths;
+        paths.reserve(group.paths.size());
+        // The group leaves the board at once; its bricks stay on screen and walk to the
+        // target.
+        for (const Plan::Path& path : group.paths) {
+            paths.push_back({field.at(path.from), path.cells});
+            field.at(path.from) = nullptr;
+        }
+        AnimateMerge(std::move(paths),
+                     Later([this, shown, &group] { OnGroupArrived(shown, group); }));
+    }
+}
+
+void GameController_2048Bricks::OnGroupArrived(const std::shared_ptr<PassShown>& shown,
+                                               const Plan::Group& group) {
+    NumberedBrick* brick = field.at(group.target).Get();
+    if (!brick) {
+        OnGroupMerged(shown, group);
+        return;
+    }
+    if (!shown->soundPlayed) {
+        shown->soundPlayed = true;
         soundCollection->GetSfx(SoundId::Merging)->Play();
     }
-    const std::int32_t number = Rules::MergedNumber(brick->Number(), size);
-    brick->SetNumber(number);
-    brick->SetColorIndex(GetColorIndex(number));
+    brick->SetNumber(group.number);
+    brick->SetColorIndex(GetColorIndex(group.number));
     brick->transform().SetAsLastSibling();
     brick->DoMergingAnimation();
-    gameState->SetScore(SaturatedSum(gameState->Score(), number));
     MoveHelper::DelayedCall(*this, NumberedBrick::kAnimationDelay,
-                            Later([this, pass, target] { OnGroupMerged(pass, target); }));
+                            Later([this, shown, &group] { OnGroupMerged(shown, group); }));
 }
 
-void GameController_2048Bricks::OnGroupMerged(const std::shared_ptr<MergePass>& pass,
-                                              Ref<NumberedBrick> target) {
-    if (const NumberedBrick* brick = target.Get()) TryWinCoin(&brick->transform());
-    if (--pass->running > 0) return;
-    // One settle for the whole pass, then one chained pass over every cell it touched.
-    Normalize([this, pass](std::vector<Coords> fallen) {
-        std::vector<Coords> cells = pass->merged;
-        cells.insert(cells.end(), fallen.begin(), fallen.end());
-        Merge(cells, pass->onComplete);
-    });
+void GameController_2048Bricks::OnGroupMerged(const std::shared_ptr<PassShown>& shown,
+                                              const Plan::Group& group) {
+    if (group.coin) {
+        const NumberedBrick* brick = field.at(group.target).Get();
+        ShowCoinEffect(brick ? &brick->transform() : nullptr);
+    }
+    if (--shown->running > 0) return;
+    const Turn turn = shown->turn;
+    const std::size_t index = shown->index;
+    PlayFalls(turn->passes[index].falls, [this, turn, index] { PlayPass(turn, index + 1); });
 }
 
-void GameController_2048Bricks::Normalize(std::function<void(std::vector<Coords>)> report) {
-    Rules::Values values = Values();
-    const std::vector<Rules::Drop> drops = Rules::Settle(values);
-    if (drops.empty()) {
-        report({});
+void GameController_2048Bricks::PlayFalls(const std::vector<Plan::Fall>& falls, Callback then) {
+    if (falls.empty()) {
+        then();
         return;
     }
     holds.Set(Hold::Settle, true);
-    std::vector<Coords> fallen;
     float duration = 0.0f;
-    for (std::size_t i = 0; i < drops.size(); ++i) {
-        const Rules::Drop& drop = drops[i];
-        NumberedBrick& brick = *field.at(drop.from);
-        field.at(drop.to) = brick;
-        field.at(drop.from) = nullptr;
-        fallen.push_back(drop.to);
-        duration = std::max(duration, brick.moveDuration);
-        const Ref<NumberedBrick> moved(brick);
+    for (std::size_t i = 0; i < falls.size(); ++i) {
+        const Plan::Fall& fall = falls[i];
+        NumberedBrick* brick = field.at(fall.from).Get();
+        field.at(fall.to) = field.at(fall.from);
+        field.at(fall.from) = nullptr;
+        if (!brick) continue;
+        duration = std::max(duration, brick->moveDuration);
+        const Ref<NumberedBrick> moved(*brick);
         const bool first = i == 0;
-        brick.DoLocalMove(CellPosition(drop.to), [this, moved, first] {
+        brick->DoLocalMove(CellPosition(fall.to), [this, moved, first] {
             if (NumberedBrick* landed = moved.Get()) landed->DoLandingAnimation();
             if (first) soundCollection->GetSfx(SoundId::Landing)->Play();
         });
     }
-    // Timed on the controller: a brick cleared by a booster on its way takes its own
-    // timers with it.
+    // Timed on the controller: a brick that goes on its way takes its own timers with it.
     MoveHelper::DelayedCall(*this, duration + NumberedBrick::kAnimationDelay,
-                            Later([this, fallen = std::move(fallen), report = std::move(report)] {
+                            Later([this, then = std::move(then)] {
                                 holds.Set(Hold::Settle, false);
-                                report(fallen);
+                                then();
                             }));
 }
 
-void GameController_2048Bricks::SettleAndMerge(Callback then) {
-    Normalize([this, then = std::move(then)](std::vector<Coords> fallen) {
-        Merge(fallen, [this, then] { OnChainEnd(then); });
-    });
+void GameController_2048Bricks::EndPlan(const Turn& turn) {
+    holds.Set(Hold::Merge, false);
+    playing_ = nullptr;
+    ShowEnd(*turn);
 }
 
-void GameController_2048Bricks::OnChainEnd(Callback then) {
-    if (settleRequested_) {
-        settleRequested_ = false;
-        SettleAndMerge(std::move(then));
+void GameController_2048Bricks::ShowEnd(const Plan& plan) {
+    if (!plan.newBrick && !plan.gameOver) return;
+    isFalling = false;
+    StartFall(false);
+    // A last chance ends a lost game's hold here, or the game is lost again.
+    holds.Set(Hold::GameOver, false);
+    currentBrickCoords = plan.fallingCell;
+    if (plan.gameOver) {
+        Lose();
         return;
     }
-    if (then) then();
+    currentBrick = SpawnBrick(currentBrickCoords, plan.fallingNumber);
+    ShowNextNumber(plan.nextNumber);
 }
 
-bool GameController_2048Bricks::BoardBusy() const {
-    return holds.AnyOf({Hold::Landing, Hold::Merge, Hold::Settle});
+void GameController_2048Bricks::Lose() {
+    holds.Set(Hold::GameOver, true);
+    OnGameOver();
+}
+
+void GameController_2048Bricks::FinishPlan() {
+    if (!playing_) return;
+    const Turn turn = playing_;
+    // A brick that fell on during a booster's plan keeps its pace.
+    const bool kept = !turn->newBrick && !turn->gameOver;
+    const bool wasFalling = isFalling;
+    const float time = timeSinceMoveDown;
+    ResetBoard();
+    ShowPosition();
+    if (kept) {
+        isFalling = wasFalling;
+        timeSinceMoveDown = time;
+    }
+    if (turn->gameOver) Lose();
 }
 
 // ---- boosters ----
+
+Coords GameController_2048Bricks::CellOf(const Brick& brick) const {
+    const auto* numbered = dynamic_cast<const NumberedBrick*>(&brick);
+    for (std::int32_t x = 0; x < bricksCount.x && numbered; ++x) {
+        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
+            if (field.at(x, y) == numbered) return {x, y};
+        }
+    }
+    return GetCoords(brick);
+}
+
+void GameController_2048Bricks::BoosterExecute(Component* target) {
+    const BoosterType type = boosterType;
+    Coords cell = GameMove::kNoCell;
+    if (type != BoosterType::Undo) {
+        const auto* brick = dynamic_cast<const Brick*>(target);
+        if (!brick) return;
+        cell = CellOf(*brick);
+    }
+    // The record holds the turn's end since the landing: the booster acts on that board,
+    // and what the turn still had to show is skipped. Undo shows the board before it.
+    if (type != BoosterType::Undo) FinishPlan();
+    std::optional<Plan> plan = model_->Boost(type, cell);
+    // A booster that finds nothing to act on is not spent and stays armed.
+    if (!plan) return;
+    if (plan->restored) {
+        ResetBoard();
+        ShowPosition();
+        SaveGame();
+        UserProgress::Current().Save();
+    } else {
+        Commit(*plan);
+    }
+    // The clear starts before the booster is reported used: the panel's disarming then
+    // finds the cleared bricks gone from the board and leaves them lifted as they go.
+    if (!plan->restored) Play(std::make_shared<const Plan>(std::move(*plan)));
+    BoostersController::Instance().OnBoosterProceeded(true);
+}
 
 void GameController_2048Bricks::HighlightBoosterTarget(BoosterType type, bool active) {
     isBoosterSelected = active;
@@ -509,68 +543,39 @@ void GameController_2048Bricks::OnClearGame() {
     currentBrick = nullptr;
 }
 
-void GameController_2048Bricks::OnBoostersComplete() {
-    if (IsBoosterEffectPending()) {
-        // The blast reaches the neighbours later: settling now would let the brick above
-        // the target fall into the blast and survive. Only the board so far is stored.
-        holds.Set(Hold::Blast, true);
-        if (!BoardBusy()) SaveGame();
-        return;
-    }
-    holds.Set(Hold::Blast, false);
-    AfterBooster();
-}
-
-void GameController_2048Bricks::AfterBooster() {
-    if (BoardBusy()) {
-        // A landing or merge chain is under way and settles and stores the board at its
-        // end; a second chain on the same board would fight it.
-        settleRequested_ = true;
-        return;
-    }
-    // Stored at once, so the booster's effect outlives an app that stops mid-settle.
-    SaveGame();
-    SettleAndMerge([this] { SaveGame(); });
-}
-
 // ---- last chance ----
 
-void GameController_2048Bricks::PutFallingBrickOnBoard() {
-    NumberedBrick* brick = CurrentBrick();
-    if (!brick) return;
-    if (field.at(currentBrickCoords).IsNull()) {
-        field.at(currentBrickCoords) = *brick;
-    } else {
-        brick->Destroy();
-    }
-    currentBrick = nullptr;
-}
-
 void GameController_2048Bricks::LastChance(const brickyard::LastChance& lastChance) {
-    PutFallingBrickOnBoard();
-    if (lastChance.LastChanceType != LastChanceType::LinesHorizontal) {
-        BaseGameController::LastChance(lastChance);
-        return;
+    FinishPlan();
+    std::optional<Plan> plan = model_->LastChance(lastChance);
+    if (!plan) return;
+    if (lastChance.LastChanceType == LastChanceType::LinesHorizontal ||
+        lastChance.LastChanceType == LastChanceType::LinesVertical) {
+        // Logged as the board's line clears log an authored count beyond the board.
+        LinesCount(lastChance, lastChance.LastChanceType == LastChanceType::LinesHorizontal
+                                   ? bricksCount.y
+                                   : bricksCount.x);
     }
-    // The top rows, which hold the spawn cell.
-    const std::int32_t count = LinesCount(lastChance, bricksCount.y);
-    ClearHorizontalLines::Execute(field, bricksCount.y - count, count);
-    OnLastChanceCompleted();
+    Commit(*plan);
+    Play(std::make_shared<const Plan>(std::move(*plan)));
 }
 
 void GameController_2048Bricks::OnLastChanceCompleted() {
-    SettleAndMerge([this] {
-        gameState->SetIsGameOver(false);
-        holds.Set(Hold::GameOver, false);
-        gameState->ClearSave();
-        EndTurn();
-    });
+    // The last chance's plan plays to its end by itself (EndPlan): the lost mark goes and
+    // the next brick comes, or the game is lost again.
 }
 
 // ---- helpers ----
 
-Bricks2048Rules::Neighbours GameController_2048Bricks::Neighbours() const {
-    return [this](Coords c) { return GetAdjacentCoords(c); };
+void GameController_2048Bricks::SetRaycast(NumberedBrick& brick, bool on) {
+    if (Image* body = brick.sprite.Get()) body->raycastTarget = on;
+}
+
+void GameController_2048Bricks::ShowNextNumber(std::int32_t number) {
+    if (NumberedBrick* brick = nextBrick.Get()) {
+        brick->SetNumber(number);
+        brick->SetColorIndex(GetColorIndex(number));
+    }
 }
 
 }  // namespace brickyard

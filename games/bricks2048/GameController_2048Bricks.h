@@ -10,6 +10,8 @@
 #include "framework/BrickPath.h"
 #include "framework/Callback.h"
 #include "framework/HoldSet.h"
+#include "games/bricks2048/Bricks2048Model.h"
+#include "games/bricks2048/Bricks2048Plan.h"
 #include "games/bricks2048/Bricks2048Rules.h"
 #include "games/bricks2048/GameState2048Bricks.h"
 #include "platform/Coords.h"
@@ -24,22 +26,24 @@ class GameObject;
 class NumberedBrick;
 class RectTransform;
 
-// The 2048-bricks game: one brick at a time enters at the top of the middle column and
-// falls a cell at a time; the player shifts it, sends it to a tapped column or drops it
-// fast. Where it lands, every group of two or more equal bricks around it slides into
-// one brick, its number times the power of two nearest to the group's size; hanging
-// bricks then fall and are tested again, so merges chain. The game is lost when, after
-// a turn, the spawn cell is still taken.
+// The 2048-bricks game on screen: one brick at a time enters at the top of the middle
+// column and falls a cell at a time; the player shifts it, sends it to a tapped column or
+// drops it fast. The rules are the model's (Bricks2048Model): the controller runs the fall
+// by the clock, turns keys and taps into the model's steps, and when the brick can fall no
+// further takes the whole turn from the model as a plan, stores its end at once (with the
+// coins it wins, in one transaction) and then plays it. Boosters and the last chance go
+// the same way. A game torn down mid-turn therefore resumes at the turn's end.
 //
 // The fall and the player's commands stop while anything holds them (`holds`): a
 // landing, a merge, a settle, a blast, an armed Undo, a lost game. Each holder releases
-// only its own hold, so the brick moves again only once none is left.
+// only its own hold, so the brick moves again only once none is left. Input that comes
+// while a plan plays is not taken; a booster tapped then acts on the turn's end.
 class GameController_2048Bricks : public BaseGameController<GameState2048Bricks> {
 public:
     // What stops the fall and the input.
     enum class Hold : std::uint8_t {
         Landing,    // the falling brick's landing animation
-        Merge,      // merge passes, from the first to the one that merges nothing
+        Merge,      // a plan's merge passes and falls, from the first to its end
         Settle,     // hanging bricks falling
         Blast,      // an explosion whose neighbours have not gone yet
         ArmedUndo,  // the Undo booster waits for its Down
@@ -47,8 +51,7 @@ public:
         Locked,     // shown under its purchase offer
     };
 
-    // One merging brick on its way: the cells still to step through, the target last.
-    using BrickPath = brickyard::BrickPath;
+    using Plan = Bricks2048Plan;
 
     // Authored.
     float speed = 1.5f;       // cells per second
@@ -72,6 +75,8 @@ public:
     // The falling brick, or null between a landing and the next brick (and once lost).
     NumberedBrick* CurrentBrick() const;
     Coords SpawnCell() const { return Bricks2048Rules::SpawnCell(bricksCount); }
+    // The game's model: the position the screen shows, or is about to show.
+    const Bricks2048Model* Model() const { return model_.get(); }
 
     // ---- overrides ----
     void StartGame() override;
@@ -81,12 +86,9 @@ public:
     void HighlightBoosterTarget(BoosterType type, bool active) override;
     void HighlightField(bool active) override;
     void HighlightBricks(bool active) override;
+    void BoosterExecute(Component* target) override;
     void OnClearGame() override;
-    void OnBoostersComplete() override;
     void OnLockChanged() override;
-    // Resumes the stored game; false when there is none (logged when one was stored but
-    // cannot be resumed).
-    virtual bool LoadGame();
 
     // ---- own operations ----
     static std::int32_t GetRandomNumber() { return Bricks2048Rules::GetRandomNumber(); }
@@ -95,7 +97,6 @@ public:
     }
     NumberedBrick& SpawnBrick(Coords coords, std::int32_t number);
     void SpawnNextBrick();
-    void SpawnStartingBricks();
     void SpawnColumns();
 
     void OnLeft();
@@ -106,54 +107,55 @@ public:
     void MoveHorizontally(std::int32_t delta);
     void MoveDown();
 
-    // One merge pass over the cells; passes chain until one merges nothing, which calls
-    // onComplete.
-    void Merge(const std::vector<Coords>& cells, Callback onComplete);
-    // Lets hanging bricks fall and reports the cells where they landed.
-    void Normalize(std::function<void(std::vector<Coords>)> report);
-
-    // The landed bricks' numbers, 0 for an empty cell.
-    Bricks2048Rules::Values Values() const;
-
 protected:
     void Start() override;
     void OnDestroy() override;
 
 private:
-    struct MergePass;
+    using Turn = std::shared_ptr<const Plan>;
+    struct PassShown;
 
-    Bricks2048Rules::Neighbours Neighbours() const;
-    bool BoardBusy() const;
-
-    // Forgets everything a running turn left behind: pending steps, holds of the board,
+    // Forgets everything a running plan left behind: pending steps, holds of the board,
     // bricks on their way, the falling brick.
     void ResetBoard();
+    // Builds the bricks of the model's position: the board (or the one given, which a plan
+    // starts from), the falling brick, the next number.
+    void ShowPosition();
+    void ShowPosition(const Bricks2048Model::Board& board);
     // Runs the fall each frame, as a steady routine or, after Down, as one that `settle`
     // waits for.
     void StartFall(bool fast);
     void FallFrame();
+    void ShowFallingCell();
     void Land();
-    void OnLanded();
-    void EndTurn();
-    void SpawnOrLose();
-    void PutFallingBrickOnBoard();
+
+    // Stores a decided plan's end with the coins it wins, in one transaction.
+    void Commit(const Plan& plan);
+    // Plays a decided plan from its landing or its clear to its end.
+    void Play(Turn turn);
+    void OnLanded(const Turn& turn);
+    void PlayClear(const Turn& turn);
+    void PlayChain(const Turn& turn);
+    void PlayPass(const Turn& turn, std::size_t index);
+    void OnGroupArrived(const std::shared_ptr<PassShown>& shown, const Plan::Group& group);
+    void OnGroupMerged(const std::shared_ptr<PassShown>& shown, const Plan::Group& group);
+    void PlayFalls(const std::vector<Plan::Fall>& falls, Callback then);
+    void EndPlan(const Turn& turn);
+    // Shows the position a plan still playing ends in at once, so that a booster acts on
+    // what is stored.
+    void FinishPlan();
+    void ShowEnd(const Plan& plan);
+    void Lose();
+
+    // The cell a tapped brick stands for: the one it holds on the shown board, else the
+    // one under it.
+    Coords CellOf(const Brick& brick) const;
+    void SetRaycast(NumberedBrick& brick, bool on);
     void ShowNextNumber(std::int32_t number);
 
-    // Settles the board, then merges what fell, chaining until nothing merges; a settle
-    // asked for meanwhile (a booster used during the chain) runs before `then`.
-    void SettleAndMerge(Callback then);
-    void OnChainEnd(Callback then);
-    void AfterBooster();
-    void OnGroupArrived(const std::shared_ptr<MergePass>& pass, Ref<NumberedBrick> target,
-                        std::size_t size);
-    void OnGroupMerged(const std::shared_ptr<MergePass>& pass, Ref<NumberedBrick> target);
-
-    std::vector<std::int32_t> StoredField() const;
-    void SetRaycast(NumberedBrick& brick, bool on);
-
+    std::unique_ptr<Bricks2048Model> model_;
+    Turn playing_;
     RoutineId fallRoutine_ = 0;
-    // A booster acted while the board was busy: its settle runs when the board is free.
-    bool settleRequested_ = false;
     struct InputSubscriptions {
         Subscription left, right, down, move;
     };

@@ -1,40 +1,34 @@
 #include "games/merged/GameController_Merged.h"
 
 #include <algorithm>
-#include <string>
 #include <utility>
 
 #include "framework/BoostersController.h"
 #include "framework/Brick.h"
+#include "framework/DragFollow.h"
 #include "framework/MoveHelper.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
 #include "framework/ProgressBatch.h"
+#include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
-#include "framework/StoredField.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
+#include "framework/boosters/BoostersHelper.h"
 #include "games/merged/MergedBrick.h"
 #include "games/merged/MergedRange.h"
 #include "games/merged/NextBrickController.h"
 #include "games/merged/RemoveFigureMerged.h"
+#include "platform/Affine2.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Random.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 
 namespace brickyard {
-
-// One merge pass: it reports once each of its groups has arrived (and blown up, when
-// its brick went above the top). It is held open while its groups are being started,
-// so a group that arrives at once cannot report for the others.
-struct GameController_Merged::Pass {
-    int open = 1;
-    Callback onComplete;
-};
 
 // ---- creation ----
 
@@ -45,6 +39,15 @@ void GameController_Merged::Start() {
     area.PointerClick.Subscribe([this](NextBrickController& c) { OnNextBrickClick(c); }, *this);
     area.PointerUp.Subscribe([this](NextBrickController& c) { OnNextBrickPointerUp(c); }, *this);
     StartGame();
+}
+
+MergedModel::Rules GameController_Merged::Rules() const {
+    MergedModel::Rules rules;
+    rules.size = bricksCount;
+    rules.bricksToMerge = bricksToMerge;
+    rules.nextBrickMaxCount = nextBrickMaxCount;
+    rules.coinProbability = coinProbability;
+    return rules;
 }
 
 MergedBrick& GameController_Merged::SpawnBrick(Coords coords, std::int32_t number) {
@@ -61,60 +64,49 @@ MergedBrick& GameController_Merged::SpawnBrick(Coords coords, std::int32_t numbe
 // ---- starting, resuming, saving ----
 
 void GameController_Merged::StartGame() {
-    ResetBoard();
-    if (LoadGame()) return;
-    // A group that could not be restored leaves the stored bricks on the board.
-    gameState->SetScore(0);
-    gameState->SetIsGameOver(false);
-    SpawnNextBricks();
+    model_ = std::make_unique<MergedModel>(Rules(), gameState);
+    const MergedModel::Start start = model_->Begin();
+    ShowPosition();
+    Begun(start);
+}
+
+void GameController_Merged::Begun(const MergedModel::Start& start) {
+    if (!start.unresumable.empty()) {
+        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), name(), start.unresumable);
+    }
+    if (!start.groupProblems.empty()) {
+        Log::Error(name() + ": stored waiting group: " + start.groupProblems);
+    }
+    if (start.resumed) {
+        // A board with no room for its group is lost now rather than left refusing drops.
+        if (start.lost) LoseWhenNothingFits(*gameState);
+        return;
+    }
     SetStartBoosters();
     SaveGame();
 }
 
+void GameController_Merged::ShowPosition() {
+    ResetBoard();
+    const MergedRules::Board& board = model_->board();
+    for (std::int32_t x = 0; x < board.Width(); ++x) {
+        for (std::int32_t y = 0; y < board.Height(); ++y) {
+            if (board.at(x, y) > 0) SpawnBrick({x, y}, board.at(x, y));
+        }
+    }
+    SpawnNextBricks(model_->Next());
+}
+
 void GameController_Merged::ResetBoard() {
-    // A turn cut short (an undo while bricks slid or blew up) must not reach the new board.
-    if (turn_) StopCoroutine(*turn_);
+    // A turn cut short must not reach the board shown next.
+    if (turnEnd_) StopCoroutine(*turnEnd_);
+    turnEnd_.reset();
     turn_.reset();
-    turnRunning_ = false;
+    mergesPlaying_ = false;
     ForgetPendingSteps();
-    pendingWork_ = 0;
     isAnimating = false;
     DestroyNextBricks();
     ClearBoardBricks();
-}
-
-bool GameController_Merged::LoadGame() {
-    if (!gameState || gameState->IsGameOver()) return false;
-    const std::vector<std::int32_t> stored = gameState->GetField();
-    if (stored.empty()) return false;
-    const auto cells =
-        static_cast<std::size_t>(bricksCount.x) * static_cast<std::size_t>(bricksCount.y);
-    if (stored.size() != cells) {
-        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), name(),
-                                      "its board has " + std::to_string(stored.size()) +
-                                          " cells, not " + std::to_string(cells));
-        return false;
-    }
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const std::int32_t number = stored[static_cast<std::size_t>(x * bricksCount.y + y)];
-            if (number > 0) SpawnBrick({x, y}, number);
-        }
-    }
-    const std::vector<std::int32_t> next = gameState->GetNextBricks();
-    if (next.empty()) {
-        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), name(),
-                                      "it has no waiting group");
-        return false;
-    }
-    std::string problems;
-    const std::vector<std::int32_t> numbers =
-        MergedRules::RestoredNumbers(next, nextBrickMaxCount, problems);
-    if (!problems.empty()) Log::Error(name() + ": stored waiting group: " + problems);
-    SpawnNextBricks(numbers);
-    // A board with no room for its group is lost now rather than left refusing every drop.
-    CheckGameOver();
-    return true;
 }
 
 void GameController_Merged::SpawnNextBricks(const std::vector<std::int32_t>& numbers) {
@@ -122,32 +114,29 @@ void GameController_Merged::SpawnNextBricks(const std::vector<std::int32_t>& num
     // A group still waiting is replaced, never added to.
     DestroyNextBricks();
     area.ResetPosition();
-    const std::int32_t asked = numbers.empty() ? Random::Range(1, nextBrickMaxCount + 1)
-                                               : static_cast<std::int32_t>(numbers.size());
-    const std::int32_t count = MergedRules::DealtCount(Numbers(), asked, Neighbours());
-    std::vector<std::int32_t> dealt = numbers.empty() ? MergedRules::DrawNumbers(count) : numbers;
-    dealt.resize(static_cast<std::size_t>(std::max(count, 0)));
-
+    const auto count = static_cast<std::int32_t>(numbers.size());
     const Template& prefab = Required(brickPrefab, "brick template");
     for (std::int32_t i = 0; i < count; ++i) {
         auto& brick = Instantiate<MergedBrick>(prefab, &area.gameObject());
-        const std::int32_t number = dealt[static_cast<std::size_t>(i)];
+        const std::int32_t number = numbers[static_cast<std::size_t>(i)];
         brick.SetNumber(number);
         brick.SetColorIndex(number - 1);
         ListenToTaps(brick);
         area.bricks.emplace_back(brick);
         RectTransform& rect = brick.rectTransform();
         rect.SetAnchors({0.5f, 0.5f});
-        if (count == 1) {
-            rect.anchoredPosition = {0.0f, 0.0f};
-            break;
-        }
-        // Left, then right: the centres stand one brick and the gap between them apart.
-        const float f = i % 2 == 0 ? -1.0f : static_cast<float>(i);
-        rect.anchoredPosition = {f * OffsetBetweenNextBricks + f * rect.Size().x * rect.pivot.x,
-                                 0.0f};
+        rect.anchoredPosition = GroupPosition(i, count);
     }
     ShowTurnHint();
+}
+
+Vec2 GameController_Merged::GroupPosition(std::int32_t i, std::int32_t count) const {
+    if (count == 1) return {0.0f, 0.0f};
+    // Left, then right: the centres stand one brick and the gap between them apart. A
+    // brick is a cell less that gap.
+    const float f = i % 2 == 0 ? -1.0f : static_cast<float>(i);
+    const float width = GetBrickSize().x - 2.0f * OffsetBetweenNextBricks;
+    return {f * OffsetBetweenNextBricks + f * width * BrickPivot().x, 0.0f};
 }
 
 void GameController_Merged::DestroyNextBricks() {
@@ -166,37 +155,17 @@ void GameController_Merged::ShowTurnHint() {
     }
 }
 
-MergedRules::Board GameController_Merged::Numbers() const {
-    MergedRules::Board numbers(bricksCount);
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            if (const NumberedBrick* brick = field.at(x, y).Get())
-                numbers.at(x, y) = brick->Number();
-        }
-    }
-    return numbers;
+const MergedRules::Board& GameController_Merged::Numbers() const {
+    return model_->board();
 }
 
 std::vector<std::int32_t> GameController_Merged::NextNumbers() const {
-    std::vector<std::int32_t> numbers;
-    for (const auto& brick : nextBrickController->bricks) {
-        if (const MergedBrick* live = brick.Get()) numbers.push_back(live->Number());
-    }
-    return numbers;
-}
-
-std::vector<std::int32_t> GameController_Merged::StoredField() const {
-    return brickyard::StoredField::Write(
-        field, [](const NumberedBrick* brick) { return brick ? brick->Number() : 0; });
+    if (IsTurnRunning() || !model_) return {};
+    return model_->Next();
 }
 
 void GameController_Merged::SaveGame() {
-    // Mid-turn the group is gone and the board half merged: a record stored now would
-    // resume without a group. The turn's end stores the board it leaves, with whatever
-    // a booster did meanwhile.
-    if (turnRunning_) return;
-    gameState->SetField(StoredField());
-    gameState->SetNextBricks(NextNumbers());
+    // The model keeps the record as it is to be stored, mid-turn too: the turn's end.
     UserProgress::Current().SaveGameState(name());
 }
 
@@ -210,182 +179,149 @@ void GameController_Merged::OnNextBrickClick(NextBrickController& controller) {
     if (!isAnimating) soundCollection->GetSfx(SoundId::Click)->Play();
 }
 
+Vec2 GameController_Merged::FirstBrickAt(Vec2 screenPoint) const {
+    const NextBrickController& area = *nextBrickController;
+    const RectTransform& rect = area.areaRect();
+    // Carried, the area floats verticalOffset above the finger at full scale, turned as
+    // its taps turned it, its lowest brick at the finger's height.
+    const Affine2 turn = Affine2::RotateDegrees(area.cachedRotation());
+    const auto count = static_cast<std::int32_t>(model_->Next().size());
+    const Vec2 first = turn.ApplyVector(GroupPosition(0, count));
+    float lowest = first.y;
+    for (std::int32_t i = 1; i < count; ++i) {
+        lowest = std::min(lowest, turn.ApplyVector(GroupPosition(i, count)).y);
+    }
+    const Vec2 pivot =
+        DragFollow::PivotAt(rect, screenPoint) + Vec2{0.0f, area.verticalOffset - lowest};
+    const Vec2 local = rect.localPosition() - rect.anchoredPosition + pivot + first;
+    const RectTransform* parent = rect.parent();
+    return parent ? parent->LocalToWorld().Apply(local) : local;
+}
+
+GameMove GameController_Merged::MoveAt(Vec2 screenPoint) const {
+    GameMove move;
+    move.cell = BrickPositionToCoords(FirstBrickAt(screenPoint), BrickPivot());
+    move.turn = model_->Next().size() == 2 ? nextBrickController->QuarterTurns() : 0;
+    return move;
+}
+
 void GameController_Merged::OnNextBrickPointerUp(NextBrickController& controller) {
-    // Half way through a quarter turn the bricks lie askew over the cells.
-    if (controller.IsTurning()) return;
-    const std::vector<Brick*> bricks = controller.BrickPointers();
-    std::vector<Coords> cells;
-    if (bricks.size() != controller.bricks.size() || !TryGetCoords(bricks, cells)) return;
-    SaveGameState();
+    // Half way through a quarter turn the group is not where it will be.
+    if (controller.IsTurning() || IsTurnRunning() || controller.bricks.empty()) return;
+    // The authored values as they are now, which a designer's tool may have changed.
+    model_->SetRules(Rules());
+    std::optional<MergedModel::TurnPlan> plan = model_->Turn(MoveAt(controller.ReleasePoint()));
+    if (!plan) return;
+    Commit(*plan);
+    Play(std::make_shared<const MergedModel::TurnPlan>(std::move(*plan)));
+}
+
+void GameController_Merged::Commit(const MergedModel::TurnPlan& plan) {
+    const ProgressBatch batch;  // the turn's end, its coins and its lost mark in one write
+    UserProgress& progress = UserProgress::Current();
+    if (plan.coins > 0) {
+        progress.SetCoinsWithNextGameSave(Saturating::Add(progress.Coins(), plan.coins));
+    }
+    progress.SaveGameState(name());
+}
+
+void GameController_Merged::Play(Turn turn) {
     soundCollection->GetSfx(SoundId::Landing)->Play();
-
+    NextBrickController& area = *nextBrickController;
     GameObject& board = fieldTransform->gameObject();
-    std::vector<Ref<NumberedBrick>> dropped;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        MergedBrick& brick = *controller.bricks[i];
+    for (std::size_t i = 0; i < turn->cells.size() && i < area.bricks.size(); ++i) {
+        MergedBrick& brick = *area.bricks[i];
         brick.gameObject().SetParent(&board, false);
-        RectTransform& rect = brick.rectTransform();
-        PlaceInCell(rect, cells[i]);
+        PlaceInCell(brick.rectTransform(), turn->cells[i]);
         // The brick keeps the one tap handler it was dealt with.
-        field.at(cells[i]) = brick;
-        dropped.emplace_back(brick);
+        field.at(turn->cells[i]) = brick;
     }
-    controller.ResetBricksRotation();
-    controller.bricks.clear();
+    area.ResetBricksRotation();
+    area.bricks.clear();
     // Home at once, so the empty area lies over no board cell during the turn.
-    controller.ResetPosition();
+    area.ResetPosition();
     ShowTurnHint();
-
-    turnRunning_ = true;
-    turn_ = StartCoroutine(MergeBricks(std::move(dropped)));
+    turn_ = turn;
+    mergesPlaying_ = true;
+    turnEnd_ = StartCoroutine(AwaitTurnEnd(turn));
+    PlayMerge(turn, 0);
 }
 
-Routine GameController_Merged::MergeBricks(std::vector<Ref<NumberedBrick>> list) {
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-        return (a ? a->Number() : 0) < (b ? b->Number() : 0);
-    });
-    while (!list.empty()) {
-        const NumberedBrick* brick = list.front().Get();
-        if (brick && !brick->IsDestroyed()) {
-            const RectTransform& rect = brick->transform();
-            const Coords c = BrickPositionToCoords(rect.position(), rect.pivot);
-            // A brick that a merge has carried away no longer stands on its cell.
-            if (field.InBounds(c) && field.at(c) == brick &&
-                !MergedRules::MergeArea(Numbers(), c, bricksToMerge, Neighbours()).empty()) {
-                // Each wait has its own flag: a pass reports again when its chain ends,
-                // and that late report must not end the wait of the next brick.
-                const auto waiting = std::make_shared<bool>(true);
-                Merge(c, [waiting] { *waiting = false; });
-                // The wait reads the flag through a plain pointer: the flag lives as long
-                // as this step, and the awaited object stays trivially destructible.
-                const bool* flag = waiting.get();
-                co_await WaitWhile{[flag] { return *flag; }};
-            }
-        }
-        list.erase(list.begin());
-    }
-    // The turn ends once every chain and blast of it has settled, and a booster's blast
-    // too, so the game-over test never sees a board about to be freed.
-    co_await WaitWhile{[this] { return pendingWork_ > 0 || IsBoosterEffectPending(); }};
+Routine GameController_Merged::AwaitTurnEnd(Turn turn) {
+    co_await WaitWhile{[this] { return mergesPlaying_; }};
     co_await WaitForSeconds{kTurnEndDelay};
-    EndTurn();
+    EndTurn(turn);
 }
 
-void GameController_Merged::EndTurn() {
-    turnRunning_ = false;
-    turn_.reset();
-    SpawnNextBricks();
-    const ProgressBatch batch;  // the turn's end and its lost mark in one write
-    SaveGame();
-    CheckGameOver();
-}
-
-void GameController_Merged::BeginWork() {
-    ++pendingWork_;
-    isAnimating = true;
-}
-
-void GameController_Merged::EndWork() {
-    pendingWork_ = std::max(pendingWork_ - 1, 0);
-    isAnimating = pendingWork_ > 0;
-}
-
-// ---- merging ----
-
-void GameController_Merged::Merge(Coords coords, Callback onComplete) {
-    Merge(std::vector<Coords>{coords}, std::move(onComplete));
-}
-
-void GameController_Merged::Merge(const std::vector<Coords>& cells, Callback onComplete) {
-    BeginWork();
-    auto pass = std::make_shared<Pass>();
-    pass->onComplete = std::move(onComplete);
-    for (const Coords c : cells) {
-        const Ref<NumberedBrick> target = field.at(c);
-        if (target.IsNull()) continue;
-        const MergedRules::Board numbers = Numbers();
-        std::vector<Coords> area = MergedRules::MergeArea(numbers, c, bricksToMerge, Neighbours());
-        if (area.empty()) continue;
-        // Routes run through the group, so they are found while it is still whole.
-        const std::vector<std::vector<Coords>> routes =
-            MergedRules::MergePaths(numbers, area, Neighbours());
-        std::vector<BrickPath> paths;
-        for (std::size_t i = 1; i < area.size(); ++i) {
-            paths.push_back({field.at(area[i]), routes[i - 1]});
-            field.at(area[i]) = nullptr;
-        }
-        ++pass->open;
-        AnimateMerge(std::move(paths), Later([this, pass, target, c, area = std::move(area)] {
-                         OnGroupArrived(pass, target, c, area);
-                     }));
+void GameController_Merged::PlayMerge(const Turn& turn, std::size_t index) {
+    if (index == turn->merges.size()) {
+        mergesPlaying_ = false;
+        return;
     }
-    OnGroupEnded(pass);
+    isAnimating = true;
+    const MergedModel::Merge& merge = turn->merges[index];
+    const Ref<NumberedBrick> target = field.at(merge.cell);
+    std::vector<BrickPath> paths;
+    paths.reserve(merge.slides.size());
+    // The group leaves the board at once; its bricks stay on screen and slide to the target.
+    for (const MergedModel::Slide& slide : merge.slides) {
+        paths.push_back({field.at(slide.from), slide.cells});
+        field.at(slide.from) = nullptr;
+    }
+    AnimateMerge(std::move(paths),
+                 Later([this, turn, index, target] { OnGroupArrived(turn, index, target); }));
 }
 
-void GameController_Merged::OnGroupArrived(const std::shared_ptr<Pass>& pass,
-                                           Ref<NumberedBrick> target, Coords coords,
-                                           std::vector<Coords> area) {
+void GameController_Merged::OnGroupArrived(const Turn& turn, std::size_t index,
+                                           Ref<NumberedBrick> target) {
+    const MergedModel::Merge& merge = turn->merges[index];
     NumberedBrick* brick = target.Get();
-    if (!brick || field.at(coords) != brick) {
-        // A booster took the merge brick while its group slid; nothing is left to raise.
-        OnGroupEnded(pass);
+    if (!brick) {
+        PlayMerge(turn, index + 1);
         return;
     }
     soundCollection->GetSfx(SoundId::Merging)->Play();
-    const std::int32_t number = MergedRules::Raised(brick->Number());
-    brick->SetNumber(number);
-    brick->SetColorIndex(number - 1);
+    brick->SetNumber(merge.number);
+    brick->SetColorIndex(merge.number - 1);
     brick->transform().SetAsLastSibling();
     brick->DoMergingAnimation();
-    gameState->SetScore(gameState->Score() + number);
-
-    // When the pop is over: maybe a coin, and the raised brick is examined again. The
-    // wait runs on the board, so a brick blown up or cleared meanwhile still ends it.
-    BeginWork();
-    MoveHelper::DelayedCall(
-        *this, NumberedBrick::kAnimationDelay,
-        Later([this, target, number, area = std::move(area), onComplete = pass->onComplete] {
-            const NumberedBrick* raised = target.Get();
-            if (MergedRules::DrawsCoin(number)) TryWinCoin(raised ? &raised->transform() : nullptr);
-            Merge(area, onComplete);
-            EndWork();
-        }));
-    AnimateDestroyBrick(*brick, coords, [this, pass] { OnGroupEnded(pass); });
-}
-
-void GameController_Merged::OnGroupEnded(const std::shared_ptr<Pass>& pass) {
-    if (--pass->open > 0) return;
-    EndWork();
-    if (pass->onComplete) pass->onComplete();
-}
-
-void GameController_Merged::AnimateDestroyBrick(NumberedBrick& brick, Coords coords,
-                                                Callback onComplete) {
-    if (MergedRules::BlowsUp(brick.Number())) {
-        AnimateDestroy(coords, std::move(onComplete));
-    } else if (onComplete) {
-        onComplete();
+    if (!merge.blast.empty()) {
+        // The brick above the top goes at once, its neighbours a moment later.
+        AnimateDestroy(merge.cell, [this, turn, index] { PlayMerge(turn, index + 1); });
+        return;
     }
+    // When the pop is over: the coin it won, and the next merge. The wait runs on the
+    // board, so a brick cleared meanwhile still ends it.
+    MoveHelper::DelayedCall(*this, NumberedBrick::kAnimationDelay,
+                            Later([this, turn, index, target] {
+                                isAnimating = false;
+                                if (turn->merges[index].coin) {
+                                    const NumberedBrick* raised = target.Get();
+                                    ShowCoinEffect(raised ? &raised->transform() : nullptr);
+                                }
+                                PlayMerge(turn, index + 1);
+                            }));
+}
+
+void GameController_Merged::EndTurn(const Turn& turn) {
+    turn_.reset();
+    turnEnd_.reset();
+    isAnimating = false;
+    SpawnNextBricks(turn->next);
+    if (turn->gameOver) OnGameOver();
+}
+
+void GameController_Merged::SettleTurn() {
+    if (!IsTurnRunning()) return;
+    const bool lost = turn_->gameOver;
+    ShowPosition();
+    if (lost) OnGameOver();
 }
 
 // ---- the end of the game ----
 
-bool GameController_Merged::IsCanPlaceBricks(std::int32_t count) const {
-    return MergedRules::IsCanPlaceBricks(Numbers(), count, Neighbours());
-}
-
-bool GameController_Merged::IsCanPlaceBricks(std::int32_t x, std::int32_t y,
-                                             std::int32_t count) const {
-    return MergedRules::IsCanPlaceBricks(Numbers(), {x, y}, count, Neighbours());
-}
-
 bool GameController_Merged::AnythingFits() const {
-    return turnRunning_ ||
-           IsCanPlaceBricks(static_cast<std::int32_t>(nextBrickController->bricks.size()));
-}
-
-void GameController_Merged::CheckGameOver() {
-    LoseWhenNothingFits(*gameState);
+    return !model_ || model_->Fits();
 }
 
 // ---- boosters and last chance ----
@@ -403,46 +339,101 @@ void GameController_Merged::HighlightFigures(bool active) {
     SetSortingOrder(area.gameObject(), active);
 }
 
+std::optional<Coords> GameController_Merged::TargetCell(Component* target) const {
+    const auto* brick = dynamic_cast<const Brick*>(target);
+    if (!brick) return std::nullopt;
+    const auto* numbered = dynamic_cast<const NumberedBrick*>(brick);
+    // An empty-cell tile never moves: its cell is where it stands.
+    if (!numbered) return GetCoords(*brick);
+    // A board brick stands for the cell it is bound to, even on its way there.
+    for (std::int32_t x = 0; x < field.Width(); ++x) {
+        for (std::int32_t y = 0; y < field.Height(); ++y) {
+            if (field.at(x, y).Get() == numbered) return Coords{x, y};
+        }
+    }
+    return std::nullopt;
+}
+
 void GameController_Merged::BoosterExecute(Component* target) {
-    if (boosterType != BoosterType::RemoveFigure) {
-        BaseGameController<GameState>::BoosterExecute(target);
+    GameMove move;
+    switch (boosterType) {
+        case BoosterType::Undo:
+            break;
+        case BoosterType::RemoveFigure:
+            // Between a drop and the next deal there is no group to throw away, and the
+            // booster is not used up for nothing.
+            if (dynamic_cast<NextBrickController*>(target) != nextBrickController.Get() ||
+                IsTurnRunning()) {
+                BoostersController::Instance().OnBoosterProceeded(false);
+                return;
+            }
+            move.piece = 0;
+            break;
+        default: {
+            const std::optional<Coords> cell = TargetCell(target);
+            if (!cell) return;
+            move.cell = *cell;
+        }
+    }
+    // The record holds the turn's end since the drop, so the booster acts on that board:
+    // what the turn still had to show is skipped.
+    const bool undo = boosterType == BoosterType::Undo;
+    if (!undo) SettleTurn();
+    std::optional<MergedModel::ClearPlan> plan = model_->Boost(boosterType, move);
+    if (!plan) {
+        if (boosterType == BoosterType::RemoveFigure) {
+            BoostersController::Instance().OnBoosterProceeded(false);
+        }
         return;
     }
-    // Between a drop and the next deal there is no group to throw away, and the
-    // booster is not used up for nothing.
-    const bool removed = !nextBrickController->bricks.empty();
-    if (removed) {
-        RemoveFigureMerged::Execute(*nextBrickController);
-        OnFigureRemoved();
-        OnBoostersComplete();
+    if (undo) {
+        ShowPosition();
+        Begun(plan->started);
+        UserProgress& progress = UserProgress::Current();
+        progress.SaveGameState(name());
+        progress.Save();
+        BoostersController::Instance().OnBoosterProceeded(true);
+        return;
     }
-    BoostersController::Instance().OnBoosterProceeded(removed);
+    SaveGame();
+    BoostersController::Instance().OnBoosterProceeded(true);
+    const bool lost = plan->gameOver;
+    PlayClear(*plan, {});
+    if (lost) OnGameOver();
+}
+
+void GameController_Merged::PlayClear(const MergedModel::ClearPlan& plan, Callback done) {
+    if (!plan.next.empty()) {
+        RemoveFigureMerged::Execute(*nextBrickController);
+        SpawnNextBricks(plan.next);
+    }
+    if (plan.blastAt) {
+        AnimateDestroy(*plan.blastAt, std::move(done));
+        return;
+    }
+    for (const Coords cell : plan.cleared) BoostersHelper::DestroyBrick(field, cell);
+    if (done) done();
 }
 
 void GameController_Merged::OnClearGame() {
     DestroyNextBricks();
 }
 
-void GameController_Merged::OnFigureRemoved(FigureController&) {
-    OnFigureRemoved();
-}
-
-void GameController_Merged::OnFigureRemoved() {
-    SpawnNextBricks();
+void GameController_Merged::LastChance(const brickyard::LastChance& lastChance) {
+    SettleTurn();
+    std::optional<MergedModel::ClearPlan> plan = model_->LastChance(lastChance);
+    if (!plan) {
+        // Nothing to clear: the loss stands, and is not offered a second last chance.
+        if (gameState->IsGameOver()) OnGameOver(false);
+        return;
+    }
+    SaveGame();
+    PlayClear(*plan, [this] { OnLastChanceCompleted(); });
 }
 
 void GameController_Merged::OnLastChanceCompleted() {
-    const ProgressBatch batch;  // the cleared board and, where nothing fits it, its loss
-    gameState->SetIsGameOver(false);
-    gameState->ClearSave();
-    SaveGame();
-    LoseWhenNothingFits(*gameState, true);
-}
-
-// ---- helpers ----
-
-MergedRules::Neighbours GameController_Merged::Neighbours() const {
-    return [this](Coords c) { return GetAdjacentCoords(c); };
+    // The board a last chance left, lost again, is offered no second one.
+    if (gameState->IsGameOver()) OnGameOver(false);
 }
 
 }  // namespace brickyard

@@ -9,15 +9,17 @@
 #include "framework/BrickPath.h"
 #include "framework/Callback.h"
 #include "framework/GameState.h"
+#include "games/merged/MergedLayout.h"
+#include "games/merged/MergedModel.h"
 #include "games/merged/MergedRules.h"
 #include "platform/Coords.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Template.h"
+#include "platform/Vec2.h"
 
 namespace brickyard {
 
-class Brick;
 class GameObject;
 class MergedBrick;
 class NextBrickController;
@@ -28,11 +30,15 @@ class NumberedBrick;
 // at least two more of its number pulls the whole group into its cell and goes up by
 // one, and the raised brick is examined again, so merges chain. Above 7 a brick blows up
 // with its eight neighbours. The game is lost when not even one brick fits.
+//
+// The rules are the model's (MergedModel): a drop, a booster or the last chance is decided
+// there whole, stored at once with what it earns or spends, and then played on screen.
+// The bricks here only show the model's position and play its plans.
 class GameController_Merged : public BaseGameController<GameState> {
 public:
     static constexpr std::int32_t MaxNumber = MergedRules::kMaxNumber;
     // Half the gap between the two bricks of a waiting pair, in the group's units.
-    static constexpr float OffsetBetweenNextBricks = 10.0f;
+    static constexpr float OffsetBetweenNextBricks = MergedLayout::kOffsetBetweenNextBricks;
     // From the last merge of a turn to the next group.
     static constexpr float kTurnEndDelay = 0.1f;
 
@@ -47,77 +53,81 @@ public:
     // A hint in the waiting area, shown while the group is a pair (it can be turned).
     Ref<GameObject> nextBrickAnimator;
 
-    // True while any merge of the turn (a pass, its chain or a blast) is under way.
+    // True while a merge of the turn (its slide, pop or blast) is being shown.
     bool isAnimating = false;
 
     // ---- overrides ----
     void StartGame() override;
     void SaveGame() override;
+    void LastChance(const brickyard::LastChance& lastChance) override;
     void OnLastChanceCompleted() override;
     void HighlightFigures(bool active) override;
-    // Removing the group is this game's own; every other kind is the base's.
+    // Every booster is decided by the model and played here.
     void BoosterExecute(Component* target) override;
     void OnClearGame() override;
-    void OnFigureRemoved(FigureController& figure) override;
-    // Whether the waiting group fits the board; mid-turn, the turn's end tells.
+    // Whether the waiting group fits the board (mid-turn: the turn's end).
     bool AnythingFits() const override;
-    // Deals a fresh group after the waiting one was thrown away.
-    void OnFigureRemoved();
-    // Resumes the stored game; false when there is none to resume (a group that is
-    // missing leaves the stored bricks on the board).
-    virtual bool LoadGame();
 
-    // ---- own operations ----
-    MergedBrick& SpawnBrick(Coords coords, std::int32_t number);
-    // Fills the waiting group from the numbers or, with none, at random.
-    void SpawnNextBricks(const std::vector<std::int32_t>& numbers = {});
     void OnNextBrickClick(NextBrickController& controller);
-    // The drop: the group lands when every brick lies over a free cell.
+    // The drop: the move the finger makes where it let go, played when the group fits.
     void OnNextBrickPointerUp(NextBrickController& controller);
-    // One turn: each dropped brick, smallest number first, merges if it can; once every
-    // merge has settled the next group is dealt, the game stored and tested for its end.
-    Routine MergeBricks(std::vector<Ref<NumberedBrick>> list);
-    void Merge(Coords coords, Callback onComplete);
-    // One pass over the cells, reporting once its groups have arrived (and blown up);
-    // each raised brick then chains a pass of its own with the same report.
-    void Merge(const std::vector<Coords>& cells, Callback onComplete);
-    // A brick above MaxNumber blows up with its neighbours before the report.
-    void AnimateDestroyBrick(NumberedBrick& brick, Coords coords, Callback onComplete);
-    void CheckGameOver();
-    bool IsCanPlaceBricks(std::int32_t count) const;
-    bool IsCanPlaceBricks(std::int32_t x, std::int32_t y, std::int32_t count) const;
 
-    // The board's numbers, 0 for an empty cell.
-    MergedRules::Board Numbers() const;
-    // The waiting group's numbers, in group order.
+    // The move of letting the group go with the finger at a screen point: the cell under
+    // its first brick as it floats there, carried, and the turn the group has.
+    GameMove MoveAt(Vec2 screenPoint) const;
+    // Where the first brick of the group floats (world) while carried with the finger at
+    // a screen point.
+    Vec2 FirstBrickAt(Vec2 screenPoint) const;
+
+    // The board's numbers at the end of what the model has decided, 0 for an empty cell.
+    const MergedRules::Board& Numbers() const;
+    // The group shown waiting, in group order (none while a turn plays).
     std::vector<std::int32_t> NextNumbers() const;
-    // Whether a dropped group is still being merged.
-    bool IsTurnRunning() const { return turnRunning_; }
+    // Whether a dropped group is still being shown merging.
+    bool IsTurnRunning() const { return turn_ != nullptr; }
+    const MergedModel& model() const { return *model_; }
 
 protected:
     void Start() override;
 
 private:
-    struct Pass;
+    using Turn = std::shared_ptr<const MergedModel::TurnPlan>;
 
-    MergedRules::Neighbours Neighbours() const;
-    // Forgets a turn cut short and every brick of the board, moving ones included.
+    MergedModel::Rules Rules() const;
+    // Shows what a start or an undo made of the record: logs, keeps an unresumable
+    // record aside, and for a new game the start boosters and its first save.
+    void Begun(const MergedModel::Start& start);
+    // Forgets a turn cut short and every brick of the board, moving ones included, and
+    // shows the model's position.
+    void ShowPosition();
     void ResetBoard();
+    MergedBrick& SpawnBrick(Coords coords, std::int32_t number);
+    void SpawnNextBricks(const std::vector<std::int32_t>& numbers);
+    // Where brick i of a waiting group of `count` stands in the waiting area, unturned.
+    Vec2 GroupPosition(std::int32_t i, std::int32_t count) const;
     void DestroyNextBricks();
     void ShowTurnHint();
-    void OnGroupArrived(const std::shared_ptr<Pass>& pass, Ref<NumberedBrick> target, Coords coords,
-                        std::vector<Coords> area);
-    void OnGroupEnded(const std::shared_ptr<Pass>& pass);
-    void EndTurn();
-    // Merges under way; the turn ends when none is left.
-    void BeginWork();
-    void EndWork();
-    std::vector<std::int32_t> StoredField() const;
 
-    std::optional<RoutineId> turn_;
-    // From the drop to the next deal (set before the turn's routine takes its first step).
-    bool turnRunning_ = false;
-    int pendingWork_ = 0;
+    // A decided turn: stored with its coins, then shown.
+    void Commit(const MergedModel::TurnPlan& plan);
+    void Play(Turn turn);
+    void PlayMerge(const Turn& turn, std::size_t index);
+    void OnGroupArrived(const Turn& turn, std::size_t index, Ref<NumberedBrick> target);
+    // Ends the turn a moment after its last merge has been shown.
+    Routine AwaitTurnEnd(Turn turn);
+    void EndTurn(const Turn& turn);
+    // Skips what the turn still had to show: the board shown is the model's.
+    void SettleTurn();
+
+    // The cell a booster's target stands for, none for a target of no cell.
+    std::optional<Coords> TargetCell(Component* target) const;
+    void PlayClear(const MergedModel::ClearPlan& plan, Callback done);
+
+    std::unique_ptr<MergedModel> model_;
+    // The turn being shown, from the drop to the next group.
+    Turn turn_;
+    std::optional<RoutineId> turnEnd_;
+    bool mergesPlaying_ = false;
 };
 
 }  // namespace brickyard

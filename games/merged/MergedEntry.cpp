@@ -4,6 +4,8 @@
 
 #include "framework/HelpPicture.h"
 #include "games/merged/GameController_Merged.h"
+#include "games/merged/MergedModel.h"
+#include "games/merged/MergedRange.h"
 #include "games/merged/MergedScene.h"
 #include "games/merged/NextBrickController.h"
 #include "platform/GameObject.h"
@@ -43,6 +45,24 @@ HelpPage Page() {
     return page;
 }
 
+// The record as the window takes it: damaged text or values no play could leave start a
+// fresh record that keeps the best score.
+std::shared_ptr<GameState> Record(const std::string& stored) {
+    auto record = std::make_shared<GameState>();
+    std::string why;
+    if (!stored.empty() && !TryFromJsonText(stored, *record, why)) {
+        return std::make_shared<GameState>();
+    }
+    record->SetRange(MergedRange::Of());
+    if (!record->OutOfRange().empty()) {
+        auto fresh = std::make_shared<GameState>();
+        fresh->KeepBestOf(*record);
+        return fresh;
+    }
+    if (!record->HistoryOutOfRange().empty()) record->ClearSave();
+    return record;
+}
+
 }  // namespace
 
 GameEntry MergedEntry() {
@@ -50,6 +70,13 @@ GameEntry MergedEntry() {
     entry.ids = {MergedScene::kGameId};
     entry.registerTemplates = [] { MergedScene::Register(); };
     entry.helpPage = [](const std::string&) { return Page(); };
+    entry.makeModel = [](const std::string&, const ModelSettings& settings,
+                         const std::string& stored) -> std::unique_ptr<GameModel> {
+        auto model =
+            std::make_unique<MergedModel>(MergedModel::Rules::From(settings), Record(stored));
+        model->Begin();
+        return model;
+    };
     entry.addState = [](const BaseGameController<>& controller, Json& state) {
         const auto* game = dynamic_cast<const GameController_Merged*>(&controller);
         if (!game || !game->nextBrickController) return;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "platform/Json.h"
 #include "platform/Vec2.h"
 
 namespace brickyard {
@@ -10,6 +12,9 @@ namespace brickyard {
 // waiting area in the game's rectangle, and the rules' numbers. Positions are centres,
 // measured from the centre of the game's rectangle; sizes are layout units.
 struct MergedLayout {
+    // Half the gap between the two bricks of a waiting pair, in the group's units.
+    static constexpr float kOffsetBetweenNextBricks = 10.0f;
+
     std::int32_t columns = 5;
     std::int32_t rows = 5;
     // One board cell. A brick is smaller by the gap that separates the bricks of a
@@ -28,6 +33,16 @@ struct MergedLayout {
     float moveDuration = 0.08f;
     float minPitch = 0.9f;
     float maxPitch = 1.1f;
+
+    // A brick is a cell less the gap between the bricks of a waiting pair.
+    float BrickSize() const { return cellSize - 2.0f * kOffsetBetweenNextBricks; }
+
+    // Why the values cannot be played, or empty when they can.
+    static std::string Unplayable(const MergedLayout& layout);
+    // The values read from an authored record, or the built-in ones (logged, naming
+    // `source`) when they cannot be read or played; a coin chance outside 0 to 1 is
+    // clamped into it.
+    static MergedLayout Read(const Json& values, const std::string& source);
 
     template <class V>
     void Visit(V& v) {

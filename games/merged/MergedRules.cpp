@@ -28,25 +28,33 @@ std::int32_t DrawDistinct(const std::vector<std::int32_t>& taken) {
 
 }  // namespace
 
+MergedRules::Around::Around(const Board& board, Coords c) {
+    for (const Coords n :
+         {Coords{c.x, c.y + 1}, Coords{c.x, c.y - 1}, Coords{c.x - 1, c.y}, Coords{c.x + 1, c.y}}) {
+        if (board.InBounds(n)) cells_[count_++] = n;
+    }
+}
+
 std::vector<Coords> MergedRules::MergeArea(const Board& board, Coords cell,
-                                           std::int32_t bricksToMerge,
-                                           const Neighbours& neighbours) {
+                                           std::int32_t bricksToMerge) {
     const std::int32_t number = board.at(cell);
     if (number == 0) return {};
-    std::vector<Coords> area = WaveAlgorithm::GetArea(board, cell, neighbours, Holds(number));
+    const auto around = [&board](Coords c) { return Around(board, c); };
+    std::vector<Coords> area = WaveAlgorithm::GetArea(board, cell, around, Holds(number));
     if (static_cast<std::int32_t>(area.size()) < bricksToMerge) return {};
     return area;
 }
 
 std::vector<std::vector<Coords>> MergedRules::MergePaths(const Board& board,
-                                                         const std::vector<Coords>& area,
-                                                         const Neighbours& neighbours) {
+                                                         const std::vector<Coords>& area) {
     std::vector<std::vector<Coords>> paths;
     if (area.empty()) return paths;
     const Coords target = area.front();
     const auto same = Holds(board.at(target));
+    const auto around = [&board](Coords c) { return Around(board, c); };
+    paths.reserve(area.size() - 1);
     for (std::size_t i = 1; i < area.size(); ++i) {
-        std::vector<Coords> path = WaveAlgorithm::GetPath(board, area[i], target, neighbours, same);
+        std::vector<Coords> path = WaveAlgorithm::GetPath(board, area[i], target, around, same);
         // The brick already stands on the first cell of its route.
         if (!path.empty()) path.erase(path.begin());
         paths.push_back(std::move(path));
@@ -54,29 +62,26 @@ std::vector<std::vector<Coords>> MergedRules::MergePaths(const Board& board,
     return paths;
 }
 
-bool MergedRules::IsCanPlaceBricks(const Board& board, Coords cell, std::int32_t count,
-                                   const Neighbours& neighbours) {
+bool MergedRules::IsCanPlaceBricks(const Board& board, Coords cell, std::int32_t count) {
     if (board.at(cell) != 0) return false;
     if (count == 1) return true;
-    for (const Coords n : neighbours(cell)) {
+    for (const Coords n : Around(board, cell)) {
         if (board.at(n) == 0) return true;
     }
     return false;
 }
 
-bool MergedRules::IsCanPlaceBricks(const Board& board, std::int32_t count,
-                                   const Neighbours& neighbours) {
+bool MergedRules::IsCanPlaceBricks(const Board& board, std::int32_t count) {
     for (std::int32_t x = 0; x < board.Width(); ++x) {
         for (std::int32_t y = 0; y < board.Height(); ++y) {
-            if (IsCanPlaceBricks(board, {x, y}, count, neighbours)) return true;
+            if (IsCanPlaceBricks(board, {x, y}, count)) return true;
         }
     }
     return false;
 }
 
-std::int32_t MergedRules::DealtCount(const Board& board, std::int32_t count,
-                                     const Neighbours& neighbours) {
-    if (count >= 2 && !IsCanPlaceBricks(board, count, neighbours)) return count - 1;
+std::int32_t MergedRules::DealtCount(const Board& board, std::int32_t count) {
+    if (count >= 2 && !IsCanPlaceBricks(board, count)) return count - 1;
     return count;
 }
 

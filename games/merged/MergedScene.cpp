@@ -29,28 +29,6 @@ constexpr float kBrickInset = 2.0f;
 constexpr float kHintSize = 56.0f;
 constexpr const char* kHintTrigger = "Pulse";
 
-// A brick is a cell less the gap between the bricks of a waiting pair.
-float BrickSize(const MergedLayout& layout) {
-    return layout.cellSize - 2.0f * GameController_Merged::OffsetBetweenNextBricks;
-}
-
-// Why the values cannot be played, or empty when they can.
-std::string Unplayable(const MergedLayout& layout) {
-    if (layout.columns < 2 || layout.rows < 2) return "the board needs two cells each way";
-    if (BrickSize(layout) <= 0.0f) return "cellSize leaves no room for a brick";
-    if (layout.homeScale <= 0.0f) return "homeScale must be above 0";
-    // A group of one would merge into itself for ever.
-    if (layout.bricksToMerge < 2) return "bricksToMerge must be at least 2";
-    // The room test and the pair's layout know one brick or two, and no more than six
-    // distinct numbers can be drawn for a group.
-    if (layout.nextBrickMaxCount != 2) {
-        return "nextBrickMaxCount " + std::to_string(layout.nextBrickMaxCount) +
-               " is not supported (a group is one brick or a pair)";
-    }
-    if (layout.moveDuration < 0.0f) return "moveDuration must not be negative";
-    return {};
-}
-
 // A quiet loop: the hint swells a little and settles, over and over.
 AnimationClip HintClip() {
     return AnimationClip{}
@@ -99,7 +77,8 @@ GameObject& AddTurnHint(GameObject& board, const MergedLayout& layout) {
 }  // namespace
 
 MergedLayout MergedScene::LoadLayout() {
-    MergedLayout layout = TemplateParts::LoadLayout(kLayoutAsset, MergedLayout{}, Unplayable);
+    MergedLayout layout =
+        TemplateParts::LoadLayout(kLayoutAsset, MergedLayout{}, &MergedLayout::Unplayable);
     TemplateParts::KeepCoinChance(kLayoutAsset, layout.coinProbability);
     return layout;
 }
@@ -110,9 +89,9 @@ void MergedScene::Register() {
 
 void MergedScene::Register(const MergedLayout& layout) {
     BrickTemplates::Style style;
-    style.size = {BrickSize(layout), BrickSize(layout)};
+    style.size = {layout.BrickSize(), layout.BrickSize()};
     style.inset = kBrickInset;
-    style.fontSize = BrickSize(layout) * 0.46f;
+    style.fontSize = layout.BrickSize() * 0.46f;
     style.moveDuration = layout.moveDuration;
     Resources::RegisterTemplate(
         kBrickTemplate,

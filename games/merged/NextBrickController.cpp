@@ -38,8 +38,9 @@ void NextBrickController::OnBeginDrag(PointerEventData& eventData) {
     follow_.Lift(ScreenPointToAnchoredPosition(eventData.position));
 }
 
-void NextBrickController::OnPointerUp(PointerEventData&) {
+void NextBrickController::OnPointerUp(PointerEventData& eventData) {
     if (isBlocked) return;
+    releasePoint_ = eventData.position;
     if (!bricks.empty()) {
         if (isRotating) {
             // A tap. One during a turn is ignored, as the group is not where it will be.
@@ -62,6 +63,12 @@ void NextBrickController::OnPointerClick(PointerEventData& eventData) {
     // The release has reported this tap already, and a release after a drag is a drop.
     if (std::exchange(tapReported_, false) || eventData.dragging || bricks.empty()) return;
     PointerClick.Raise(*this);
+}
+
+std::int32_t NextBrickController::QuarterTurns() const {
+    const auto quarters =
+        static_cast<std::int32_t>(std::lround((360.0f - cachedRotation_) / kQuarterTurn));
+    return quarters % 4;
 }
 
 void NextBrickController::DoRotate() {

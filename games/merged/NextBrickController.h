@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "framework/CarriedGroup.h"
 #include "games/merged/MergedBrick.h"
 #include "platform/PointerHandlers.h"
@@ -32,6 +34,10 @@ public:
     RectTransform& areaRect() const { return transform(); }
     // The turn the area has or is turning to, in degrees counter-clockwise, 0 to 360.
     float cachedRotation() const { return cachedRotation_; }
+    // The same turn as clockwise quarter turns (taps), 0 to 3.
+    std::int32_t QuarterTurns() const;
+    // Where on screen the finger was last let go.
+    Vec2 ReleasePoint() const { return releasePoint_; }
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
@@ -43,6 +49,7 @@ protected:
 
 private:
     float cachedRotation_ = 0.0f;
+    Vec2 releasePoint_;
     float bricksCachedRotation_ = 0.0f;
     bool isAnimating = false;
     bool isRotating = false;

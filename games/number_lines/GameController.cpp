@@ -2,46 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "framework/BoostersController.h"
 #include "framework/Brick.h"
 #include "framework/NumberedBrick.h"
 #include "framework/PlaySfx.h"
-#include "framework/Saturating.h"
+#include "framework/ProgressBatch.h"
 #include "framework/SoundCollection.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
-#include "framework/WaveAlgorithm.h"
+#include "framework/boosters/BoostersHelper.h"
 #include "games/number_lines/NumberLinesRange.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Mathf.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Random.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 
 namespace brickyard {
-
-namespace {
-
-constexpr std::int32_t kStartingBricks = 5;
-
-std::vector<std::int32_t> Flattened(const Grid<std::int32_t>& board) {
-    std::vector<std::int32_t> stored;
-    stored.reserve(static_cast<std::size_t>(board.Width()) *
-                   static_cast<std::size_t>(board.Height()));
-    for (std::int32_t x = 0; x < board.Width(); ++x) {
-        for (std::int32_t y = 0; y < board.Height(); ++y) stored.push_back(board.at(x, y));
-    }
-    return stored;
-}
-
-}  // namespace
 
 // ---- numbers ----
 
@@ -69,7 +51,18 @@ void GameController::Start() {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
     }
     TakeGameState(NumberLinesRange::Of(bricksToMerge));
+    model_ = std::make_unique<NumberLinesModel>(ModelRules(), gameState);
     StartGame();
+}
+
+NumberLinesModel::Settings GameController::ModelRules() const {
+    NumberLinesModel::Settings rules;
+    rules.size = bricksCount;
+    rules.hexagonal = IsHexagonal();
+    rules.bricksToMerge = bricksToMerge;
+    rules.nextBricksCount = nextBricksCount;
+    rules.coinProbability = coinProbability;
+    return rules;
 }
 
 void GameController::SpawnEmptyBrick(Coords coords) {
@@ -98,13 +91,37 @@ NumberedBrick& GameController::SpawnBrick(Coords coords, std::int32_t number) {
 
 void GameController::StartGame() {
     ResetBoard();
-    if (LoadGame()) return;
-    gameState->SetScore(0);
-    gameState->SetIsGameOver(false);
-    SpawnStartingBricks();
-    SpawnNextBricks();
-    SetStartBoosters();
-    SaveGame();
+    Show(model_->Begin());
+}
+
+void GameController::Show(const NumberLinesModel::Start& start) {
+    if (!start.unresumable.empty()) {
+        // The new game about to be stored over it must not lose what the player had.
+        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), name(), start.unresumable);
+    }
+    if (start.refill) {
+        // A stored empty board is refilled at once, as a turn of its own.
+        Commit(*start.refill);
+        Play(std::make_shared<const NumberLinesTurn::Plan>(*start.refill), nullptr);
+        return;
+    }
+    ShowPosition();
+    if (start.dealt) {
+        SetStartBoosters();
+        SaveGame();
+    } else if (model_->IsFull()) {
+        CheckGameOver();
+    }
+}
+
+void GameController::ShowPosition() {
+    const Grid<std::int32_t>& board = model_->Cells();
+    for (std::int32_t x = 0; x < board.Width(); ++x) {
+        for (std::int32_t y = 0; y < board.Height(); ++y) {
+            if (const std::int32_t number = board.at(x, y); number > 0) SpawnBrick({x, y}, number);
+        }
+    }
+    SpawnNextBricks(model_->Previews());
 }
 
 void GameController::ResetBoard() {
@@ -118,61 +135,15 @@ void GameController::ResetBoard() {
     ClearBoardBricks();
 }
 
-bool GameController::LoadGame() {
-    if (!gameState || gameState->IsGameOver()) return false;
-    const std::vector<std::int32_t> stored = gameState->GetField();
-    if (stored.size() !=
-        static_cast<std::size_t>(bricksCount.x) * static_cast<std::size_t>(bricksCount.y)) {
-        // A fresh record holds no board; any other is what the player had, and the new
-        // game about to be stored over it must not lose it.
-        if (!stored.empty()) {
-            StoredRecord::KeepUnresumable(PreferenceStore::Instance(), name(),
-                                          "its board has " + std::to_string(stored.size()) +
-                                              " cells, not " +
-                                              std::to_string(bricksCount.x * bricksCount.y));
-        }
-        return false;
-    }
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const std::int32_t number = stored[static_cast<std::size_t>(x * bricksCount.y + y)];
-            if (number > 0) SpawnBrick({x, y}, number);
-        }
-    }
-    SpawnNextBricks(gameState->GetNextBricks());
-    if (IsFieldEmpty()) {
-        SpawnNewBricks();
-    } else {
-        // A turn that filled the board may have been cut short before its end was shown.
-        CheckGameOver();
-    }
-    return true;
-}
-
-void GameController::SpawnStartingBricks() {
-    std::vector<Coords> cells;
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) cells.push_back({x, y});
-    }
-    for (std::int32_t p = 1; p <= kStartingBricks && !cells.empty(); ++p) {
-        const auto i =
-            static_cast<std::size_t>(Random::Range(0, static_cast<std::int32_t>(cells.size())));
-        SpawnBrick(cells[i], 1 << p);
-        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-}
-
 void GameController::SpawnNextBricks(const std::vector<std::int32_t>& values) {
     const Template& prefab = Required(brickPrefab, "brick template");
     if (!nextBricksParent) throw std::logic_error("GameController: no next-bricks area");
-    nextBricks.assign(static_cast<std::size_t>(std::max(nextBricksCount, 0)), nullptr);
+    shownPreviews_ = values;
+    nextBricks.assign(values.size(), nullptr);
     for (std::size_t i = 0; i < nextBricks.size(); ++i) {
-        // A stored preview that is no brick number (a damaged record) is dealt afresh.
-        const std::int32_t number =
-            i < values.size() && values[i] > 0 ? values[i] : GetRandomNumber();
         auto& brick = Instantiate<NumberedBrick>(prefab, nextBricksParent.Get());
-        brick.SetNumber(number);
-        brick.SetColorIndex(GetColorIndex(number));
+        brick.SetNumber(values[i]);
+        brick.SetColorIndex(GetColorIndex(values[i]));
         nextBricks[i] = brick;
     }
     LayOutNextBricks();
@@ -195,48 +166,15 @@ void GameController::LayOutNextBricks() {
 }
 
 void GameController::DestroyNextBricks() {
+    shownPreviews_.clear();
     for (const Ref<NumberedBrick>& preview : nextBricks) {
         if (NumberedBrick* brick = preview.Get()) brick->Destroy();
     }
 }
 
-Grid<std::int32_t> GameController::Numbers() const {
-    Grid<std::int32_t> numbers(bricksCount);
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const NumberedBrick* brick = field.at(x, y).Get();
-            numbers.at(x, y) = brick ? brick->Number() : 0;
-        }
-    }
-    return numbers;
-}
-
-std::vector<std::int32_t> GameController::StoredField() const {
-    return Flattened(Numbers());
-}
-
-std::vector<std::int32_t> GameController::NextNumbers() const {
-    std::vector<std::int32_t> numbers;
-    numbers.reserve(nextBricks.size());
-    for (const Ref<NumberedBrick>& preview : nextBricks) {
-        if (const NumberedBrick* brick = preview.Get()) numbers.push_back(brick->Number());
-    }
-    return numbers;
-}
-
 void GameController::SaveGame() {
-    gameState->SetField(StoredField());
-    gameState->SetNextBricks(NextNumbers());
+    // The model has written the record at every change; this stores it.
     UserProgress::Current().SaveGameState(name());
-}
-
-bool GameController::IsFieldEmpty() const {
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            if (!field.at(x, y).IsNull()) return false;
-        }
-    }
-    return true;
 }
 
 // ---- a turn ----
@@ -248,12 +186,7 @@ void GameController::OnNumberedBrickClick(NumberedBrick& brick) {
     }
     if (isAnimating || currentBrick == &brick) return;
     // Only a brick on the board can be moved (not one walking into a merge).
-    std::optional<Coords> cell;
-    for (std::int32_t x = 0; x < bricksCount.x && !cell; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y && !cell; ++y) {
-            if (field.at(x, y) == &brick) cell = Coords{x, y};
-        }
-    }
+    const std::optional<Coords> cell = TappedCell(&brick);
     if (!cell) return;
     if (NumberedBrick* previous = currentBrick.Get()) previous->DoStopBlinking();
     brick.DoBlinkingAnimation();
@@ -268,18 +201,16 @@ void GameController::OnEmptyBrickClick(Brick& marker, Coords coords) {
         return;
     }
     NumberedBrick* brick = currentBrick.Get();
-    if (isAnimating || !brick || !field.at(coords).IsNull()) return;
-    if (field.at(currentBrickCoords) != brick) {
-        // A booster took the selected brick off the board.
-        ClearSelection();
-        return;
-    }
-    SaveGameState();
-    brick->DoStopBlinking();
-    currentBrick = nullptr;
-    std::optional<NumberLinesTurn::Plan> plan =
-        NumberLinesTurn::Move(Numbers(), NextNumbers(), currentBrickCoords, coords, TurnRules());
+    if (isAnimating || !brick || model_->Cells().at(coords) != 0) return;
+    const Coords from = currentBrickCoords;
+    // A booster may have taken the selected brick off the board.
+    const bool onBoard = field.at(from) == brick;
+    ClearSelection();
+    if (!onBoard) return;
+    std::optional<NumberLinesTurn::Plan> plan = model_->PlayMove({from, coords});
     if (!plan) {
+        // The tap is not a move, but like one it leaves an undo point.
+        model_->KeepUndoPoint();
         if (NoPath.HasSubscribers()) NoPath.Raise();
         return;
     }
@@ -294,34 +225,17 @@ void GameController::ClearSelection() {
 }
 
 void GameController::CheckGameOver() {
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            if (field.at(x, y).IsNull()) return;
-        }
-    }
+    if (!model_->IsFull()) return;
     isAnimating = true;
-    gameState->SetIsGameOver(true);
+    model_->MarkLostIfFull();
     UserProgress::Current().SaveGameState(name());
     OnGameOver();
-}
-
-void GameController::SpawnNewBricks() {
-    NumberLinesTurn::Plan plan =
-        NumberLinesTurn::DropPreviews(Numbers(), NextNumbers(), TurnRules());
-    Commit(plan);
-    Play(std::make_shared<const NumberLinesTurn::Plan>(std::move(plan)), nullptr);
 }
 
 // ---- a decided turn: stored, then played ----
 
 void GameController::Commit(const NumberLinesTurn::Plan& plan) {
-    gameState->SetField(Flattened(plan.board));
-    gameState->SetNextBricks(plan.nextBricks);
-    // One assignment per merge, so that the best score and its listeners follow each.
-    for (const NumberLinesTurn::Merge* merge : plan.AllMerges()) {
-        gameState->SetScore(
-            Saturating::Clamp(std::int64_t{gameState->Score()} + merge->number));
-    }
+    const ProgressBatch batch;
     UserProgress& progress = UserProgress::Current();
     if (const std::int32_t coins = plan.Coins(); coins > 0) {
         progress.SetCoinsWithNextGameSave(progress.Coins() + coins);
@@ -382,7 +296,6 @@ void GameController::OnGroupArrived(const Turn& turn, const Merges& chain, std::
     const NumberLinesTurn::Merge& merge = chain[index];
     NumberedBrick* brick = target.Get();
     if (!brick) {
-        // A booster took the target while its group walked; nothing is left to upgrade.
         Merge(turn, chain, index + 1, std::move(done));
         return;
     }
@@ -415,76 +328,94 @@ void GameController::SpawnNewBricks(const Turn& turn, std::size_t index) {
 void GameController::EndTurn(const Turn& turn) {
     isAnimating = false;
     turnPlaying_ = false;
-    // Normally the record holds this board since the tap; a booster that struck while the
-    // turn played (an explosion's late blast) leaves one it does not.
-    if (StoredField() != gameState->GetField() || NextNumbers() != gameState->GetNextBricks()) {
-        SaveGame();
-    }
+    // The loss is stored as it is shown: a game cut short before resumes on the full
+    // board, which is lost then.
     if (turn->dropsPreviews) CheckGameOver();
 }
 
 // ---- boosters and last chance ----
 
-void GameController::OnBoostersComplete() {
-    // A blast has emptied its area at once, but its bricks are still seen going: the
-    // board refills once they have gone.
-    if (IsFieldEmpty() && !IsBoosterEffectPending()) {
-        SaveGameState();
-        SpawnNewBricks();  // stores the refilled board
-        return;
+std::optional<Coords> GameController::TappedCell(const Component* target) const {
+    if (const auto* numbered = dynamic_cast<const NumberedBrick*>(target)) {
+        for (std::int32_t x = 0; x < field.Width(); ++x) {
+            for (std::int32_t y = 0; y < field.Height(); ++y) {
+                if (field.at(x, y) == numbered) return Coords{x, y};
+            }
+        }
+        return std::nullopt;
     }
-    SaveGame();
+    const auto* marker = dynamic_cast<const Brick*>(target);
+    for (std::int32_t x = 0; x < emptyBricks_.Width() && marker; ++x) {
+        for (std::int32_t y = 0; y < emptyBricks_.Height(); ++y) {
+            if (emptyBricks_.at(x, y) == marker) return Coords{x, y};
+        }
+    }
+    return std::nullopt;
 }
 
-void GameController::OnClearGame() {
-    DestroyNextBricks();
+void GameController::BoosterExecute(Component* target) {
+    if (boosterType == BoosterType::Undo) {
+        UndoMove();
+        return;
+    }
+    // A brick walking into a merge is off the board: what it was bound for is gone.
+    const std::optional<Coords> cell = TappedCell(target);
+    // The record holds the turn's end since the tap, so the booster acts on that board:
+    // what the turn still had to show is skipped.
+    if (turnPlaying_) StartGame();
+    if (!cell) return;
+    const std::optional<NumberLinesModel::Clear> clear = model_->Boost(boosterType, *cell);
+    if (!clear) return;
+    if (clear->refill) Commit(*clear->refill);
+    SaveGame();
+    BoostersController::Instance().OnBoosterProceeded(true);
+    PlayClear(*clear, boosterType == BoosterType::Explosion, *cell, [] {});
+}
+
+void GameController::UndoMove() {
+    // Only an undo point stored or made since is stepped back to.
+    if (gameState->FieldSaves().empty()) return;
+    ResetBoard();
+    const std::optional<NumberLinesModel::Start> start = model_->Undo();
+    Show(start ? *start : model_->Begin());
+    UserProgress& progress = UserProgress::Current();
+    progress.SaveGameState(name());
+    progress.Save();
+    BoostersController::Instance().OnBoosterProceeded(start.has_value());
+}
+
+void GameController::LastChance(const brickyard::LastChance& lastChance) {
+    const NumberLinesModel::Clear clear = model_->ApplyLastChance(lastChance);
+    if (clear.refill) Commit(*clear.refill);
+    SaveGame();
+    const bool blast = lastChance.LastChanceType == LastChanceType::Explosion;
+    PlayClear(clear, blast, {bricksCount.x / 2, bricksCount.y / 2},
+              [this] { OnLastChanceCompleted(); });
 }
 
 void GameController::OnLastChanceCompleted() {
     isAnimating = false;
-    gameState->SetIsGameOver(false);
-    gameState->ClearSave();
-    // A last chance may clear every brick (all of them small enough); with nothing to
-    // move the game could not go on, so the previews drop as on a stored empty board.
-    if (IsFieldEmpty()) {
-        SpawnNewBricks();
+}
+
+void GameController::PlayClear(const NumberLinesModel::Clear& clear, bool blast, Coords centre,
+                               Callback done) {
+    auto refill =
+        clear.refill ? std::make_shared<const NumberLinesTurn::Plan>(*clear.refill) : nullptr;
+    Callback after = [this, refill, done = std::move(done)] {
+        done();
+        if (refill) Play(refill, nullptr);
+    };
+    if (!blast) {
+        for (const Coords c : clear.cells) BoostersHelper::DestroyBrick(field, c);
+        after();
         return;
     }
-    SaveGame();
-}
-
-void GameController::BoosterExecute(Component* target) {
-    if (turnPlaying_ && boosterType != BoosterType::Undo) target = SettleTurn(target);
-    BaseGameController<GameState>::BoosterExecute(target);
-}
-
-Component* GameController::SettleTurn(Component* target) {
-    // The record holds the turn's end since the tap, so the booster acts on that board:
-    // what the turn still had to show is skipped. A tapped brick means its cell there.
-    std::optional<Coords> cell;
-    if (auto* tapped = dynamic_cast<Brick*>(target)) {
-        const auto* numbered = dynamic_cast<const NumberedBrick*>(tapped);
-        for (std::int32_t x = 0; x < bricksCount.x && numbered && !cell; ++x) {
-            for (std::int32_t y = 0; y < bricksCount.y && !cell; ++y) {
-                if (field.at(x, y) == numbered) cell = Coords{x, y};
-            }
-        }
-        if (!cell) cell = GetCoords(*tapped);
+    // The board is refilled once the blast is over; until then it plays as a turn does.
+    if (refill) {
+        isAnimating = true;
+        turnPlaying_ = true;
     }
-    StartGame();
-    if (!cell || !field.InBounds(*cell)) return target;
-    if (NumberedBrick* brick = field.at(*cell).Get()) return brick;
-    return emptyBricks_.at(*cell).Get();
-}
-
-// ---- helpers ----
-
-std::function<std::vector<Coords>(Coords)> GameController::Neighbours() const {
-    return [this](Coords c) { return GetAdjacentCoords(c); };
-}
-
-NumberLinesTurn::Rules GameController::TurnRules() const {
-    return {bricksToMerge, nextBricksCount, coinProbability, Neighbours()};
+    AnimateDestroy(centre, std::move(after));
 }
 
 }  // namespace brickyard

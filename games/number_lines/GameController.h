@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/BaseGameController.h"
@@ -10,6 +10,7 @@
 #include "framework/Callback.h"
 #include "framework/GameState.h"
 #include "framework/Grid.h"
+#include "games/number_lines/NumberLinesModel.h"
 #include "games/number_lines/NumberLinesTurn.h"
 #include "platform/Coords.h"
 #include "platform/Event.h"
@@ -27,9 +28,11 @@ class NumberedBrick;
 // moved brick, multiplying its number by bricksToMerge, and may chain; a move that merges
 // nothing drops the previewed bricks onto random empty cells. A full board is lost.
 //
-// A turn is decided whole at the tap (NumberLinesTurn), its end stored at once with the
-// coins it won, and then played on screen; a game torn down or killed mid-turn resumes at
-// the turn's end. The board takes no taps while a turn plays.
+// The game is its model (NumberLinesModel): a tap becomes a move of the model, which
+// decides the whole turn; its end is stored at once with the coins it won, and then
+// played on screen. Boosters and the last chance are the model's operations too. A game
+// torn down or killed mid-turn resumes at the turn's end. The board takes no taps while a
+// turn plays; a booster tapped then acts on the turn's end.
 class GameController : public BaseGameController<GameState> {
 public:
     // One brick on its way to a merge target: the cells still to walk, the target last.
@@ -59,37 +62,34 @@ public:
     static std::int32_t GetColorIndex(std::int32_t number);
 
     // ---- overrides ----
+    // Resumes the stored game, or deals a new one, and shows it.
     void StartGame() override;
     void SaveGame() override;
-    // Clears the lost mark and the undo history and lets the game go on.
+    // The model's last chance on the lost board, then the game goes on.
+    void LastChance(const brickyard::LastChance& lastChance) override;
+    // Shown once the last chance's clearing has played: the board takes taps again.
     void OnLastChanceCompleted() override;
-    // Stores the board, and refills it when a booster left it empty.
-    void OnBoostersComplete() override;
-    // Before an undo rebuilds the board: the previews go.
-    void OnClearGame() override;
-    // A booster tapped while a turn plays acts on the turn's end, which is shown first.
+    // The armed booster as the model's operation on the tapped cell; a booster tapped while
+    // a turn plays acts on the turn's end, which is shown first.
     void BoosterExecute(Component* target) override;
 
     // ---- own operations ----
-    // Resumes the stored game; false (nothing spawned) when there is none that fits.
-    bool LoadGame();
-    void SpawnStartingBricks();
+    const NumberLinesModel& Model() const { return *model_; }
     void SpawnEmptyBrick(Coords coords);
     NumberedBrick& SpawnBrick(Coords coords, std::int32_t number);
-    // New previews: the given values in order, random numbers for those missing.
-    void SpawnNextBricks(const std::vector<std::int32_t>& values = {});
+    // The previews showing the given numbers, in order.
+    void SpawnNextBricks(const std::vector<std::int32_t>& values);
+    // Whether the board's cells are hexagons (their neighbourhood is the model's too).
+    virtual bool IsHexagonal() const { return false; }
 
     void OnNumberedBrickClick(NumberedBrick& brick);
     void OnEmptyBrickClick(Brick& marker, Coords coords);
+    // Shows the loss of a full board: stored lost, and the board stops taking taps.
     void CheckGameOver();
 
-    // Drops the previewed numbers onto an emptied board, as a turn of its own.
-    void SpawnNewBricks();
-    bool IsFieldEmpty() const;
-    // The preview numbers, in preview order.
-    std::vector<std::int32_t> NextNumbers() const;
-    // The numbers on the board, 0 for an empty cell.
-    Grid<std::int32_t> Numbers() const;
+    // The preview numbers shown, in preview order (while a turn plays, those before it
+    // until its drop begins).
+    const std::vector<std::int32_t>& NextNumbers() const { return shownPreviews_; }
     // Whether a decided turn is still being played on screen.
     bool IsTurnPlaying() const { return turnPlaying_; }
 
@@ -101,8 +101,11 @@ private:
     using Turn = std::shared_ptr<const NumberLinesTurn::Plan>;
     using Merges = std::vector<NumberLinesTurn::Merge>;
 
-    std::function<std::vector<Coords>(Coords)> Neighbours() const;
-    NumberLinesTurn::Rules TurnRules() const;
+    // The rules this board plays by, from its authored fields.
+    NumberLinesModel::Settings ModelRules() const;
+    // Shows what starting or resuming decided: the position, a refill played, a loss.
+    void Show(const NumberLinesModel::Start& start);
+    void ShowPosition();
 
     // Forgets everything a running turn left behind, so a rebuilt board takes taps.
     void ResetBoard();
@@ -110,8 +113,15 @@ private:
     void LayOutNextBricks();
     void ClearSelection();
 
-    // Stores the turn's end (board, previews, score, coins) in one write, then plays it.
+    // Stores the turn's end (board, previews, score, coins) in one write.
     void Commit(const NumberLinesTurn::Plan& plan);
+    // Plays a booster's or a last chance's clearing, then `done`.
+    void PlayClear(const NumberLinesModel::Clear& clear, bool blast, Coords centre, Callback done);
+    // The undo booster: the model steps back and the board is shown afresh.
+    void UndoMove();
+    // The cell a tapped brick or marker stands for: a brick's cell on the board, a
+    // marker's own.
+    std::optional<Coords> TappedCell(const Component* target) const;
     void Play(Turn turn, NumberedBrick* walker);
     // Plays merge `index` of a chain and those after it, then `done`.
     void Merge(const Turn& turn, const Merges& chain, std::size_t index, Callback done);
@@ -119,13 +129,11 @@ private:
                         Ref<NumberedBrick> target, Callback done);
     void SpawnNewBricks(const Turn& turn, std::size_t index);
     void EndTurn(const Turn& turn);
-    // Shows the end of the playing turn at once; gives what the tap on `target` means on
-    // the rebuilt board.
-    Component* SettleTurn(Component* target);
-    std::vector<std::int32_t> StoredField() const;
 
     // The empty-cell markers by cell; they live as long as the controller.
     Grid<Ref<Brick>> emptyBricks_;
+    std::unique_ptr<NumberLinesModel> model_;
+    std::vector<std::int32_t> shownPreviews_;
     bool turnPlaying_ = false;
 };
 

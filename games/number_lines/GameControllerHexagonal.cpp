@@ -1,6 +1,7 @@
 #include "games/number_lines/GameControllerHexagonal.h"
 
 #include "framework/EffectTemplates.h"
+#include "games/number_lines/NumberLinesNeighbours.h"
 #include "platform/Mathf.h"
 #include "platform/RectTransform.h"
 
@@ -11,12 +12,9 @@ GameControllerHexagonal::GameControllerHexagonal() {
 }
 
 std::vector<Coords> GameControllerHexagonal::GetAdjacentCoords(Coords c) const {
-    std::vector<Coords> result = GameController::GetAdjacentCoords(c);
-    const std::int32_t dy = (c.x & 1) == 0 ? -1 : 1;
-    const Coords extra[] = {{c.x - 1, c.y + dy}, {c.x + 1, c.y + dy}};
-    for (const Coords n : extra) {
-        if (field.InBounds(n)) result.push_back(n);
-    }
+    // The model's own neighbourhood, so the screen's blasts and the rules agree.
+    std::vector<Coords> result = NumberLinesNeighbours(bricksCount, true)(c).ToVector();
+    result.reserve(10);  // the area operation appends the diagonals
     return result;
 }
 

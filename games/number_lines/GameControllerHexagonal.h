@@ -17,6 +17,7 @@ public:
     // The square board's four, then the two cells of the neighbouring columns that lie
     // half a cell below (even column) or above (odd column).
     std::vector<Coords> GetAdjacentCoords(Coords coords) const override;
+    bool IsHexagonal() const override { return true; }
     // The board's height holds the rows and half a row for the shifted columns.
     Vec2 GetBrickPosition(Vec2 coords) const override;
 };

@@ -1,7 +1,13 @@
 #include "games/number_lines/NumberLinesEntry.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
 #include "framework/HelpPicture.h"
 #include "games/number_lines/GameController.h"
+#include "games/number_lines/NumberLinesModel.h"
+#include "games/number_lines/NumberLinesRange.h"
 #include "games/number_lines/NumberLinesTemplates.h"
 
 namespace brickyard {
@@ -33,12 +39,43 @@ HelpPage Page(Shape shape) {
     return page;
 }
 
+// The record as the window takes it: text that cannot be read, or that holds what no play
+// could leave, gives a fresh record keeping the best score; damaged undo points are dropped.
+std::shared_ptr<GameState> Resumable(const std::string& storedRecord, std::int32_t bricksToMerge) {
+    auto record = std::make_shared<GameState>();
+    std::string why;
+    if (!storedRecord.empty() && !TryFromJsonText(storedRecord, *record, why)) {
+        record = std::make_shared<GameState>();
+    }
+    const GameState::Range range = NumberLinesRange::Of(bricksToMerge);
+    record->SetRange(range);
+    if (!record->OutOfRange().empty()) {
+        auto fresh = std::make_shared<GameState>();
+        fresh->SetRange(range);
+        fresh->KeepBestOf(*record);
+        return fresh;
+    }
+    if (!record->HistoryOutOfRange().empty()) record->ClearSave();
+    return record;
+}
+
+std::unique_ptr<GameModel> MakeModel(const std::string& gameId, const ModelSettings& settings,
+                                     const std::string& storedRecord) {
+    NumberLinesModel::Settings rules = NumberLinesModel::Settings::From(gameId, settings);
+    auto model = std::make_unique<NumberLinesModel>(
+        rules, Resumable(storedRecord, std::max(rules.bricksToMerge, 2)));
+    // A refill that filled the board is lost once it has played, which a tool sees at once.
+    if (model->Begin().refill) model->MarkLostIfFull();
+    return model;
+}
+
 }  // namespace
 
 GameEntry NumberLinesEntry() {
     GameEntry entry;
     entry.ids = {"NumberLines", "NumberLinesHex"};
     entry.registerTemplates = [] { NumberLinesTemplates::Register(); };
+    entry.makeModel = MakeModel;
     entry.helpPage = [](const std::string& gameId) {
         return Page(gameId == "NumberLinesHex" ? Shape::Hexagonal : Shape::Square);
     };

@@ -1,7 +1,9 @@
 #include "games/number_lines/NumberLinesTemplates.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "framework/BrickTemplates.h"
 #include "framework/GameRoot.h"
@@ -112,6 +114,24 @@ NumberLinesLayout NumberLinesTemplates::LoadLayout(Shape shape) {
             return Usable(stored) ? std::string() : std::string("board, strip or rules unusable");
         });
     TemplateParts::KeepCoinChance(asset, layout.coinProbability);
+    return layout;
+}
+
+NumberLinesLayout NumberLinesTemplates::LayoutFrom(Shape shape, const Json& values) {
+    NumberLinesLayout layout = DefaultLayout(shape);
+    try {
+        FromJson(values, layout);
+    } catch (const std::exception& error) {
+        Log::Error(std::string(TemplateName(shape)) + ": " + error.what() +
+                   "; using the built-in layout");
+        return DefaultLayout(shape);
+    }
+    if (!Usable(layout)) {
+        Log::Error(std::string(TemplateName(shape)) +
+                   ": board, strip or rules unusable; using the built-in layout");
+        return DefaultLayout(shape);
+    }
+    TemplateParts::KeepCoinChance(TemplateName(shape), layout.coinProbability);
     return layout;
 }
 

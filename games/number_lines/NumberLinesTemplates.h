@@ -3,6 +3,7 @@
 #include <string>
 
 #include "games/number_lines/NumberLinesLayout.h"
+#include "platform/Json.h"
 
 namespace brickyard {
 
@@ -41,6 +42,8 @@ public:
     static NumberLinesLayout DefaultLayout(Shape shape);
     // The authored values; the built-in ones (logged) when the asset is unusable.
     static NumberLinesLayout LoadLayout(Shape shape);
+    // The same from values already read (a model's settings).
+    static NumberLinesLayout LayoutFrom(Shape shape, const Json& values);
 
     // Registers both games from their assets. The effects they load by name come from
     // EffectTemplates::Register.

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "framework/Grid.h"
+#include "games/number_lines/NumberLinesNeighbours.h"
 #include "platform/Coords.h"
 
 namespace brickyard {
@@ -25,7 +25,7 @@ public:
         std::int32_t nextBricksCount = 3;
         float coinProbability = 0.0f;
         // The cells next to a cell (square or hexagonal).
-        std::function<std::vector<Coords>(Coords)> neighbours;
+        NumberLinesNeighbours neighbours;
     };
 
     // A brick of a merging group on its way to the target: its cell, then the cells it

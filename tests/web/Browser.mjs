@@ -27,12 +27,12 @@ async function waitFor(check, what, timeoutMs = 20000) {
   }
 }
 
-// python3's http.server on 127.0.0.1; `gzip` is left to the size script, which measures
-// what a compressing server would send.
+// scripts/web-serve.py on 127.0.0.1: each file sent as its compressed copy when the browser
+// accepts it, as the page is meant to be served.
 export async function serve(directory) {
   const port = await freePort();
-  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1',
-    '--directory', directory], { stdio: 'ignore' });
+  const script = new URL('../../scripts/web-serve.py', import.meta.url).pathname;
+  const server = spawn('python3', [script, directory, String(port)], { stdio: 'ignore' });
   process.on('exit', () => server.kill());
   const url = 'http://127.0.0.1:' + port + '/';
   // Closed, it has stopped answering: a page loaded after that is offline.

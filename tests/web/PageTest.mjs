@@ -241,6 +241,27 @@ try {
     }
   });
 
+  await check('every file is sent compressed, and the fonts are cut to the characters the game shows', async () => {
+    const loaded = await browser.evaluate(
+      'performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname.split("/").pop())');
+    for (const font of ['DejaVuSans.woff2', 'DejaVuSans-Bold.woff2']) {
+      assert.ok(loaded.includes(font), font + ' was loaded');
+      const size = readFileSync(join(buildDir, 'test-page', font)).length;
+      assert.ok(size < 40000, font + ' is cut down: ' + size + ' B');
+    }
+    for (const [encoding, name] of [['br', 'brickyard.wasm'], ['gzip', 'brickyard.wasm'], ['br', 'page.js']]) {
+      const answer = await fetch(server.url + 'test-page/' + name, { headers: { 'accept-encoding': encoding } });
+      assert.equal(answer.headers.get('content-encoding'), encoding, name);
+      const file = readFileSync(join(buildDir, 'test-page', name));
+      const sent = Number(answer.headers.get('content-length'));
+      assert.ok(sent < file.length * 0.5, name + ' sent compressed: ' + sent + ' of ' + file.length + ' B');
+      assert.ok(Buffer.from(await answer.arrayBuffer()).equals(file), name + ' unpacks to the file itself');
+    }
+    const plain = await fetch(server.url + 'test-page/brickyard.wasm', { headers: { 'accept-encoding': 'identity' } });
+    assert.equal(plain.headers.get('content-encoding'), null);
+    assert.equal(plain.headers.get('content-type'), 'application/wasm');
+  });
+
   await check('a real mouse tap selects a brick and a second one moves it', async () => {
     const [fromX, fromY] = await cellPoint(browser, 8, 8);
     const [toX, toY] = await cellPoint(browser, 7, 8);

@@ -10,8 +10,8 @@
   const params = new URLSearchParams(location.search);
 
   const fonts = Promise.all([
-    new FontFace('BrickyardSans', 'url(DejaVuSans.ttf)', { weight: 'normal' }).load(),
-    new FontFace('BrickyardSans', 'url(DejaVuSans-Bold.ttf)', { weight: 'bold' }).load(),
+    new FontFace('BrickyardSans', 'url(DejaVuSans.woff2)', { weight: 'normal' }).load(),
+    new FontFace('BrickyardSans', 'url(DejaVuSans-Bold.woff2)', { weight: 'bold' }).load(),
   ]).then((faces) => faces.forEach((face) => document.fonts.add(face)))
     .catch((e) => console.error('cannot load the font: ' + e));
 

@@ -108,9 +108,10 @@ TEST_F(Bricks2048BoostersTest, AnExplosionClearsExactlyTheBlockAndSettlesOnceItH
            4, 8);
     UseBooster(BoosterType::Explosion, {0, 1});
     // The target goes at once; the neighbours a moment later. Nothing falls meanwhile,
-    // nor does the brick.
+    // nor does the brick; the store holds the board the blast ends in from the tap on.
+    const Grid<int> after = Bottom({{32, 0, 16, 0, 0}, {16, 0, 4, 2, 0}});
     EXPECT_TRUE(game->holds.Holds(Hold::Blast));
-    EXPECT_EQ(Stored()["field"][0 * 7 + 1], 0);
+    EXPECT_EQ(Stored()["field"], Json(Flatten(after)));
     Advance(0.5);
     EXPECT_EQ(Numbers(), Bottom({{32, 0, 0, 0, 0},
                                  {16, 0, 0, 0, 0},
@@ -120,7 +121,7 @@ TEST_F(Bricks2048BoostersTest, AnExplosionClearsExactlyTheBlockAndSettlesOnceItH
     EXPECT_EQ(Falling(), (Coords{2, 6}));
     Settle();
     // The brick two above the target survives and falls; the one above it went.
-    EXPECT_EQ(Numbers(), Bottom({{32, 0, 16, 0, 0}, {16, 0, 4, 2, 0}}));
+    EXPECT_EQ(Numbers(), after);
     EXPECT_EQ(Stored()["field"], Json(Flatten(Numbers())));
     EXPECT_FALSE(game->holds.Holds(Hold::Blast));
     Advance(0.7);

@@ -96,11 +96,14 @@ protected:
         }
         return stored;
     }
+    // The numbers of the bricks on the board as shown.
     Grid<int> Numbers() const {
         Grid<int> numbers(game->bricksCount);
         for (std::int32_t x = 0; x < numbers.Width(); ++x) {
-            for (std::int32_t y = 0; y < numbers.Height(); ++y)
-                numbers.at(x, y) = game->Values().at(x, y);
+            for (std::int32_t y = 0; y < numbers.Height(); ++y) {
+                const NumberedBrick* brick = game->field.at(x, y).Get();
+                numbers.at(x, y) = brick ? brick->Number() : 0;
+            }
         }
         return numbers;
     }

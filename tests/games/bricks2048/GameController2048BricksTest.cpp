@@ -125,6 +125,36 @@ TEST_F(GameController2048BricksTest, LandingsMergeIntoPowersOfTwoAndChain) {
     }
 }
 
+// The turn's end is stored with the landing: a game torn down at any frame of the turn
+// that follows resumes there, never before the landing nor halfway through its chain.
+TEST_F(GameController2048BricksTest, ATurnCutShortAtAnyFrameResumesAtItsEnd) {
+    const Grid<int> board = Column(2, {16, 8, 4});
+    const Grid<int> end = Column(2, {32});
+    // Down, the fast fall, the landing, then three merge passes with their falls.
+    int cut = 0;
+    for (const int frames : {3, 12, 20, 30, 45, 60, 80}) {
+        SCOPED_TRACE(std::to_string(frames) + " frames after Down");
+        test::FreshProgress process;
+        OpenOn(board, 4, 2, 5);
+        InputController::OnDown();
+        Frames(frames);
+        const bool landed = State().UndoCount() == 1;
+        Close();
+        if (!landed) continue;  // still falling: the fall steps are stored as they go
+        ++cut;
+        EXPECT_EQ(Stored()["field"], Json(Flatten(end)));
+        EXPECT_EQ(Stored()["score"], 5 + 56);
+        Open();
+        EXPECT_EQ(Numbers(), end);
+        EXPECT_EQ(FallingNumber(), 2);
+        EXPECT_EQ(Falling(), game->SpawnCell());
+        EXPECT_FALSE(game->IsAnimating());
+        Close();
+        EXPECT_EQ(process.quiet.Errors(), std::vector<std::string>{});
+    }
+    EXPECT_GE(cut, 6) << "cut after the landing";
+}
+
 TEST_F(GameController2048BricksTest, SidewaysMovesAndColumnTaps) {
     // Column 1 is full; column 3 is taken in the falling brick's row after a step down.
     const Grid<int> full = Column(1, {2, 4, 2, 4, 2, 4, 2});

@@ -19,15 +19,15 @@ using test::BoardPicture;
 
 class GameControllerMergedTest : public test::MergedFixture {
 protected:
-    // Plays the turn after a drop frame by frame. Until the next group is dealt the
-    // stored record stays as it was before the drop; the moment the group comes, the
-    // board has settled (nothing changes afterwards) and is what the record holds.
+    // Plays the turn after a drop frame by frame. From the drop the stored record holds
+    // the turn's end; the moment the next group comes, the board shown has settled
+    // (nothing changes afterwards) and is what the record holds.
     void PlayTurnWatchingItsEnd() {
-        const std::vector<int> before = StoredField();
+        const std::vector<int> end = StoredField();
         int frames = 0;
         while (Group().empty()) {
             ASSERT_LT(++frames, 600) << "the turn never ended";
-            ASSERT_EQ(StoredField(), before) << "stored mid-turn, frame " << frames;
+            ASSERT_EQ(StoredField(), end) << "the record changed mid-turn, frame " << frames;
             Frames(1);
         }
         const Grid<int> dealtOn = Board();
@@ -137,11 +137,6 @@ TEST_F(GameControllerMergedTest, APairWithNoTwoFreeNeighboursIsItsFirstBrick) {
     Open(board, {3, 5});
     EXPECT_EQ(Group(), std::vector<int>{3}) << "restored as its first brick";
     EXPECT_FALSE(game->nextBrickAnimator->activeSelf()) << "no turn hint for one brick";
-    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        Random::InitState(seed);
-        game->SpawnNextBricks();
-        EXPECT_EQ(Group().size(), 1u) << "dealt as one brick, seed " << seed;
-    }
 }
 
 TEST_F(GameControllerMergedTest, TheGameEndsOnlyWhenNoCellIsFree) {
@@ -371,11 +366,12 @@ TEST_F(GameControllerMergedTest, ATapTurnsTheGroupClockwiseAndATurnedPairDropsUp
     EXPECT_EQ(area.cachedRotation(), 0.0f) << "the next group comes unturned";
 
     // A single brick only turns in place.
-    game->SpawnNextBricks({4});
+    Close();
+    Open(kEmpty, {4});
     const Vec2 before = FirstBrickWorld();
     TapGroup();
     Settle();
-    EXPECT_EQ(area.cachedRotation(), 270.0f);
+    EXPECT_EQ(Area().cachedRotation(), 270.0f);
     EXPECT_NEAR(FirstBrickWorld().x, before.x, 0.01f);
     EXPECT_NEAR(FirstBrickWorld().y, before.y, 0.01f);
 }
@@ -404,6 +400,34 @@ TEST_F(GameControllerMergedTest, ADropOnATakenCellOrOverTheEdgeChangesNothing) {
         EXPECT_TRUE(State().FieldSaves().empty()) << "no undo point";
         EXPECT_EQ(Area().areaRect().anchoredPosition, Area().cachedPosition()) << "back home";
         EXPECT_EQ(Area().areaRect().localScale, Area().cachedScale());
+        Close();
+    }
+}
+
+TEST_F(GameControllerMergedTest, AQuickDropLandsWhereTheFingerHoldsTheGroupNotWhereItStillGlides) {
+    // Let go in the frame the group was picked up: it still stands near its home, but the
+    // drop is where the finger holds it once lifted.
+    const struct {
+        const char* name;
+        std::vector<int> group;
+        Coords cell;
+    } cases[] = {{"a single brick", {4}, {1, 3}}, {"a pair", {2, 5}, {3, 4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FreshProgress process;
+        Open(kEmpty, c.group);
+        const Vec2 home = FirstBrickWorld();
+        const Vec2 finger = CellWorld(c.cell) - game->FirstBrickAt({0, 0});
+        ASSERT_EQ(game->MoveAt(finger).cell, c.cell);
+        Down(home);
+        MoveTo(home + Vec2{0, 40});  // past the drag threshold: lifted, the glide begins
+        MoveTo(finger);
+        Up(finger);
+        Settle();
+        EXPECT_EQ(Board().at(c.cell), c.group[0]);
+        if (c.group.size() == 2) {
+            EXPECT_EQ(Board().at(c.cell + Coords{1, 0}), c.group[1]);
+        }
         Close();
     }
 }
@@ -543,21 +567,45 @@ TEST_F(GameControllerMergedTest, AStoredGameResumesInANewProcess) {
     EXPECT_EQ(State().FieldSaves().size(), 1u);
 }
 
-TEST_F(GameControllerMergedTest, AProcessKilledMidTurnResumesFromBeforeTheDrop) {
+TEST_F(GameControllerMergedTest, AProcessKilledMidTurnResumesAtTheTurnsEnd) {
     const Grid<int> board = BoardPicture(
         {{0, 0, 0, 0, 0}, {0, 3, 0, 0, 0}, {0, 3, 0, 0, 0}, {1, 0, 2, 2, 0}, {0, 1, 0, 0, 0}});
+    // 1 -> 2 -> 3 -> 4 at (1, 1), every other brick pulled into it.
+    const Grid<int> end = BoardPicture(
+        {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 4, 0, 0, 0}, {0, 0, 0, 0, 0}});
     Open(board, {1}, 5);
     DropFirstOn({1, 1});
     Advance(0.3);
     ASSERT_TRUE(game->IsTurnRunning());
-    const auto preset = Arm(BoosterType::ClearBrick);
-    game->OnHighlightedTargetClick(game->field.at(1, 3).Get());  // a booster mid-turn
-    Disarm();
+    const std::vector<int> group = StoredGroup();
     Relaunch();
     Start();
-    EXPECT_EQ(Board(), board);
-    EXPECT_EQ(Group(), std::vector<int>{1});
-    EXPECT_EQ(State().Score(), 5);
+    EXPECT_EQ(Board(), end);
+    EXPECT_EQ(Group(), group) << "the group the turn dealt";
+    EXPECT_EQ(State().Score(), 5 + 2 + 3 + 4);
+    EXPECT_EQ(State().FieldSaves().size(), 1u) << "the drop's undo point";
+}
+
+TEST_F(GameControllerMergedTest, ABoosterMidTurnActsOnTheTurnsEnd) {
+    const Grid<int> board = BoardPicture(
+        {{0, 0, 0, 0, 0}, {0, 3, 0, 0, 0}, {0, 3, 0, 0, 0}, {1, 0, 2, 2, 0}, {0, 1, 0, 0, 0}});
+    Open(board, {1}, 5);
+    DropFirstOn({1, 1});
+    Advance(0.3);  // the 3s have not yet been reached
+    ASSERT_TRUE(game->IsTurnRunning());
+    const auto preset = Arm(BoosterType::ClearBrick);
+    game->OnHighlightedTargetClick(game->field.at(1, 3).Get());  // a 3 on its way
+    EXPECT_FALSE(game->IsTurnRunning()) << "the rest of the turn is skipped";
+    EXPECT_EQ(Stock(*preset), 1) << "the 3 was gone by the turn's end: nothing to clear";
+    EXPECT_EQ(Board().at(1, 1), 4);
+    game->OnHighlightedTargetClick(game->field.at(1, 1).Get());
+    Disarm();
+    Settle();
+    EXPECT_EQ(Stock(*preset), 0);
+    EXPECT_EQ(Board(), kEmpty);
+    EXPECT_EQ(StoredField(), Flatten(kEmpty));
+    EXPECT_EQ(State().Score(), 5 + 2 + 3 + 4);
+    EXPECT_EQ(State().FieldSaves().size(), 2u) << "the drop's and the booster's undo points";
 }
 
 TEST_F(GameControllerMergedTest, AnUnresumableRecordStartsANewGameKeepingTheTopScore) {

@@ -94,7 +94,7 @@ protected:
         return stored;
     }
     Grid<int> Board() const {
-        const auto numbers = game->Numbers();
+        const auto& numbers = game->Numbers();
         Grid<int> board(numbers.Size());
         for (std::int32_t x = 0; x < board.Width(); ++x) {
             for (std::int32_t y = 0; y < board.Height(); ++y) board.at(x, y) = numbers.at(x, y);
@@ -133,16 +133,13 @@ protected:
     }
     Vec2 FirstBrickWorld() const { return Area().bricks.front()->rectTransform().position(); }
 
-    // The release of a drag without the finger: the area is moved by hand, at full
-    // scale, so that the group's first brick lies over the cell, and let go there.
+    // The release of a drag without the moves before it: the finger let go where the
+    // carried group's first brick floats over the cell.
     void DropFirstOn(Coords cell) {
-        NextBrickController& area = Area();
-        area.areaRect().localScale = {1, 1, 1};
-        area.areaRect().SetPosition(area.areaRect().position() +
-                                    (CellWorld(cell) - FirstBrickWorld()));
+        const Vec2 lift = game->FirstBrickAt({0, 0});
         PointerEventData release;
-        release.position = CellWorld(cell);
-        area.OnPointerUp(release);
+        release.position = CellWorld(cell) - lift;
+        Area().OnPointerUp(release);
     }
     // A real drag with the finger: picked up at home, carried until the first brick is
     // over the cell, let go there.

@@ -13,7 +13,6 @@ namespace brickyard {
 namespace {
 
 using test::BoardPicture;
-using test::SquareNeighbours;
 
 MergedRules::Board Numbers(const Grid<int>& picture) {
     MergedRules::Board board(picture.Size());
@@ -21,10 +20,6 @@ MergedRules::Board Numbers(const Grid<int>& picture) {
         for (std::int32_t y = 0; y < board.Height(); ++y) board.at(x, y) = picture.at(x, y);
     }
     return board;
-}
-
-MergedRules::Neighbours Square(const Grid<int>& picture) {
-    return SquareNeighbours{picture.Size()};
 }
 
 TEST(MergedRulesTest, AGroupMergesFromThreeConnectedEqualNumbers) {
@@ -47,7 +42,7 @@ TEST(MergedRulesTest, AGroupMergesFromThreeConnectedEqualNumbers) {
         {"three 5s", {4, 3}, 3},      {"a single", {4, 0}, 0},
     };
     for (const auto& c : cases) {
-        const std::vector<Coords> area = MergedRules::MergeArea(board, c.cell, 3, Square(picture));
+        const std::vector<Coords> area = MergedRules::MergeArea(board, c.cell, 3);
         EXPECT_EQ(area.size(), c.size) << c.name;
         if (!area.empty()) {
             EXPECT_EQ(area.front(), c.cell) << c.name << ": the merge cell comes first";
@@ -63,9 +58,9 @@ TEST(MergedRulesTest, EveryOtherBrickSlidesAlongItsGroupToTheMergeCell) {
         {3, 3, 3},
     });
     const auto board = Numbers(picture);
-    const std::vector<Coords> area = MergedRules::MergeArea(board, {0, 0}, 3, Square(picture));
+    const std::vector<Coords> area = MergedRules::MergeArea(board, {0, 0}, 3);
     ASSERT_EQ(area.size(), 7u);
-    const auto paths = MergedRules::MergePaths(board, area, Square(picture));
+    const auto paths = MergedRules::MergePaths(board, area);
     ASSERT_EQ(paths.size(), 6u);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         ASSERT_FALSE(paths[i].empty());
@@ -92,11 +87,11 @@ TEST(MergedRulesTest, RoomForOneBrickOrAPair) {
     };
     for (const auto& c : cases) {
         const auto board = Numbers(c.board);
-        EXPECT_EQ(MergedRules::IsCanPlaceBricks(board, 1, Square(c.board)), c.single) << c.name;
-        EXPECT_EQ(MergedRules::IsCanPlaceBricks(board, 2, Square(c.board)), c.pair) << c.name;
+        EXPECT_EQ(MergedRules::IsCanPlaceBricks(board, 1), c.single) << c.name;
+        EXPECT_EQ(MergedRules::IsCanPlaceBricks(board, 2), c.pair) << c.name;
         // A pair with nowhere to go is dealt as its first brick alone.
-        EXPECT_EQ(MergedRules::DealtCount(board, 2, Square(c.board)), c.pair ? 2 : 1) << c.name;
-        EXPECT_EQ(MergedRules::DealtCount(board, 1, Square(c.board)), 1) << c.name;
+        EXPECT_EQ(MergedRules::DealtCount(board, 2), c.pair ? 2 : 1) << c.name;
+        EXPECT_EQ(MergedRules::DealtCount(board, 1), 1) << c.name;
     }
 }
 

@@ -44,13 +44,10 @@ protected:
     }
     // After a settled turn: nothing is left to merge, and the record holds the board.
     void ExpectSettled(int drop) const {
-        const auto numbers = game->Numbers();
+        const auto& numbers = game->Numbers();
         for (std::int32_t x = 0; x < 5; ++x) {
             for (std::int32_t y = 0; y < 5; ++y) {
-                ASSERT_TRUE(
-                    MergedRules::MergeArea(numbers, {x, y}, 3,
-                                           [this](Coords c) { return game->GetAdjacentCoords(c); })
-                        .empty())
+                ASSERT_TRUE(MergedRules::MergeArea(numbers, {x, y}, 3).empty())
                     << "three equal bricks connected at " << Coords{x, y} << ", drop " << drop;
             }
         }
@@ -132,7 +129,8 @@ TEST_F(MergedSoakTest, BotDropsTwoThousandGroupsWithoutAnError) {
         }
         ExpectSettled(drop);
         if (gameOvers > 0) {
-            ASSERT_FALSE(game->IsCanPlaceBricks(static_cast<std::int32_t>(Group().size())))
+            ASSERT_FALSE(MergedRules::IsCanPlaceBricks(game->Numbers(),
+                                                       static_cast<std::int32_t>(Group().size())))
                 << "lost with room for the group, drop " << drop;
             if (chance(0.5)) {
                 LastChance offer;
@@ -141,7 +139,8 @@ TEST_F(MergedSoakTest, BotDropsTwoThousandGroupsWithoutAnError) {
                 Settle();
                 gameOvers = 0;
                 ++lastChances;
-                ASSERT_TRUE(game->IsCanPlaceBricks(1)) << "a last chance frees a full board";
+                ASSERT_TRUE(MergedRules::IsCanPlaceBricks(game->Numbers(), 1))
+                    << "a last chance frees a full board";
             } else {
                 NewGame();
                 ++games;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -153,6 +154,53 @@ TEST_F(NumberLinesTurnStoreTest, ABoosterTappedOnAWalkingBrickActsOnThatBrick) {
     EXPECT_EQ(Count(Numbers(), 4), 0);
     EXPECT_EQ(Stock(*clear), 0);
     EXPECT_EQ(StoredField(), Flatten(Numbers()));
+}
+
+TEST_F(NumberLinesTurnStoreTest, AnExplosionThatEmptiesTheBoardStoresItsRefillAtTheTap) {
+    // The blast takes every brick; the previews drop once it is over, but they are
+    // decided and stored with the booster.
+    for (const bool killed : {false, true}) {
+        test::FreshProgress process;
+        OpenOn(Shape::Square, BoardPicture({{0, 0, 0}, {2, 4, 8}, {0, 0, 0}}), {1, 2, 8});
+        const auto explosion = Arm(BoosterType::Explosion);
+        InFrame([&] { Tap({1, 1}); });
+        Disarm();
+        const std::vector<std::int32_t> stored = StoredField();
+        EXPECT_EQ(Stock(*explosion), 0) << killed;
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), 0), 6) << killed;
+        EXPECT_EQ(game->gameState->FieldSaves().size(), 2u) << killed;
+        Frames(20);  // torn down while the blast plays
+        Close();
+        if (killed) process.Restart();
+        Open(Shape::Square, Layout(Shape::Square, {3, 3}));
+        Settle();
+        EXPECT_EQ(Flatten(Numbers()), stored) << killed;
+        EXPECT_EQ(StoredField(), stored) << killed;
+        EXPECT_FALSE(game->isAnimating) << killed;
+        Close();
+    }
+}
+
+TEST_F(NumberLinesTurnStoreTest, ALosingTurnCutShortShowsItsLossWhenTheGameComesBack) {
+    // Two empty cells once the 128 has moved: the drop fills the board.
+    const Grid<int> board = BoardPicture({{2, 4, 8}, {16, 32, 64}, {128, 0, 0}});
+    for (const bool killed : {false, true}) {
+        test::FreshProgress process;
+        OpenOn(Shape::Square, board, {1, 256, 512});
+        Move({0, 0}, {1, 0});
+        Frames(3);
+        EXPECT_FALSE(StoredGameOver()) << "the loss is stored as it is shown";
+        Close();
+        if (killed) process.Restart();
+        Open(Shape::Square, Layout(Shape::Square, {3, 3}));
+        int gameOvers = 0;
+        game->GameOver.Subscribe([&] { ++gameOvers; });
+        Settle();
+        EXPECT_EQ(Count(Numbers(), 0), 0) << killed;
+        EXPECT_TRUE(StoredGameOver()) << killed;
+        EXPECT_TRUE(game->isAnimating) << killed;
+        Close();
+    }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 using test::BoardPicture;
 
 NumberLinesTurn::Rules Square(Coords size, float coinProbability = 0.0f) {
-    return {4, 3, coinProbability, test::SquareNeighbours{size}};
+    return {4, 3, coinProbability, NumberLinesNeighbours{size, false}};
 }
 
 std::vector<std::int32_t> MergeNumbers(const NumberLinesTurn::Plan& plan) {

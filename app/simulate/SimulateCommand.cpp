@@ -110,8 +110,13 @@ int Replay(const SimulateOptions& options, const std::vector<SimulatedGame::Setu
     const std::uint64_t seed = SimulatedGame::Seed(options.seed, setups[0].gameId, options.replay);
     for (const Json& line : SimulatedGame::Script(setups[0], seed).script)
         out << line.dump() << '\n';
-    err << "play it with: brickyard --headless --data-dir DIR --seed " << seed << " --game "
-        << setups[0].gameId << " --script FILE\n";
+    const std::string& id = setups[0].gameId;
+    if (!setups[0].settings->preset.IsFree()) {
+        err << "own the game first: brickyard --data-dir DIR prefs set UserProgress '"
+            << SimulatedGame::OwnedProgress(id) << "'\n";
+    }
+    err << "play it with: brickyard --headless --data-dir DIR --seed " << seed << " --game " << id
+        << " --script FILE\n";
     return 0;
 }
 

@@ -24,8 +24,8 @@ std::uint64_t NameHash(const std::string& text) {
 // The game-over panel shows after the losing turn's animation; its offer lasts 3 s of game
 // time, and a settle would wait it out, so the replay waits a fixed time before tapping.
 constexpr double kOfferWait = 1.5;
-// Long enough for the rewarded advertisement to play and pay.
-constexpr double kAdWait = 2.5;
+// The app-open advertisement loads within a second of the start and shows for one.
+constexpr double kStartWait = 2.5;
 // The booster panel's price shows after its delay.
 constexpr double kPanelWait = 2.1;
 
@@ -67,8 +67,18 @@ SimulatedGame::SimulatedGame(const Setup& setup, std::uint64_t seed, std::vector
     for (std::size_t i = 0; i < configs.size(); ++i) {
         if (setup.boosters != BoosterMode::None && allowed_[i]) counts_[i] = configs[i].startCount;
     }
-    // The board starts on the frame after the app's.
-    if (script_) script_->push_back(Command("settle"));
+    // Long enough for the board to start and the app-open advertisement to come and go,
+    // not a settle: that would wait out the app-open window's ten seconds, while a brick
+    // that falls by itself lands.
+    if (script_) script_->push_back(Advance(kStartWait));
+}
+
+std::string SimulatedGame::OwnedProgress(const std::string& gameId) {
+    return Json{{"coins", 0},
+                {"purchasedItems", {gameId}},
+                {"purchaseInProgress", Json::array()},
+                {"currentGameId", ""}}
+        .dump();
 }
 
 GameResult SimulatedGame::Play(const Setup& setup, std::uint64_t seed) {
@@ -273,10 +283,11 @@ bool SimulatedGame::TakeLastChance() {
     Earn(*outcome);
     if (script_) {
         // Replaces the settle after the losing turn, which would let the offer run out.
-        if (!script_->empty() && script_->back() == Command("settle")) script_->pop_back();
+        while (!script_->empty() && script_->back()["cmd"] == "settle") script_->pop_back();
         script_->push_back(Advance(kOfferWait));
         script_->push_back(TapObject(kWatchButton));
-        script_->push_back(Advance(kAdWait));
+        // The settle waits for the rewarded advertisement to pay and the board to clear,
+        // and no longer: a brick that falls by itself must not fall meanwhile.
         script_->push_back(Command("settle"));
     }
     return true;
@@ -302,7 +313,9 @@ void SimulatedGame::Earn(const TurnOutcome& outcome) {
 void SimulatedGame::Record(std::vector<Json> commands) {
     if (!script_) return;
     for (Json& line : commands) script_->push_back(std::move(line));
-    script_->push_back(Command("settle"));
+    // A game's own lines may end with their settle already.
+    if (script_->empty() || script_->back()["cmd"] != "settle")
+        script_->push_back(Command("settle"));
 }
 
 }  // namespace brickyard

@@ -69,6 +69,9 @@ public:
         std::string record;
     };
     static Replay Script(const Setup& setup, std::uint64_t seed);
+    // The stored progress of a player who owns the game and nothing else, for a replay of a
+    // game with a price: a new data directory shows it locked, its time standing still.
+    static std::string OwnedProgress(const std::string& gameId);
     // The path of the game-over panel's rewarded button.
     static constexpr const char* kWatchButton = "Canvas/GameOver/LastChance/Watch";
 

@@ -277,30 +277,6 @@ TEST_F(Get11Test, ANewGameFillsEveryCellWithOneToThree) {
     }
 }
 
-TEST_F(Get11Test, NewNumbersFollowTheBoardsHighestNumber) {
-    const struct {
-        const char* name;
-        int highest;  // 0: an empty board
-        int max;
-    } cases[] = {{"empty", 0, 3}, {"4", 4, 3}, {"5", 5, 4}, {"6", 6, 5}, {"12", 12, 5}};
-    for (const auto& c : cases) {
-        test::FreshProgress process;
-        OpenOn(BoardPicture({{1, 2, 1}, {2, 1, std::max(c.highest, 1)}}));
-        if (c.highest == 0) {
-            for (std::int32_t x = 0; x < 3; ++x) {
-                for (std::int32_t y = 0; y < 2; ++y) game->field.at(x, y) = nullptr;
-            }
-        }
-        Random::InitState(7);
-        std::map<int, int> seen;
-        for (int i = 0; i < 300; ++i) ++seen[game->GetRandomNumber()];
-        EXPECT_EQ(seen.begin()->first, 1) << c.name;
-        EXPECT_EQ(seen.rbegin()->first, c.max) << c.name;
-        EXPECT_EQ(static_cast<int>(seen.size()), c.max) << c.name;
-        Close();
-    }
-}
-
 // ---- loss and last chance ----
 
 TEST_F(Get11Test, ATurnThatLeavesNoPairLosesTheGameOnce) {

@@ -104,6 +104,7 @@ std::optional<Get11Plan> Get11Model::Resume() {
     if (record_->IsGameOver()) return std::nullopt;
     const std::vector<std::int32_t> stored = record_->GetField();
     if (stored.empty() || !Fits(stored)) return std::nullopt;
+    lastChanceTaken_ = false;
     std::size_t i = 0;
     for (std::int32_t x = 0; x < board_.Width(); ++x) {
         for (std::int32_t y = 0; y < board_.Height(); ++y)
@@ -119,6 +120,7 @@ std::optional<Get11Plan> Get11Model::Resume() {
 }
 
 Get11Plan Get11Model::Deal() {
+    lastChanceTaken_ = false;
     record_->SetScore(0);
     record_->SetIsGameOver(false);
     board_.Fill(0);
@@ -139,6 +141,7 @@ Get11Plan Get11Model::Deal() {
 
 std::optional<Get11Plan> Get11Model::Tap(Coords cell) {
     if (record_->IsGameOver() || !board_.InBounds(cell) || !HasPartner(cell)) return std::nullopt;
+    lastChanceTaken_ = false;
     Get11Plan plan;
     plan.before = board_;
     plan.tapped = cell;
@@ -163,6 +166,7 @@ std::optional<Get11Plan> Get11Model::Clear(BoosterType type, Coords target) {
     if (record_->IsGameOver() || !board_.InBounds(target)) return std::nullopt;
     std::vector<Coords> cells = BoardClears::ForBooster(type, board_, target, neighbours_);
     if (cells.empty()) return std::nullopt;
+    lastChanceTaken_ = false;
     Get11Plan plan;
     plan.before = board_;
     record_->SaveGameState();
@@ -181,7 +185,7 @@ std::optional<Get11Plan> Get11Model::Undo() {
 }
 
 std::optional<Get11Plan> Get11Model::LastChance(const brickyard::LastChance& lastChance) {
-    if (!record_->IsGameOver()) return std::nullopt;
+    if (!record_->IsGameOver() || lastChanceTaken_) return std::nullopt;
     std::vector<Coords> cells = BoardClears::ForLastChance(lastChance, board_, neighbours_);
     if (cells.empty()) return std::nullopt;
     Get11Plan plan;
@@ -195,6 +199,7 @@ std::optional<Get11Plan> Get11Model::LastChance(const brickyard::LastChance& las
     plan.blastCentre = {board_.Width() / 2, board_.Height() / 2};
     Settle(plan);
     Commit();
+    lastChanceTaken_ = true;
     return plan;
 }
 

@@ -66,8 +66,8 @@ public:
     std::optional<Get11Plan> Clear(BoosterType type, Coords target);
     // The record stepped back one undo point and taken up again; none without one.
     std::optional<Get11Plan> Undo();
-    // The last chance on the lost game; none when the game is not lost or it would clear
-    // nothing.
+    // The last chance on the lost game; none when the game is not lost, when the loss
+    // follows a last chance (one answers one loss) or when it would clear nothing.
     std::optional<Get11Plan> LastChance(const brickyard::LastChance& lastChance);
     // Marks the record lost.
     void MarkLost();
@@ -106,6 +106,8 @@ private:
     std::shared_ptr<GameState> record_;
     Board board_;
     Get11Rules::Neighbours neighbours_;
+    // Set by a last chance, until the next step: a loss it leaves is final.
+    bool lastChanceTaken_ = false;
 };
 
 }  // namespace brickyard

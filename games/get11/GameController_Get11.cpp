@@ -24,6 +24,8 @@ namespace brickyard {
 void GameController_Get11::Start() {
     field = BrickField(bricksCount);
     TakeGameState(Get11Range::Of(bricksCount));
+    // The model plays on the progress store's record; the last chance it is given comes
+    // with each offer, and which boosters show is the panel's.
     Get11Model::Settings settings;
     settings.size = bricksCount;
     settings.coinProbability = coinProbability;

@@ -57,7 +57,6 @@ public:
     // The board as the model holds it, 0 for an empty cell: the end of the step that
     // plays, if one does.
     const Get11Rules::Board& Numbers() const { return model_->board(); }
-    const Get11Model& Model() const { return *model_; }
 
 protected:
     // The creation step: the board, the record and its model, then the game.

@@ -357,6 +357,37 @@ TEST_F(Get11Test, EachLastChanceClearsFallsRefillsAndTestsAgain) {
     }
 }
 
+// The loss a last chance leaves, or one it finds nothing to clear on, is final: the game
+// is over again with no second last chance on offer.
+TEST_F(Get11Test, ALastChanceAnswersOneLoss) {
+    const struct {
+        const char* name;
+        Grid<int> board;
+    } cases[] = {
+        {"nothing up to 3 to clear", BoardPicture({{4, 5, 4}, {5, 4, 5}})},
+        // The 1 goes; its new brick, at most 5, lands between two 8s.
+        {"lost again on the refilled board", BoardPicture({{9, 8, 1}, {8, 9, 8}})},
+    };
+    for (const auto& c : cases) {
+        test::FreshProgress process;
+        OpenOn(c.board);
+        ASSERT_EQ(gameOvers, 1) << c.name << ": a board without a pair is lost as it opens";
+        EXPECT_TRUE(game->IsLastChanceOffered()) << c.name;
+        LastChance numbers;
+        numbers.MaxNumber = 3;
+        InFrame([&] { game->LastChance(numbers); });
+        Settle();
+        EXPECT_EQ(gameOvers, 2) << c.name;
+        EXPECT_FALSE(game->IsLastChanceOffered()) << c.name;
+        EXPECT_TRUE(game->gameState->IsGameOver()) << c.name;
+        EXPECT_TRUE(Stored().at("isGameOver").get<bool>()) << c.name;
+        EXPECT_TRUE(game->isAnimating) << c.name << ": the lost board takes no tap";
+        ExpectStill(c.name);
+        Close();
+        gameOvers = 0;
+    }
+}
+
 // ---- resume ----
 
 TEST_F(Get11Test, AStoredGameResumesAsItWasAndIsLostAtOnceWithoutAPair) {

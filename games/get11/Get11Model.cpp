@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "framework/BaseGameController.h"
-#include "framework/BoardClears.h"
 #include "framework/TemplateParts.h"
 #include "games/get11/Get11Layout.h"
 #include "games/get11/Get11Range.h"
@@ -61,9 +60,8 @@ Get11Model::Get11Model(Settings settings, std::shared_ptr<GameState> record)
     : settings_(std::move(settings)),
       record_(std::move(record)),
       board_(settings_.size),
-      neighbours_([shape = Board(settings_.size)](Coords c) {
-          return BoardClears::SquareNeighbours(shape, c);
-      }) {}
+      edges_{Board(settings_.size)},
+      neighbours_(edges_) {}
 
 std::unique_ptr<Get11Model> Get11Model::FromStored(const ModelSettings& settings,
                                                    const std::string& storedText) {
@@ -145,8 +143,8 @@ std::optional<Get11Plan> Get11Model::Tap(Coords cell) {
     Get11Plan plan;
     plan.before = board_;
     plan.tapped = cell;
-    const std::vector<Coords> group = Get11Rules::Group(board_, cell, neighbours_);
-    std::vector<std::vector<Coords>> routes = Get11Rules::MergePaths(board_, group, neighbours_);
+    const std::vector<Coords> group = Get11Rules::Group(board_, cell, edges_);
+    std::vector<std::vector<Coords>> routes = Get11Rules::MergePaths(board_, group, edges_);
     plan.slides.reserve(routes.size());
     for (std::size_t i = 0; i < routes.size(); ++i)
         plan.slides.push_back({group[i + 1], std::move(routes[i])});

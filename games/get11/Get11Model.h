@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/BoardClears.h"
 #include "framework/GameModel.h"
 #include "framework/GameState.h"
 #include "framework/LastChance.h"
@@ -93,6 +94,14 @@ public:
     std::vector<Json> DriverCommands(const GameMove& move) const override;
 
 private:
+    // A cell's edge neighbours on the board, in the board's order.
+    struct EdgeNeighbours {
+        Board shape;
+        std::vector<Coords> operator()(Coords c) const {
+            return BoardClears::SquareNeighbours(shape, c);
+        }
+    };
+
     bool HasPartner(Coords cell) const;
     // A new brick's number, from the board's highest number so far.
     static std::int32_t DrawNumber(std::int32_t highest);
@@ -105,6 +114,9 @@ private:
     Settings settings_;
     std::shared_ptr<GameState> record_;
     Board board_;
+    // The same, called directly by a turn's searches and through a function by the
+    // booster and last-chance clears.
+    EdgeNeighbours edges_;
     Get11Rules::Neighbours neighbours_;
     // Set by a last chance, until the next step: a loss it leaves is final.
     bool lastChanceTaken_ = false;

@@ -11,9 +11,8 @@ booster then used or cancelled), flips to the next game and back, and restarts.
   counts and advertisement progress are those before it or those a replay of the same
   commands in a process that is not killed stores at its end (a board left without a
   move may lack its lost mark when the next process finds it lost, and a Make-10 turn
-  stored between two merges or a Get-11 turn stored between its merge and its refill must
-  be finished by the next process as the replay finished it, the refill's new bricks
-  aside);
+  stored between two merges must be finished by the next process as the replay finished
+  it);
 - no booster spent apart from its effect, and no effect without its booster spent;
 - no coin without its board: the coins stored are those of the stored board;
 - no stuck game: the resumed game is lost, or it takes a move.
@@ -300,9 +299,7 @@ GAMES = {
     "NumberLines": Game(lines_move(square_neighbours), crowded=crowded_lines_board(9, 9)),
     "NumberLinesHex": Game(lines_move(hex_neighbours), crowded=crowded_lines_board(7, 8)),
     "Block1010": Game(figure_move, moves=20),
-    # A merge is stored with its board, holes and all, before the fall and refill: the
-    # resumed game falls and refills afresh, so only the merge's score and point must match.
-    "Get11": Game(get11_move, finished=("score", "topScore", "fieldSaves")),
+    "Get11": Game(get11_move),
     "Merged": Game(merged_move, moves=15),
     "Make10": Game(figure_move, moves=12, owned=True,
                    finished=("field", "score", "fieldSaves", "isGameOver")),

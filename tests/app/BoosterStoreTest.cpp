@@ -204,6 +204,12 @@ TEST_F(BoosterStoreTest, NoCommittedStateHoldsABoostersEffectWithoutItsSpendingO
                     continue;
                 }
                 EXPECT_TRUE(effect) << "the spending without the effect";
+                if (game == "Get11") {
+                    // Get-11 decides a booster whole: the spending is stored with the board
+                    // it ends on, cleared, fallen and refilled, and nothing is stored after.
+                    EXPECT_EQ(commit.record, Stored().record);
+                    continue;
+                }
                 if (spentSeen || booster != "Explosion" || game == "Rings") continue;
                 spentSeen = true;
                 // The whole blast is stored with the spending, not the target alone: the

@@ -34,11 +34,14 @@ std::int32_t Rings(const RingValues& board) {
 }
 
 // Boards about half full (13 to 15 of 27 slots), reached by random play.
-std::vector<Position> HalfFull(RingsModel& model, std::mt19937& bot, std::size_t count) {
+std::vector<Position> HalfFull(RingsModel& model, GameStateRings& record, std::mt19937& bot,
+                               std::size_t count) {
     std::vector<Position> positions;
     while (positions.size() < count) {
         const std::vector<GameMove> moves = model.LegalMoves();
         if (moves.empty()) {
+            // Lost: the next game starts on an empty board.
+            record.SetIsGameOver(false);
             model.Arrange(RingValues(3, 3, RingsRules::kEmptyCell), model.Next());
             continue;
         }
@@ -57,7 +60,7 @@ void BM_RingsModelTurn(benchmark::State& state) {
     RingsModel model(rules, record);
     model.Begin();
     std::mt19937 bot(3);
-    const std::vector<Position> positions = HalfFull(model, bot, 256);
+    const std::vector<Position> positions = HalfFull(model, *record, bot, 256);
     std::size_t next = 0;
     std::int64_t turns = 0;
     for (auto _ : state) {

@@ -41,7 +41,7 @@ bool AnyRings(const RingValues& board, Coords from, Coords step, std::int32_t le
 
 RingsModel::Rules RingsModel::Rules::Of(const RingsLayout& layout, const LastChance& lastChance) {
     return Rules{{layout.columns, layout.rows},
-                 std::clamp(layout.coinProbability, 0.0f, 1.0f),
+                 layout.coinProbability,
                  layout.startColorsCount,
                  layout.colorsCount,
                  layout.scoresForUpgrade,

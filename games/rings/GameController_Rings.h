@@ -109,8 +109,8 @@ protected:
 
 private:
     RingsModel::Rules ModelRules() const;
-    // The cells for the model's board, then the board and the set shown; a new game
-    // stores itself.
+    // Shows how the model started, keeping an unresumable record aside first; a new game
+    // gets its start boosters and stores itself.
     void ShowStart(const RingsModel::Start& start);
     void SpawnRingBricks();
     // A holder showing these slots; none for a set without rings.

@@ -1,6 +1,8 @@
 #include "games/rings/RingsModel.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <utility>
 
 #include "framework/BaseGameController.h"

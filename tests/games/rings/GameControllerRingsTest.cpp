@@ -95,6 +95,35 @@ TEST_F(GameControllerRingsTest, ADropOnATakenSlotOrOffTheBoardIsRefusedAndTheSet
     EXPECT_EQ(State().FieldSaves().size(), 0u);
 }
 
+TEST_F(GameControllerRingsTest, TheDropCellComesFromTheFingerNotFromWhereTheSetPictureStands) {
+    StartGame();
+    Deal("..1");
+    NextRingController& set = *game->nextRing;
+    // The finger that carries the set's pivot over the centre of (2, 2).
+    const Vec2 finger = CellWorld({2, 2}) - set.CarriedPosition({0, 0});
+    Down(set.transform().position());
+    MoveTo(set.transform().position() + Vec2{0, 300});
+    MoveTo(finger);
+    // The picture lags somewhere over (0, 0) when the finger lets go.
+    set.transform().SetPosition(CellWorld({0, 0}));
+    Up(finger);
+    Frames(1);
+    EXPECT_EQ(Board(), RingsPicture({"... ... ..1", "... ... ...", "... ... ..."}));
+}
+
+TEST_F(GameControllerRingsTest, APressReleasedWithoutADragCarriesTheSetNowhere) {
+    StartGame();
+    Deal("..1");
+    const Vec2 finger = game->nextRing->transform().position();
+    Down(finger);
+    Advance(0.2);  // the set has glided up over the bottom row
+    Up(finger);
+    Frames(1);
+    EXPECT_EQ(Board(), kEmpty);
+    EXPECT_EQ(Waiting(), Cell("..1"));
+    EXPECT_EQ(State().FieldSaves().size(), 0u);
+}
+
 TEST_F(GameControllerRingsTest, PressingTheSetOutlinesTheCellsItFits) {
     StartGame();
     SetBoard(RingsPicture({".1. ... ...", "... 0.2 ...", "012 ... ..."}));

@@ -12,8 +12,10 @@ screenshot's "path" is a bare file name, written into OUT).
     scripts/record-run.py --binary build/asan/brickyard --out /tmp/after tests/runs/get11.jsonl
     diff -r /tmp/before /tmp/after
 
-The first line of a script may be a header {"game": ID, "seed": N} naming the game shown
-first and the seed (default: the carousel's first game, seed 1).
+The first line of a script may be a header {"game": ID, "seed": N, "prefs": {KEY: VALUE}}
+naming the game shown first, the seed (default: the carousel's first game, seed 1) and
+what the store holds before the run (a VALUE that is not text is stored as its JSON), so a
+run can start from a planted board.
 """
 import argparse
 import json
@@ -47,6 +49,10 @@ def main():
 
     with tempfile.TemporaryDirectory() as data:
         os.chmod(data, 0o700)
+        for key, value in header.get("prefs", {}).items():
+            text = value if isinstance(value, str) else json.dumps(value, separators=(",", ":"))
+            subprocess.run([args.binary, "--data-dir", data, "prefs", "set", key, text],
+                           check=True, capture_output=True, timeout=60)
         run = [args.binary, "--headless", "--quiet", "--data-dir", data,
                "--seed", str(header.get("seed", 1))]
         if "game" in header:

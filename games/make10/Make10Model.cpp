@@ -94,7 +94,7 @@ std::unique_ptr<Make10Model> Make10Model::FromStored(const ModelSettings& settin
         record->ClearSave();
     }
     auto model = std::make_unique<Make10Model>(std::move(rules), std::move(record));
-    model->Start();
+    if (model->Start().gameOver) model->MarkLost();
     return model;
 }
 
@@ -110,6 +110,8 @@ Make10Plan Make10Model::Start(std::string* problem) {
     }
     LoadFromRecord();
     plan.resumed = true;
+    plan.resumedBoard = board_;
+    plan.resumedFigures = figures_;
     // A record stored mid-turn by an older version may hold a line at ten, every slot
     // used or a board where nothing fits: the turn it cut short is finished now.
     Chain(plan, {});
@@ -290,10 +292,7 @@ void Make10Model::Finish(Make10Plan& plan, bool testLoss) {
     record_->SetField(Flattened(board_));
     record_->SetFigures(shapes, states, turns);
     if (plan.points != 0) record_->SetScore(Saturating::Add(record_->Score(), plan.points));
-    if (testLoss && !AnythingFits()) {
-        record_->SetIsGameOver(true);
-        plan.gameOver = true;
-    }
+    plan.gameOver = testLoss && !AnythingFits();
     plan.board = board_;
     plan.figures = figures_;
 }
@@ -341,8 +340,8 @@ std::optional<Make10Plan> Make10Model::UseBoosterPlan(BoosterType type, const Ga
             std::vector<Coords> cells = BoosterCells(type, target.cell);
             if (cells.empty()) return std::nullopt;
             record_->SaveGameState();
-            plan.kind = type == BoosterType::Explosion ? Make10Plan::Kind::Explosion
-                                                       : Make10Plan::Kind::ClearCells;
+            plan.kind = Make10Plan::Kind::ClearCells;
+            plan.explodes = type == BoosterType::Explosion;
             plan.centre = target.cell;
             BoardClears::Clear(board_, cells);
             plan.cleared = std::move(cells);
@@ -354,11 +353,12 @@ std::optional<Make10Plan> Make10Model::UseBoosterPlan(BoosterType type, const Ga
     return plan;
 }
 
-Make10Plan Make10Model::LastChancePlan() {
+Make10Plan Make10Model::LastChancePlan(const LastChance& lastChance) {
     Make10Plan plan;
     plan.kind = Make10Plan::Kind::LastChance;
+    plan.explodes = lastChance.LastChanceType == LastChanceType::Explosion;
     plan.cleared = BoardClears::ForLastChance(
-        settings_.lastChance, board_, [this](Coords c) { return SquareNeighbours(board_, c); });
+        lastChance, board_, [this](Coords c) { return SquareNeighbours(board_, c); });
     plan.centre = {board_.Width() / 2, board_.Height() / 2};
     BoardClears::Clear(board_, plan.cleared);
     record_->SetIsGameOver(false);
@@ -418,6 +418,7 @@ std::vector<GameMove> Make10Model::LegalMoves() const {
 }
 
 TurnOutcome Make10Model::Outcome(const Make10Plan& plan) {
+    if (plan.gameOver) MarkLost();
     return {plan.points, plan.coins, plan.gameOver};
 }
 
@@ -469,7 +470,7 @@ std::optional<TurnOutcome> Make10Model::TakeLastChance() {
     const std::vector<Coords> cells = BoardClears::ForLastChance(
         settings_.lastChance, board_, [this](Coords c) { return SquareNeighbours(board_, c); });
     if (cells.empty()) return std::nullopt;
-    return Outcome(LastChancePlan());
+    return Outcome(LastChancePlan(settings_.lastChance));
 }
 
 std::string Make10Model::ToStoredText() const {

@@ -26,7 +26,9 @@ namespace brickyard {
 // GameMove.cell; RemoveFigure uses GameMove.piece; Undo uses nothing.
 //
 // Every operation writes its end into the record at once, so whoever stores the record
-// after it stores the move's end. Random draws come from the calling thread's Random in
+// after it stores the move's end; the lost mark alone is left to MarkLost() when a plan
+// says the game is over, so a window can store it once it has shown the loss. (The
+// GameModel operations mark it at once.) Random draws come from the calling thread's Random in
 // the order the game makes them: a figure's shape, its turn, its numbers, slot by slot;
 // one draw per merge for its coin.
 class Make10Model final : public GameModel {
@@ -64,9 +66,12 @@ public:
     // A booster on a target; nullopt (nothing changed, nothing to spend) when it finds
     // nothing to act on there.
     std::optional<Make10Plan> UseBoosterPlan(BoosterType type, const GameMove& target);
-    // The preset's last chance on the lost board: the game goes on, its undo points gone,
-    // whatever the last chance clears (which may be nothing).
-    Make10Plan LastChancePlan();
+    // A last chance on the lost board: the game goes on, its undo points gone, whatever
+    // the last chance clears (which may be nothing).
+    Make10Plan LastChancePlan(const LastChance& lastChance);
+
+    // Marks the record lost, as a plan that ends with nothing fitting says.
+    void MarkLost() { record_->SetIsGameOver(true); }
 
     const Board& Cells() const { return board_; }
     const std::vector<Make10Figure>& Figures() const { return figures_; }
@@ -112,7 +117,8 @@ private:
     void Finish(Make10Plan& plan, bool testLoss);
     std::vector<Coords> BoosterCells(BoosterType type, Coords target) const;
     bool Offers(BoosterType type) const;
-    static TurnOutcome Outcome(const Make10Plan& plan);
+    // The plan in a tool's numbers; a lost game is marked so at once.
+    TurnOutcome Outcome(const Make10Plan& plan);
 
     Settings settings_;
     std::shared_ptr<GameStateMake10> record_;

@@ -36,7 +36,7 @@ struct Make10Merge {
 // Everything one move (a placement, a booster, a last chance, a resume) does, decided
 // before anything moves on screen, and the position after it.
 struct Make10Plan {
-    enum class Kind { Place, ClearCells, Explosion, RemoveFigure, Undo, LastChance, Start };
+    enum class Kind { Place, ClearCells, RemoveFigure, Undo, LastChance, Start };
 
     Kind kind = Kind::Place;
     // Place and RemoveFigure: the slot.
@@ -44,17 +44,22 @@ struct Make10Plan {
     // Place: the cells the figure's bricks land on, in brick order, and their numbers.
     std::vector<Coords> placed;
     std::vector<std::int32_t> placedNumbers;
-    // ClearCells, Explosion, LastChance: the bricks taken off, in the order they go. An
-    // explosion takes its centre first and its area after a moment.
+    // ClearCells and LastChance: the bricks taken off, in the order they go. An explosion
+    // takes its centre first and its area a moment later, and its merges wait for its
+    // effect to end.
     std::vector<Coords> cleared;
+    bool explodes = false;
     Coords centre{-1, -1};
     // The merges in the order they happen.
     std::vector<Make10Merge> merges;
     // Whether a new set of figures was dealt: after the merges for a placement, at once
     // for a removed figure, before anything for a new game.
     bool dealt = false;
-    // Start: whether the stored game was resumed rather than a new one dealt.
+    // Start and Undo: whether the stored game was resumed rather than a new one dealt, and
+    // the position as resumed, before what the record still owed.
     bool resumed = false;
+    Grid<std::int32_t> resumedBoard;
+    std::vector<Make10Figure> resumedFigures;
     std::int32_t points = 0;
     std::int32_t coins = 0;
     bool gameOver = false;

@@ -53,17 +53,30 @@ protected:
     }
     // Runs frame by frame until the chain is over; after every merge (a score step) the
     // counters must already show the board. Returns the number of merges seen.
+    // The merge targets on screen: bricks showing maxNumber, which no brick at rest does.
+    int TargetsShown() const {
+        int count = 0;
+        for (const auto& child : game->fieldTransform->gameObject().Children()) {
+            const NumberedBrick* brick = child ? child->GetComponent<NumberedBrick>() : nullptr;
+            if (brick && !brick->IsDestroyed() && brick->Number() == game->maxNumber) ++count;
+        }
+        return count;
+    }
+
+    // Plays the chain out; each merge ends when its target goes, and the counters then
+    // show the sums of what the board shows.
     int PlayOutCheckingCounters() {
         int merges = 0;
-        int score = State().Score();
+        int targets = TargetsShown();
         for (int frame = 0; frame < 600; ++frame) {
             Frames(1);
-            if (State().Score() != score) {
+            const int shown = TargetsShown();
+            if (shown < targets) {
                 ++merges;
-                score = State().Score();
                 EXPECT_EQ(ColumnCounters(), ColumnSums()) << "after merge " << merges;
                 EXPECT_EQ(RowCounters(), RowSums()) << "after merge " << merges;
             }
+            targets = shown;
             if (!game->IsChainRunning()) break;
         }
         Settle();
@@ -320,7 +333,10 @@ TEST_F(GameController_Make10Test, VerticalBarCompletingTwoRowsMergesTheFirstBric
     const int score = State().Score();
     const int coins = Coins();
     DropOn(0, {1, 0});
-    for (int frame = 0; frame < 300 && State().Score() < score + 3; ++frame) Frames(1);
+    // The turn's end is stored at once, with both coins.
+    EXPECT_EQ(State().Score() - score, 4);
+    EXPECT_EQ(Coins() - coins, 2);
+    for (int frame = 0; frame < 300 && Board().at(0, 0) != 0; ++frame) Frames(1);
     EXPECT_EQ(Board(), BoardPicture({{0, 0, 0, 0, 0, 0},
                                      {0, 0, 0, 0, 0, 0},
                                      {0, 0, 0, 0, 0, 0},
@@ -328,7 +344,6 @@ TEST_F(GameController_Make10Test, VerticalBarCompletingTwoRowsMergesTheFirstBric
                                      {8, 2, 0, 0, 0, 0},
                                      {0, 0, 0, 0, 0, 0}}))
         << "row 0 went first; row 1 waits for the next look";
-    EXPECT_EQ(Coins() - coins, 1);
     Settle();
     EXPECT_EQ(Board(), kEmpty);
     EXPECT_EQ(State().Score() - score, 4);
@@ -593,7 +608,7 @@ TEST_F(GameController_Make10Test, WhileAChainRunsADropGlidesHomeAndABoosterTapWa
     EXPECT_EQ(game->field.at(0, 4)->Number(), 2);
 }
 
-TEST_F(GameController_Make10Test, ExplosionEndingDuringAChainLeavesTheChainAlone) {
+TEST_F(GameController_Make10Test, ADropWhileAnExplosionPlaysWaitsForItsEnd) {
     StartGame();
     SetBoard(BoardPicture({{0, 0, 0, 0, 0, 0},
                            {0, 0, 0, 0, 0, 0},
@@ -605,7 +620,10 @@ TEST_F(GameController_Make10Test, ExplosionEndingDuringAChainLeavesTheChainAlone
     const int coins = Coins();
     ASSERT_EQ(UseBooster(BoosterType::Explosion, game->field.at(4, 2).Get()),
               std::optional<bool>(true));
-    // The placement's chain starts before the blast's last follow-up arrives.
+    // The blast's effect is part of its plan: a drop meanwhile glides home.
+    DropOn(0, {3, 0});
+    EXPECT_FALSE(Slot(0).bricks.empty());
+    Settle();
     DropOn(0, {3, 0});
     ASSERT_TRUE(game->IsChainRunning());
     Settle();

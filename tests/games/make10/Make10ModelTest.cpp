@@ -257,6 +257,8 @@ TEST(Make10ModelTest, TheGameIsLostExactlyWhenNoWaitingFigureFits) {
     const std::optional<Make10Plan> plan = model->Place(0, {5, 0});
     ASSERT_TRUE(plan);
     EXPECT_TRUE(plan->gameOver);
+    EXPECT_FALSE(model->IsGameOver()) << "marked when the window has shown the loss";
+    model->MarkLost();
     EXPECT_TRUE(model->IsGameOver());
     EXPECT_TRUE(model->Record()->IsGameOver());
     EXPECT_TRUE(model->LegalMoves().empty());
@@ -443,7 +445,7 @@ TEST(Make10ModelTest, LastChanceClearsTheMiddleLinesAndDropsTheUndoPoints) {
     Grid<int> full(6, 6, 3);
     full.at(5, 0) = 0;
     auto playing = ModelOf(full, {{kSingle, 0.0f, {2}}, {kBar2, 0.0f, {1, 1}}, {}});
-    ASSERT_TRUE(playing->Place(0, {5, 0}));
+    ASSERT_TRUE(playing->Play({GameMove::kNoCell, {5, 0}, 0, 0}));
     ASSERT_TRUE(playing->IsGameOver());
     EXPECT_TRUE(playing->BoosterTargets(BoosterType::ClearBrick).empty()) << "lost";
     ASSERT_TRUE(playing->TakeLastChance());
@@ -464,7 +466,7 @@ TEST(Make10ModelTest, ALastChanceLeavingALineAtTenMergesIt) {
     board.at(0, 2) = 4;
     board.at(0, 3) = 6;
     auto model = ModelOf(board, {kSpareSingle, {}, {}});
-    const Make10Plan plan = model->LastChancePlan();
+    const Make10Plan plan = model->LastChancePlan(Rules().lastChance);
     EXPECT_EQ(plan.cleared, std::vector<Coords>({{0, 3}}));
     ASSERT_EQ(plan.merges.size(), 1u);
     EXPECT_EQ(plan.merges[0].target, (Coords{0, 0}));

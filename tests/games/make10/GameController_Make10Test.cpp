@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FigurePlacement.h"
 #include "framework/LastChance.h"
 #include "framework/NumberCounter.h"
 #include "games/make10/Make10Fixture.h"
@@ -303,6 +304,20 @@ INSTANTIATE_TEST_SUITE_P(
                                4,
                                0}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(GameController_Make10Test, TheModelsFigureCellsAreThoseOfTheFigureBuiltInItsSlot) {
+    StartGame();
+    for (std::int32_t shape = 0; shape < FiguresMake10::kCount; ++shape) {
+        for (const float rotation : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            SCOPED_TRACE("shape " + std::to_string(shape) + " turned " + std::to_string(rotation));
+            const std::vector<std::int32_t> numbers(4, 1);
+            Deal(0, shape, rotation, numbers);
+            EXPECT_EQ(FigurePlacement::FigureCells(Slot(0)),
+                      Make10Model::ShapeCells(shape, rotation));
+            EXPECT_EQ(game->Model().Figures()[0].cells, Make10Model::ShapeCells(shape, rotation));
+        }
+    }
+}
 
 TEST_F(GameController_Make10Test, ElevenIsShownHighlighted) {
     StartGame();

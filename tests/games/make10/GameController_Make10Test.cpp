@@ -778,6 +778,43 @@ TEST_F(GameController_Make10Test, ResumingATurnCutShortMidChainFinishesIt) {
     }
 }
 
+TEST_F(GameController_Make10Test, AGameClosedAtAnyFrameOfItsChainResumesAtTheTurnsEnd) {
+    // The column of 1, 3, 2 and the placed 4 merges and takes the row's 1; the row of 4
+    // and 6 merges after the pause: two merges over about a second.
+    const Grid<int> board = BoardPicture({{0, 0, 0, 0, 0, 0},
+                                          {0, 0, 0, 0, 0, 0},
+                                          {0, 0, 0, 0, 0, 0},
+                                          {2, 0, 0, 0, 0, 0},
+                                          {3, 0, 0, 0, 0, 0},
+                                          {1, 4, 6, 0, 0, 0}});
+    for (const int frames : {0, 1, 10, 30, 50, 70}) {
+        SCOPED_TRACE(std::to_string(frames) + " frames");
+        FreshProgress::Restart();
+        StartGame();
+        SetBoard(board);
+        Deal(0, kSingle, 0, {4});
+        Deal(1, kBar2, 0, {1, 2});
+        Use(2);
+        const int score = State().Score();
+        const int coins = Coins();
+        const std::size_t undoPoints = State().FieldSaves().size();
+        DropOn(0, {0, 3});
+        Frames(frames);
+        CloseGame();
+
+        FreshProgress::Restart();
+        StartGame();
+        EXPECT_FALSE(game->IsChainRunning()) << "nothing is left to play";
+        EXPECT_EQ(Board(), kEmpty);
+        EXPECT_EQ(State().Score(), score + 3);
+        EXPECT_EQ(Coins(), coins + 2);
+        EXPECT_TRUE(Slot(0).bricks.empty());
+        EXPECT_EQ(Numbers(1), (std::vector<int>{1, 2}));
+        EXPECT_EQ(State().FieldSaves().size(), undoPoints + 1) << "the placement's undo point";
+        CloseGame();
+    }
+}
+
 TEST_F(GameController_Make10Test, StoredGiantNumbersAreKeptAsideAsDamaged) {
     // Cells hold 1 to 10: a record holding more is none the game could have left.
     std::string field = "2147483647,2147483647";

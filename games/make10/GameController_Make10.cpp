@@ -24,7 +24,6 @@
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RectTransform.h"
-#include "platform/Scene.h"
 
 namespace brickyard {
 

@@ -95,20 +95,20 @@ TEST_F(GameController1010Test, NewGameHasNineBricksOnDistinctCellsAndAFigureInEv
         }
         EXPECT_EQ(bricks, 9) << "one cell never takes two bricks";
         EXPECT_EQ(BrickObjectsOnBoard(), 9);
-        ASSERT_EQ(game->figures.size(), 3u);
+        ASSERT_EQ(game->Figures().size(), 3u);
         for (int i = 0; i < SlotCount(); ++i) {
-            const std::int32_t shape = game->figures[static_cast<std::size_t>(i)];
+            const std::int32_t shape = game->Figures()[static_cast<std::size_t>(i)];
             ASSERT_GE(shape, 0);
             ASSERT_LT(shape, 11);
             EXPECT_EQ(static_cast<int>(Slot(i).bricks.size()), ShapeBricks(shape));
-            const float turn = game->figureRotations[static_cast<std::size_t>(i)];
+            const float turn = game->FigureRotations()[static_cast<std::size_t>(i)];
             EXPECT_TRUE(turn == 0 || turn == 90 || turn == 180 || turn == 270) << turn;
             EXPECT_FLOAT_EQ(Slot(i).slotRect().localRotation, turn);
         }
         EXPECT_EQ(State().Score(), 0);
         EXPECT_FALSE(State().IsGameOver());
         EXPECT_EQ(State().GetField().size(), 100u) << "the new game is stored";
-        EXPECT_EQ(State().GetFigures(), game->figures);
+        EXPECT_EQ(State().GetFigures(), game->Figures());
         CloseGame();
         FreshProgress::Restart();
     }
@@ -134,7 +134,7 @@ TEST_F(GameController1010Test, UnturnedSquareAtTheOriginCoversFourCellsAndScores
                        }));
     EXPECT_EQ(State().Score(), score + 4);
     EXPECT_TRUE(Slot(0).bricks.empty());
-    EXPECT_EQ(game->figures[0], -1);
+    EXPECT_EQ(game->Figures()[0], -1);
     EXPECT_EQ(State().FieldSaves().size(), 1u) << "one undo point, taken before the move";
     ExpectSlotHome(0);
     // The placed bricks stand upright on the board at their cells' positions.
@@ -192,12 +192,12 @@ TEST_F(GameController1010Test, LastFigureDealsANewSetBeforeTheGameOverTest) {
     EXPECT_EQ(BrickCount(), 1);
     for (int i = 0; i < SlotCount(); ++i) {
         EXPECT_FALSE(Slot(i).bricks.empty()) << i;
-        EXPECT_GE(game->figures[static_cast<std::size_t>(i)], 0);
+        EXPECT_GE(game->Figures()[static_cast<std::size_t>(i)], 0);
     }
     // Tested on the empty slots the game would have been lost.
     EXPECT_EQ(GameOverCount, 0);
     EXPECT_FALSE(State().IsGameOver());
-    EXPECT_EQ(State().GetFigures(), game->figures) << "the new set is stored";
+    EXPECT_EQ(State().GetFigures(), game->Figures()) << "the new set is stored";
 }
 
 // Free cells where (x + 2y) is a multiple of 5: two per row and per column, never two
@@ -336,8 +336,8 @@ TEST_F(GameController1010Test, UndoAfterAPlacementRestoresBoardScoreAndFigures) 
     Advance(0.3);  // the cleared row has played its animation
     EXPECT_EQ(BrickObjectsOnBoard(), BrickCount()) << "no stray brick objects";
     EXPECT_EQ(State().Score(), 30);
-    EXPECT_EQ(game->figures, (std::vector<std::int32_t>{kSquare, kT, kSingle}));
-    EXPECT_EQ(game->figureRotations, (std::vector<float>{0, 90, 0}));
+    EXPECT_EQ(game->Figures(), (std::vector<std::int32_t>{kSquare, kT, kSingle}));
+    EXPECT_EQ(game->FigureRotations(), (std::vector<float>{0, 90, 0}));
     const std::vector<int> colours = {5, 0, 3};
     for (int i = 0; i < SlotCount(); ++i) {
         SCOPED_TRACE(i);
@@ -355,14 +355,14 @@ TEST_F(GameController1010Test, UndoWithoutAnUndoPointRebuildsTheSameGameAndIsNot
     StartGame();
     ASSERT_TRUE(State().FieldSaves().empty());
     const Grid<int> board = Board();
-    const std::vector<std::int32_t> figures = game->figures;
+    const std::vector<std::int32_t> figures = game->Figures();
     const std::vector<std::size_t> sizes = {Slot(0).bricks.size(), Slot(1).bricks.size(),
                                             Slot(2).bricks.size()};
     EXPECT_FALSE(UseBooster(BoosterType::Undo, nullptr));
     Frames(1);
     EXPECT_EQ(Board(), board);
     EXPECT_EQ(BrickObjectsOnBoard(), 9);
-    EXPECT_EQ(game->figures, figures);
+    EXPECT_EQ(game->Figures(), figures);
     for (int i = 0; i < SlotCount(); ++i)
         EXPECT_EQ(Slot(i).bricks.size(), sizes[static_cast<std::size_t>(i)]);
 }
@@ -373,15 +373,15 @@ TEST_F(GameController1010Test, RemovingTheLastWaitingFigureDealsANewSet) {
     const std::size_t points = State().FieldSaves().size();
     EXPECT_TRUE(UseBooster(BoosterType::RemoveFigure, &Slot(0)));
     EXPECT_TRUE(Slot(0).bricks.empty()) << "not the last one: nothing dealt";
-    EXPECT_EQ(game->figures[0], -1);
+    EXPECT_EQ(game->Figures()[0], -1);
     EXPECT_FALSE(Slot(2).bricks.empty());
 
     EXPECT_TRUE(UseBooster(BoosterType::RemoveFigure, &Slot(2)));
     for (int i = 0; i < SlotCount(); ++i) {
         EXPECT_FALSE(Slot(i).bricks.empty()) << i;
-        EXPECT_GE(game->figures[static_cast<std::size_t>(i)], 0);
+        EXPECT_GE(game->Figures()[static_cast<std::size_t>(i)], 0);
     }
-    EXPECT_EQ(State().GetFigures(), game->figures);
+    EXPECT_EQ(State().GetFigures(), game->Figures());
     EXPECT_EQ(State().FieldSaves().size(), points + 2) << "each removal can be undone";
     EXPECT_EQ(GameOverCount, 0) << "no game-over test after a booster";
 }
@@ -402,7 +402,7 @@ TEST_F(GameController1010Test, TapOnAFigureWhileRemoveFigureIsArmedRemovesIt) {
     // Pressed anywhere on it, even on a brick, the slot takes the tap.
     Tap(Slot(1).bricks.front()->rectTransform().position());
     EXPECT_TRUE(Slot(1).bricks.empty());
-    EXPECT_EQ(game->figures[1], -1);
+    EXPECT_EQ(game->Figures()[1], -1);
     game->HighlightBoosterTarget(BoosterType::RemoveFigure, false);
     EXPECT_FALSE(Slot(0).IsBlocked());
     EXPECT_TRUE(
@@ -505,9 +505,9 @@ TEST_F(GameController1010Test, StoredGameResumesAfterARestart) {
     StartGame();
     EXPECT_EQ(Board(), board);
     EXPECT_EQ(State().Score(), 17);
-    EXPECT_EQ(game->figures, (std::vector<std::int32_t>{kT, -1, kBar3}));
-    EXPECT_EQ(game->figureRotations[0], 270);
-    EXPECT_EQ(game->figureRotations[2], 90);
+    EXPECT_EQ(game->Figures(), (std::vector<std::int32_t>{kT, -1, kBar3}));
+    EXPECT_EQ(game->FigureRotations()[0], 270);
+    EXPECT_EQ(game->FigureRotations()[2], 90);
     EXPECT_EQ(Slot(0).bricks.size(), 4u);
     EXPECT_TRUE(Slot(1).bricks.empty());
     EXPECT_EQ(Slot(2).bricks.front()->ColorIndex(), 1);
@@ -607,7 +607,7 @@ TEST_F(GameController1010Test, ResumedRecordWithEverySlotUsedDealsANewSet) {
         StartGame();
         for (int i = 0; i < SlotCount(); ++i) EXPECT_FALSE(Slot(i).bricks.empty()) << i;
         EXPECT_EQ(State().Score(), 5) << "the game was resumed, not restarted";
-        EXPECT_EQ(State().GetFigures(), game->figures) << "the deal is stored";
+        EXPECT_EQ(State().GetFigures(), game->Figures()) << "the deal is stored";
         EXPECT_EQ(GameOverCount, c.lost) << "the game-over test follows the deal";
         EXPECT_EQ(State().IsGameOver(), c.lost == 1);
         CloseGame();

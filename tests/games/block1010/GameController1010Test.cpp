@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FigurePlacement.h"
 #include "framework/LastChance.h"
 #include "games/block1010/Block1010Fixture.h"
 #include "games/block1010/Figures1010.h"
@@ -710,6 +711,48 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFigures{"UnknownShape",
                        R"("figures":[1,42,3],"figureRotations":[0,0,0],"figureIndexes":[1,1,1])"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(GameController1010Test, TheModelsShapeCellsAreTheCellsOfTheFigureBuiltInASlot) {
+    StartGame();
+    for (std::int32_t shape = 0; shape < Figures1010::kCount; ++shape) {
+        for (const float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            SCOPED_TRACE(std::to_string(shape) + " turned " + std::to_string(turn));
+            Deal(0, shape, turn);
+            EXPECT_EQ(FigurePlacement::FigureCells(Slot(0)),
+                      Block1010Model::ShapeCells(shape, turn));
+        }
+    }
+}
+
+// A figure let go before its lift has ended lands where it would after the lift: the
+// drop follows the finger, not the bricks on their way up.
+TEST_F(GameController1010Test, AQuickDropLandsWhereASlowOneWouldFromTheSameFinger) {
+    StartGame();
+    SetBoard(kEmpty);
+    Deal(0, kT, 90, 4);
+    const Vec2 home = Slot(0).slotRect().position();
+    const Vec2 finger = CellWorld({4, 2});
+    const auto drop = [&](bool quick) {
+        Down(home);
+        if (!quick) Advance(0.2);
+        MoveTo(home + Vec2{0, 300});
+        MoveTo(finger);
+        if (!quick) Frames(1);
+        Up(finger);
+    };
+    drop(false);
+    const Grid<int> slow = Board();
+    ASSERT_NE(slow, kEmpty) << "the slow drop lands";
+    ASSERT_TRUE(UseBooster(BoosterType::Undo, nullptr));
+    ASSERT_EQ(Board(), kEmpty);
+    drop(true);
+    EXPECT_EQ(Board(), slow);
+    std::vector<std::int32_t> stored;
+    for (std::int32_t x = 0; x < 10; ++x) {
+        for (std::int32_t y = 0; y < 10; ++y) stored.push_back(slow.at(x, y));
+    }
+    EXPECT_EQ(State().GetField(), stored) << "stored as shown";
+}
 
 }  // namespace
 }  // namespace brickyard

@@ -7,6 +7,7 @@
 
 #include "framework/BaseGameController.h"
 #include "framework/Saturating.h"
+#include "games/block1010/Block1010Layout.h"
 #include "platform/Random.h"
 
 namespace brickyard {
@@ -23,23 +24,22 @@ std::size_t Index(std::int32_t i) {
     return static_cast<std::size_t>(i);
 }
 
-template <class T>
-T ValueOr(const Json& values, const char* name, T fallback) {
-    const auto it = values.find(name);
-    if (it == values.end() || !it->is_number()) return fallback;
-    return it->get<T>();
-}
-
 }  // namespace
 
 Block1010Model::Settings Block1010Model::Settings::From(const ModelSettings& settings) {
+    // As the game's template reads them: values that make no playable board give way to
+    // the built-in layout.
+    Block1010Layout layout;
+    try {
+        FromJson(settings.values, layout);
+    } catch (const JsonReadError&) {
+        layout = {};
+    }
+    if (!layout.Unplayable().empty()) layout = {};
     Settings rules;
-    const Json& values = settings.values;
-    rules.size = {ValueOr(values, "columns", rules.size.x), ValueOr(values, "rows", rules.size.y)};
-    if (const auto slots = values.find("slots"); slots != values.end() && slots->is_array())
-        rules.slots = static_cast<std::int32_t>(slots->size());
-    rules.coinProbability =
-        std::clamp(ValueOr(values, "coinProbability", rules.coinProbability), 0.0f, 1.0f);
+    rules.size = {layout.columns, layout.rows};
+    rules.slots = static_cast<std::int32_t>(layout.slots.size());
+    rules.coinProbability = layout.coinProbability;
     rules.lastChance = settings.preset.lastChance;
     return rules;
 }

@@ -1,6 +1,5 @@
 #include "games/block1010/GameController1010.h"
 
-#include <algorithm>
 #include <string>
 
 #include "framework/BoostersController.h"

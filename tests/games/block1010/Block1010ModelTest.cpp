@@ -568,6 +568,28 @@ TEST(Block1010ModelTest, AResumedGameOwedItsDealGetsItAndIsLostWhenNothingFits) 
     EXPECT_TRUE(full->IsGameOver());
 }
 
+TEST(Block1010ModelTest, SettingsAreReadAsTheGamesTemplateReadsThem) {
+    ModelSettings settings;
+    settings.preset.lastChance = {LastChanceType::LinesHorizontal, 1, 2};
+    settings.values = Json::parse(R"({"columns":8,"rows":9,"coinProbability":0.5,)"
+                                  R"("slots":[{"x":0,"y":0},{"x":1,"y":1}]})");
+    const Block1010Model::Settings read = Block1010Model::Settings::From(settings);
+    EXPECT_EQ(read.size, (Coords{8, 9}));
+    EXPECT_EQ(read.slots, 2);
+    EXPECT_EQ(read.coinProbability, 0.5f);
+    EXPECT_EQ(read.lastChance.LastChanceType, LastChanceType::LinesHorizontal);
+    EXPECT_EQ(read.lastChance.LinesCount, 2);
+    // Values that make no playable board, or do not read, give the built-in layout.
+    for (const char* values : {R"({"columns":2})", R"({"slots":[]})", R"({"rows":"ten"})"}) {
+        SCOPED_TRACE(values);
+        settings.values = Json::parse(values);
+        const Block1010Model::Settings builtIn = Block1010Model::Settings::From(settings);
+        EXPECT_EQ(builtIn.size, (Coords{10, 10}));
+        EXPECT_EQ(builtIn.slots, 3);
+        EXPECT_EQ(builtIn.coinProbability, 0.1f);
+    }
+}
+
 // ---- every shape and turn ----
 
 TEST(Block1010ModelTest, EveryShapeAndTurnCoversItsBricksFromTheBoxCorner) {

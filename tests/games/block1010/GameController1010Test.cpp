@@ -754,5 +754,53 @@ TEST_F(GameController1010Test, AQuickDropLandsWhereASlowOneWouldFromTheSameFinge
     EXPECT_EQ(State().GetField(), stored) << "stored as shown";
 }
 
+// The turn's end is stored in the frame of the drop: a game closed while the cleared row
+// still plays its animation, or before the new set is seen, comes back at that end.
+TEST_F(GameController1010Test, AGameClosedInTheFrameOfItsDropResumesAtTheTurnsEnd) {
+    StartGame();
+    SetBoard(Picture({
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "....3.....",
+        "111111111.",
+    }));
+    Use(0);
+    Use(1);
+    Deal(2, kSingle, 0, 2);
+    State().SetScore(5);
+    game->SaveGame();
+    Random::InitState(8);
+    ASSERT_TRUE(game->PlaceFigure(2, {9, 0}));
+    const std::vector<std::int32_t> dealt = game->Figures();
+    const std::string stored = PreferenceStore::Instance().GetString(Block1010Scene::kGameId);
+    CloseGame();
+
+    FreshProgress::Restart();
+    StartGame();
+    EXPECT_EQ(Board(), Picture({
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "....3.....",
+                           "..........",
+                       }));
+    EXPECT_EQ(State().Score(), 5 + 1 + 10);
+    EXPECT_EQ(game->Figures(), dealt);
+    for (int i = 0; i < SlotCount(); ++i) EXPECT_GE(dealt[static_cast<std::size_t>(i)], 0) << i;
+    EXPECT_EQ(PreferenceStore::Instance().GetString(Block1010Scene::kGameId), stored)
+        << "resumed as stored, nothing owed";
+}
+
 }  // namespace
 }  // namespace brickyard

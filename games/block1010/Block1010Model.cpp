@@ -1,6 +1,7 @@
 #include "games/block1010/Block1010Model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <utility>

@@ -90,6 +90,7 @@ TEST_F(ModelBlock1010Test, SeededMovesAndBoostersStoreTheSameRecordsAsTheGame) {
     };
     int coins = Coins();
     int turns = 0;
+    int boosts = 0;
     bool tookLastChance = false;
     for (int step = 0; step < 60; ++step) {
         SCOPED_TRACE(step);
@@ -112,9 +113,6 @@ TEST_F(ModelBlock1010Test, SeededMovesAndBoostersStoreTheSameRecordsAsTheGame) {
             const std::vector<GameMove> targets = model->BoosterTargets(type);
             if (targets.empty()) break;
             const GameMove target = targets[pick(targets.size())];
-            // A coin won by the last drop shows over the board for a while and takes
-            // taps meanwhile; the booster's tap waits for it to go.
-            Ask({{"cmd", "advance"}, {"seconds", 1.6}});
             Seeded(seed, [&] {
                 const std::vector<Json> commands = BoosterCommands(type, target);
                 Ask(commands[0]);
@@ -123,6 +121,7 @@ TEST_F(ModelBlock1010Test, SeededMovesAndBoostersStoreTheSameRecordsAsTheGame) {
             });
             Seeded(seed, [&] { ASSERT_TRUE(model->UseBooster(type, target)); });
             boosted = true;
+            ++boosts;
         }
         if (!boosted) {
             const std::vector<GameMove> moves = model->LegalMoves();
@@ -141,6 +140,7 @@ TEST_F(ModelBlock1010Test, SeededMovesAndBoostersStoreTheSameRecordsAsTheGame) {
         ASSERT_EQ(Coins(), coins);
     }
     EXPECT_GE(turns, 20);
+    EXPECT_EQ(boosts, static_cast<int>(boosters.size())) << "every booster had a target";
     EXPECT_TRUE(tookLastChance) << "the game was lost and played on";
     const Json state = State();
     EXPECT_EQ(state.at("score"), model->Score());

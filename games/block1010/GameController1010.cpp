@@ -254,11 +254,11 @@ void GameController1010::DestroyBricks(const std::vector<Coords>& cells) {
 }
 
 void GameController1010::UndoMove() {
-    // Nothing to undo spends nothing.
-    if (gameState->FieldSaves().empty()) return;
+    const std::optional<Block1010Model::Start> start = model_->Undo();
+    if (!start) return;  // nothing to undo spends nothing
     // A pending explosion must not reach the restored board.
     ForgetPendingSteps();
-    ShowStart(*model_->Undo());
+    ShowStart(*start);
     UserProgress& progress = UserProgress::Current();
     progress.SaveGameState(GameId());
     progress.Save();

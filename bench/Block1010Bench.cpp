@@ -82,8 +82,8 @@ void BM_RandomTurn(benchmark::State& state) {
             restart();
             continue;
         }
-        const GameMove move = moves[std::uniform_int_distribution<std::size_t>(
-            0, moves.size() - 1)(pick)];
+        const GameMove move =
+            moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(pick)];
         benchmark::DoNotOptimize(model.Play(move));
         ++turns;
     }

@@ -34,7 +34,7 @@ public:
     template <class CellNeighbours>
     static std::vector<Coords> Group(const Board& board, Coords tapped,
                                      const CellNeighbours& neighbours) {
-        return WaveAlgorithm::GetArea(board, tapped, neighbours, HoldsNumber(board.at(tapped)));
+        return WaveAlgorithm::GetArea(board, tapped, neighbours, HoldsNumber{board.at(tapped)});
     }
     // For every cell of the group but the first, the cells its brick slides through to
     // reach the first, without the cell it starts in. Routes run through the group only.
@@ -45,7 +45,7 @@ public:
         std::vector<std::vector<Coords>> paths;
         if (group.empty()) return paths;
         const Coords target = group.front();
-        const auto same = HoldsNumber(board.at(target));
+        const HoldsNumber same{board.at(target)};
         paths.reserve(group.size() - 1);
         for (std::size_t i = 1; i < group.size(); ++i) {
             std::vector<Coords> route =
@@ -79,9 +79,10 @@ public:
 
 private:
     // A cell that holds a brick of the number.
-    static auto HoldsNumber(std::int32_t number) {
-        return [number](std::int32_t cell) { return cell >= 1 && cell == number; };
-    }
+    struct HoldsNumber {
+        std::int32_t number;
+        bool operator()(std::int32_t cell) const { return cell >= 1 && cell == number; }
+    };
 };
 
 }  // namespace brickyard

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameCatalog.h"
 #include "app/support/InProcessDriver.h"
 #include "framework/UserProgress.h"
 #include "platform/PreferenceStore.h"
@@ -231,8 +232,7 @@ TEST_F(BoosterStoreTest, NoCommittedStateHoldsABoostersEffectWithoutItsSpendingO
 }
 
 TEST_F(BoosterStoreTest, ANewGamesStartBoostersAreStoredWithItsFirstBoard) {
-    for (const char* shown : {"NumberLines", "NumberLinesHex", "Get11", "Block1010", "Make10",
-                              "Merged", "Bricks2048", "Rings"}) {
+    for (const std::string& shown : GameCatalog::Ids()) {
         SCOPED_TRACE(shown);
         Launch(shown);
         const Json boosters = State()["boosters"];

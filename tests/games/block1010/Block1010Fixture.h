@@ -163,7 +163,7 @@ protected:
                                                                      static_cast<float>(cell.y)});
         return field.LocalToWorld().Apply(local);
     }
-    // The lower-left corner of the figure's bricks in world units, as TryGetCoords takes it.
+    // The lower-left corner of the figure's bricks in world units.
     static Vec2 FigureMin(const FigureController& slot) {
         Vec2 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
         for (const auto& brick : slot.bricks) {

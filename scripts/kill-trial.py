@@ -295,7 +295,9 @@ class Game:
         self.finished = finished
 
 
-GAMES = {
+# How each game is played where it needs more than a tap on a random cell: its move maker
+# and tuning. A game without an entry here (a new one) is played by taps.
+TUNED = {
     "NumberLines": Game(lines_move(square_neighbours), crowded=crowded_lines_board(9, 9)),
     "NumberLinesHex": Game(lines_move(hex_neighbours), crowded=crowded_lines_board(7, 8)),
     "Block1010": Game(figure_move, moves=20),
@@ -307,6 +309,26 @@ GAMES = {
     "Bricks2048": Game(bricks2048_move, owned=True, volatile=("currentBrickCoordsCoords",)),
     "Rings": Game(rings_move),
 }
+
+
+def tap_move(state, rng, driver=None):
+    """A tap on a random cell of the board."""
+    board = state.get("board") or []
+    if not board:
+        return None
+    x, y = rng.randrange(len(board[0])), rng.randrange(len(board))
+    return [{"cmd": "tapCell", "x": x, "y": y}]
+
+
+def carousel_games():
+    """Every game of the carousel, as its presets name them, in their order."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets",
+                        "GamePresetsList.json")
+    with open(path, encoding="utf-8") as presets:
+        return [p["name"] for p in json.load(presets)["presets"]]
+
+
+GAMES = {game: TUNED.get(game) or Game(tap_move, owned=True) for game in carousel_games()}
 
 
 # The booster presets: price and kind of each, as the purchase panel offers them.

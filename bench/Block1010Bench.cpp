@@ -1,140 +1,110 @@
-// The 1010 game's game-over test, which runs after every placement: every waiting figure
-// is tried at every cell of the board until one fits.
+// The 1010 game's model, which a tool plays with no screen: a random turn on a half-full
+// board, and the game-over test on a nearly full one.
 //
 //   scripts/bench.sh Block1010
 //
-// The board is nearly full: only isolated single cells and one 2 x 2 hole in the upper
-// right corner are free. Two large figures (T and S) fit nowhere; the square fits only in
-// the hole, which the search reaches last. BM_CheckGameOver is what a placement pays
-// for the test; BM_CheckGameOverLost adds the lost game's store and event (nothing fits);
-// BM_IsCanPlaceFigureSweep asks IsCanPlaceFigure at every cell, reading the figure's
-// layout again each time, for comparison.
+// BM_RandomTurn plays one random legal move per iteration: the legal moves listed, one
+// picked, the turn played whole (its line clears, the new deal, the game-over test and
+// the record written). A lost game starts again on the next of a set of half-full boards.
+// The goal is at least 20,000 turns a second on one core (items_per_second).
+//
+// BM_AnythingFits is the game-over test after a placement on a nearly full board: only
+// isolated single cells and one 2 x 2 hole in the upper right corner are free. Two large
+// figures (T and S) fit nowhere; the square fits only in the hole, which the search
+// reaches last.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
+#include <vector>
 
-#include "framework/ProcessState.h"
-#include "framework/boosters/RemoveFigure.h"
-#include "games/block1010/Block1010Scene.h"
-#include "games/block1010/GameController1010.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "games/block1010/Block1010Model.h"
+#include "games/block1010/Figures1010.h"
 #include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
 
 namespace {
 
 using namespace brickyard;
+using Figure = Block1010Model::Figure;
 
 constexpr std::int32_t kT = 10;
 constexpr std::int32_t kS = 8;
 constexpr std::int32_t kSquare = 5;
 
-// A started game on an in-memory store, with the board and figures described above.
-class NearlyFullGame {
-public:
-    NearlyFullGame() {
-        ProcessState::Reset();
-        PreferenceStore::SetInstance(std::make_unique<PreferenceStore>(":memory:"));
-        Time::Reset();
-        Random::InitState(1);
-        scene_ = std::make_unique<Scene>();
-        Block1010Scene::Register(Block1010Scene::LoadLayout());
-        GameObject& root =
-            Instantiate(*Resources::LoadTemplate(Block1010Scene::kTemplate), nullptr);
-        root.SetName(Block1010Scene::kGameId);
-        game = root.GetComponent<GameController1010>();
-        scene_->Frame(1.0 / 60.0);
+Block1010Model::Settings Rules() {
+    Block1010Model::Settings rules;
+    rules.coinProbability = 0.1f;
+    return rules;
+}
 
-        for (std::int32_t x = 0; x < 10; ++x) {
-            for (std::int32_t y = 0; y < 10; ++y) {
-                if (NumberedBrick* brick = game->field.at(x, y).Get()) brick->Destroy();
-                game->field.at(x, y) = nullptr;
-                const bool isolated = (x + 2 * y) % 5 == 0 && !(x == 7 && y == 9);
-                const bool hole = x >= 8 && y >= 8;
-                if (!isolated && !hole) game->SpawnBrick({x, y}, 3);
-            }
-        }
-        Deal(0, kT);
-        Deal(1, kS);
-        Deal(2, kSquare);
-    }
-    ~NearlyFullGame() {
-        scene_.reset();
-        Resources::ClearTemplates();
-        ProcessState::Reset();
-        PreferenceStore::SetInstance(nullptr);
-    }
-
-    void Deal(int slot, std::int32_t shape) {
-        FigureController& figure = *game->figureControllers.at(static_cast<std::size_t>(slot));
-        RemoveFigure::Execute(figure);
-        game->SpawnFigure(figure, shape, 0, 1);
-        game->figures.at(static_cast<std::size_t>(slot)) = shape;
-    }
-
-    // The square fits only in the hole, the others nowhere.
-    bool AsDescribed() const {
-        for (std::int32_t x = 0; x < 10; ++x) {
-            for (std::int32_t y = 0; y < 10; ++y) {
-                if (game->IsCanPlaceFigure(x, y, *game->figureControllers[0])) return false;
-                if (game->IsCanPlaceFigure(x, y, *game->figureControllers[1])) return false;
-                const bool fits = game->IsCanPlaceFigure(x, y, *game->figureControllers[2]);
-                if (fits != (x == 8 && y == 8)) return false;
-            }
-        }
-        return true;
-    }
-
-    GameController1010* game = nullptr;
-
-private:
-    LogCapture quiet_;
-    std::unique_ptr<Scene> scene_;
+// A board with about half its cells taken and no full line, and three dealt figures.
+struct Position {
+    Block1010Model::Board board{10, 10};
+    std::vector<Figure> figures;
 };
 
-void BM_CheckGameOver(benchmark::State& state) {
-    NearlyFullGame setup;
-    if (!setup.AsDescribed()) state.SkipWithError("board not as described");
-    int lost = 0;
-    setup.game->GameOver.Subscribe([&lost] { ++lost; });
-    for (auto _ : state) {
-        setup.game->CheckGameOver();
-    }
-    if (lost != 0) state.SkipWithError("the square should have fitted");
-}
-BENCHMARK(BM_CheckGameOver);
-
-void BM_CheckGameOverLost(benchmark::State& state) {
-    NearlyFullGame setup;
-    setup.Deal(2, kT);  // now nothing fits
-    int lost = 0;
-    setup.game->GameOver.Subscribe([&lost] { ++lost; });
-    for (auto _ : state) {
-        setup.game->gameState->SetIsGameOver(false);
-        setup.game->CheckGameOver();
-    }
-    if (lost != static_cast<int>(state.iterations()))
-        state.SkipWithError("expected a loss each time");
-}
-BENCHMARK(BM_CheckGameOverLost);
-
-void BM_IsCanPlaceFigureSweep(benchmark::State& state) {
-    NearlyFullGame setup;
-    for (auto _ : state) {
-        int fits = 0;
-        for (const auto& figure : setup.game->figureControllers) {
-            for (std::int32_t x = 0; x < 10; ++x) {
-                for (std::int32_t y = 0; y < 10; ++y)
-                    fits += setup.game->IsCanPlaceFigure(x, y, *figure);
-            }
+Position HalfFull(std::mt19937& pick) {
+    Position position;
+    std::uniform_int_distribution<int> coin(0, 1);
+    std::uniform_int_distribution<int> colour(1, 5);
+    for (std::int32_t x = 0; x < 10; ++x) {
+        for (std::int32_t y = 0; y < 10; ++y) {
+            // The diagonal stays free, so no line is full.
+            if (x != y && coin(pick)) position.board.at(x, y) = colour(pick);
         }
-        benchmark::DoNotOptimize(fits);
     }
+    std::uniform_int_distribution<int> shape(0, Figures1010::kCount - 1);
+    std::uniform_int_distribution<int> turn(0, 3);
+    for (int slot = 0; slot < 3; ++slot)
+        position.figures.push_back({shape(pick), static_cast<float>(turn(pick) * 90), 1});
+    return position;
 }
-BENCHMARK(BM_IsCanPlaceFigureSweep);
+
+void BM_RandomTurn(benchmark::State& state) {
+    Random::InitState(1);
+    std::mt19937 pick(7);
+    std::vector<Position> positions;
+    for (int i = 0; i < 64; ++i) positions.push_back(HalfFull(pick));
+    Block1010Model model(std::make_shared<GameState1010>(), Rules());
+    std::size_t next = 0;
+    const auto restart = [&] {
+        const Position& position = positions[next++ % positions.size()];
+        model.record().ClearSave();
+        model.record().SetIsGameOver(false);
+        model.Put(position.board, position.figures);
+    };
+    restart();
+    std::int64_t turns = 0;
+    for (auto _ : state) {
+        std::vector<GameMove> moves = model.LegalMoves();
+        if (moves.empty()) {
+            restart();
+            continue;
+        }
+        const GameMove move =
+            moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(pick)];
+        benchmark::DoNotOptimize(model.Play(move));
+        ++turns;
+    }
+    state.SetItemsProcessed(turns);
+}
+BENCHMARK(BM_RandomTurn);
+
+void BM_AnythingFits(benchmark::State& state) {
+    Block1010Model::Board board(10, 10);
+    for (std::int32_t x = 0; x < 10; ++x) {
+        for (std::int32_t y = 0; y < 10; ++y) {
+            const bool isolated = (x + 2 * y) % 5 == 0 && !(x == 7 && y == 9);
+            const bool hole = x >= 8 && y >= 8;
+            if (!isolated && !hole) board.at(x, y) = 3;
+        }
+    }
+    Block1010Model model(std::make_shared<GameState1010>(), Rules());
+    model.Put(board, {{kT, 0, 1}, {kS, 0, 1}, {kSquare, 0, 1}});
+    if (model.LegalMoves().size() != 1) state.SkipWithError("board not as described");
+    for (auto _ : state) benchmark::DoNotOptimize(model.AnythingFits());
+}
+BENCHMARK(BM_AnythingFits);
 
 }  // namespace

@@ -1,137 +1,81 @@
-// The end of a Get-11 turn: the refill and the game-over test, which run after every
-// merging tap.
+// Get-11 played on its model alone, as the simulator and the bots play it: no scene, no
+// store.
 //
 //   scripts/bench.sh Get11
 //
-// BM_GetRandomNumberWholeBoard draws the numbers of a whole-board refill (each draw reads
-// the board's highest number afresh); BM_SpawnNewBricksWholeBoard refills the emptied
-// shipped board for real: 25 bricks made, numbered, placed above the board and set
-// gliding, and the board stored. BM_HasMergePairless is the rule on a board whose every
-// pair of neighbours differs (the worst case: every cell is looked at);
-// BM_CheckGameOverLost adds the lost game's store and event.
+// BM_ModelRandomTurns plays a random legal tap per iteration on the shipped board (goal:
+// at least 20,000 turns a second on one core), dealing a new game when one is lost;
+// BM_ModelLegalMoves lists the taps of a board in play; BM_HasMergePairless is the loss
+// test on a board whose every pair of neighbours differs (every cell is looked at).
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
-#include "framework/NumberedBrick.h"
-#include "framework/ProcessState.h"
-#include "framework/UserProgress.h"
-#include "games/get11/GameController_Get11.h"
-#include "games/get11/Get11Rules.h"
-#include "games/get11/Get11Scene.h"
+#include "framework/GameState.h"
+#include "games/get11/Get11Model.h"
 #include "platform/Log.h"
-#include "platform/PreferenceStore.h"
 #include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
 
 namespace {
 
 using namespace brickyard;
 
-constexpr double kStep = 1.0 / 60.0;
-
-// A started game on the shipped board and an in-memory store; the board is chequered in
-// four numbers, so no two neighbours match.
-class PairlessGame {
-public:
-    PairlessGame() {
-        ProcessState::Reset();
-        PreferenceStore::SetInstance(std::make_unique<PreferenceStore>(":memory:"));
-        Time::Reset();
-        Random::InitState(1);
-        scene_ = std::make_unique<Scene>();
-        Get11Scene::Register(Get11Scene::LoadLayout());
-        GameObject& root = Instantiate(*Resources::LoadTemplate(Get11Scene::kTemplate), nullptr);
-        root.SetName(Get11Scene::kGameId);
-        game = root.GetComponent<GameController_Get11>();
-        scene_->Frame(kStep);
-        Clear();
-        for (std::int32_t x = 0; x < game->bricksCount.x; ++x) {
-            for (std::int32_t y = 0; y < game->bricksCount.y; ++y)
-                game->SpawnBrick({x, y}, 1 + (x + 2 * y) % 4);
-        }
-        game->SaveGame();
-    }
-    ~PairlessGame() {
-        scene_.reset();
-        Resources::ClearTemplates();
-        ProcessState::Reset();
-        PreferenceStore::SetInstance(nullptr);
-    }
-
-    // Every brick gone at once, the board empty.
-    void Clear() {
-        for (std::int32_t x = 0; x < game->bricksCount.x; ++x) {
-            for (std::int32_t y = 0; y < game->bricksCount.y; ++y) {
-                if (NumberedBrick* brick = game->field.at(x, y).Get())
-                    DestroyImmediate(brick->gameObject());
-                game->field.at(x, y) = nullptr;
-            }
-        }
-    }
-    void Settle() {
-        for (int i = 0; i < 600 && scene_->PendingRoutineCount() > 0; ++i) scene_->Frame(kStep);
-        scene_->Frame(kStep);
-    }
-
-    GameController_Get11* game = nullptr;
-
-private:
-    LogCapture quiet_;
-    std::unique_ptr<Scene> scene_;
-};
-
-void BM_GetRandomNumberWholeBoard(benchmark::State& state) {
-    PairlessGame setup;
-    const std::int32_t cells = setup.game->bricksCount.x * setup.game->bricksCount.y;
-    for (auto _ : state) {
-        std::int32_t sum = 0;
-        for (std::int32_t i = 0; i < cells; ++i) sum += setup.game->GetRandomNumber();
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * cells);
+Get11Model::Settings Shipped() {
+    const LogCapture quiet;
+    const std::optional<ModelSettings> settings = ModelSettings::Shipped("Get11");
+    return settings ? Get11Model::Settings::From(*settings) : Get11Model::Settings{};
 }
-BENCHMARK(BM_GetRandomNumberWholeBoard);
 
-void BM_SpawnNewBricksWholeBoard(benchmark::State& state) {
-    PairlessGame setup;
-    for (auto _ : state) {
-        state.PauseTiming();
-        setup.Clear();
-        state.ResumeTiming();
-        setup.game->SpawnNewBricks({});
-        state.PauseTiming();
-        setup.Settle();
-        state.ResumeTiming();
-    }
+std::unique_ptr<Get11Model> NewGame(const Get11Model::Settings& settings) {
+    auto model = std::make_unique<Get11Model>(settings, std::make_shared<GameState>());
+    model->Deal();
+    return model;
 }
-BENCHMARK(BM_SpawnNewBricksWholeBoard);
+
+void BM_ModelRandomTurns(benchmark::State& state) {
+    Random::InitState(1);
+    const Get11Model::Settings settings = Shipped();
+    std::unique_ptr<Get11Model> model = NewGame(settings);
+    std::int64_t games = 0;
+    for (auto _ : state) {
+        // A dealt board may already be lost; a fresh record keeps the undo list short.
+        std::vector<GameMove> moves = model->LegalMoves();
+        while (moves.empty()) {
+            model = NewGame(settings);
+            ++games;
+            moves = model->LegalMoves();
+        }
+        const GameMove& move = moves[static_cast<std::size_t>(
+            Random::Range(0, static_cast<std::int32_t>(moves.size())))];
+        benchmark::DoNotOptimize(model->Play(move));
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["games"] = static_cast<double>(games);
+}
+BENCHMARK(BM_ModelRandomTurns);
+
+void BM_ModelLegalMoves(benchmark::State& state) {
+    Random::InitState(2);
+    const std::unique_ptr<Get11Model> model = NewGame(Shipped());
+    for (auto _ : state) benchmark::DoNotOptimize(model->LegalMoves());
+}
+BENCHMARK(BM_ModelLegalMoves);
 
 void BM_HasMergePairless(benchmark::State& state) {
-    PairlessGame setup;
-    const Get11Rules::Board board = setup.game->Numbers();
-    const Get11Rules::Neighbours neighbours = [&setup](Coords c) {
-        return setup.game->GetAdjacentCoords(c);
-    };
-    if (Get11Rules::HasMerge(board, neighbours)) state.SkipWithError("the board has a pair");
-    for (auto _ : state) benchmark::DoNotOptimize(Get11Rules::HasMerge(board, neighbours));
+    const Get11Model::Settings settings = Shipped();
+    auto record = std::make_shared<GameState>();
+    std::vector<std::int32_t> field;
+    for (std::int32_t x = 0; x < settings.size.x; ++x) {
+        for (std::int32_t y = 0; y < settings.size.y; ++y) field.push_back(1 + (x + 2 * y) % 4);
+    }
+    record->SetField(field);
+    Get11Model model(settings, record);
+    if (!model.Resume() || model.HasMerge()) state.SkipWithError("the board has a pair");
+    for (auto _ : state) benchmark::DoNotOptimize(model.HasMerge());
 }
 BENCHMARK(BM_HasMergePairless);
-
-void BM_CheckGameOverLost(benchmark::State& state) {
-    PairlessGame setup;
-    int lost = 0;
-    setup.game->GameOver.Subscribe([&lost] { ++lost; });
-    for (auto _ : state) {
-        setup.game->gameState->SetIsGameOver(false);
-        setup.game->CheckGameOver();
-    }
-    if (lost != static_cast<int>(state.iterations()))
-        state.SkipWithError("expected a loss each time");
-}
-BENCHMARK(BM_CheckGameOverLost);
 
 }  // namespace

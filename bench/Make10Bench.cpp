@@ -1,26 +1,21 @@
-// The Make-10 game's end of turn after a placement that merges nothing: the board-wide
-// look for lines of ten (every occupied cell's row and column added up), then the
-// counters, the save and the game-over test.
+// The Make-10 game's model, as the simulator plays it: random legal turns (each one the
+// legal moves listed, one played whole: its merges, its deal, its game-over test), and
+// the game-over search alone on a nearly full board.
 //
 //   scripts/bench.sh Make10
 //
-// The board is full of 1s but for a 2 x 2 hole in the upper right corner; three squares
-// wait, and the game-over search reaches the hole, the only fit, near its end.
+// The random walk starts new games as it loses them (a restart drops the undo points),
+// so its boards are on average about half full; the "bricks" counter says how full.
+// The nearly full board is all 1s but for a 2 x 2 hole in the upper right corner; three
+// squares wait, and the search reaches the hole, the only fit, near its end.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 
-#include "framework/ProcessState.h"
-#include "framework/boosters/RemoveFigure.h"
-#include "games/make10/GameController_Make10.h"
-#include "games/make10/Make10Scene.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "games/make10/Make10Model.h"
 #include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
 
 namespace {
 
@@ -28,59 +23,50 @@ using namespace brickyard;
 
 constexpr std::int32_t kSquare = 4;
 
-// A started game on an in-memory store, with the board and figures described above.
-class NearlyFullGame {
-public:
-    NearlyFullGame() {
-        ProcessState::Reset();
-        PreferenceStore::SetInstance(std::make_unique<PreferenceStore>(":memory:"));
-        Time::Reset();
-        Random::InitState(1);
-        scene_ = std::make_unique<Scene>();
-        Make10Scene::Register(Make10Scene::LoadLayout());
-        GameObject& root = Instantiate(*Resources::LoadTemplate(Make10Scene::kTemplate), nullptr);
-        root.SetName(Make10Scene::kGameId);
-        game = root.GetComponent<GameController_Make10>();
-        scene_->Frame(1.0 / 60.0);
-
-        for (std::int32_t x = 0; x < 6; ++x) {
-            for (std::int32_t y = 0; y < 6; ++y) {
-                if (x < 4 || y < 4) game->SpawnBrick({x, y}, 1);
-            }
-        }
-        for (std::size_t slot = 0; slot < game->figureControllers.size(); ++slot) {
-            FigureController& figure = *game->figureControllers[slot];
-            RemoveFigure::Execute(figure);
-            game->SpawnFigure(figure, kSquare, 0, {1, 2, 3, 4});
-            game->figures.at(slot) = kSquare;
-        }
-    }
-    ~NearlyFullGame() {
-        scene_.reset();
-        Resources::ClearTemplates();
-        ProcessState::Reset();
-        PreferenceStore::SetInstance(nullptr);
-    }
-
-    GameController_Make10* game = nullptr;
-
-private:
-    LogCapture quiet_;
-    std::unique_ptr<Scene> scene_;
-};
-
-void BM_EndOfTurn(benchmark::State& state) {
-    NearlyFullGame setup;
-    int lost = 0;
-    int ended = 0;
-    setup.game->GameOver.Subscribe([&lost] { ++lost; });
-    for (auto _ : state) {
-        setup.game->CheckLines([&] { ++ended; });
-        setup.game->EndTurn();
-    }
-    if (ended != static_cast<int>(state.iterations())) state.SkipWithError("a line merged");
-    if (lost != 0) state.SkipWithError("a square should have fitted");
+std::unique_ptr<Make10Model> NewGame() {
+    auto model =
+        std::make_unique<Make10Model>(Make10Model::Settings{}, std::make_shared<GameStateMake10>());
+    model->Start();
+    return model;
 }
-BENCHMARK(BM_EndOfTurn);
+
+void BM_RandomTurns(benchmark::State& state) {
+    Random::InitState(1);
+    std::mt19937 bot(7);
+    std::unique_ptr<Make10Model> model = NewGame();
+    std::int64_t bricks = 0;
+    for (auto _ : state) {
+        if (model->IsGameOver()) {
+            model->Record()->Reset();
+            model->Start();
+        }
+        const std::vector<GameMove> moves = model->LegalMoves();
+        benchmark::DoNotOptimize(model->Play(moves[bot() % moves.size()]));
+        for (std::int32_t x = 0; x < 6; ++x) {
+            for (std::int32_t y = 0; y < 6; ++y) bricks += model->Cells().at(x, y) != 0 ? 1 : 0;
+        }
+    }
+    state.counters["turns"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bricks"] = static_cast<double>(bricks) /
+                               static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_RandomTurns);
+
+void BM_NothingElseFitsSearch(benchmark::State& state) {
+    std::vector<std::int32_t> field(36, 1);
+    for (std::int32_t x = 4; x < 6; ++x) {
+        for (std::int32_t y = 4; y < 6; ++y) field[static_cast<std::size_t>(x * 6 + y)] = 0;
+    }
+    auto record = std::make_shared<GameStateMake10>();
+    record->SetField(field);
+    record->SetFigures({kSquare, kSquare, kSquare},
+                       {{{1, 2, 3, 4}}, {{1, 2, 3, 4}}, {{1, 2, 3, 4}}}, {0.0f, 0.0f, 0.0f});
+    Make10Model model(Make10Model::Settings{}, record);
+    model.Start();
+    for (auto _ : state) benchmark::DoNotOptimize(model.AnythingFits());
+    if (!model.AnythingFits()) state.SkipWithError("a square should have fitted");
+}
+BENCHMARK(BM_NothingElseFitsSearch);
 
 }  // namespace

@@ -96,29 +96,6 @@ Coords BaseGameController<void>::GetCoords(const Brick& brick) const {
     return BrickPositionToCoords(brick.transform().position(), brick.transform().pivot);
 }
 
-bool BaseGameController<void>::TryGetCoords(const std::vector<Brick*>& bricks, std::vector<Coords>& coords) const {
-    coords.assign(bricks.size(), Coords{});
-    if (bricks.empty()) return false;
-    float minX = bricks.front()->transform().position().x;
-    float minY = bricks.front()->transform().position().y;
-    for (const Brick* brick : bricks) {
-        const Vec2 p = brick->transform().position();
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-    }
-    const Coords origin = BrickPositionToCoords({minX, minY}, bricks.front()->transform().pivot);
-    const Vec2 size = GetWorldBrickSize();
-    for (std::size_t i = 0; i < bricks.size(); ++i) {
-        const Vec2 p = bricks[i]->transform().position();
-        const Coords cell = origin + Coords{Mathf::RoundToInt((static_cast<double>(p.x) - minX) / size.x),
-                                            Mathf::RoundToInt((static_cast<double>(p.y) - minY) / size.y)};
-        if (cell.x < 0 || cell.y < 0 || cell.x >= bricksCount.x || cell.y >= bricksCount.y) return false;
-        if (!field.at(cell).IsNull()) return false;
-        coords[i] = cell;
-    }
-    return true;
-}
-
 void BaseGameController<void>::OnGameOver(bool lastChanceOffered) {
     lastChanceOffered_ = lastChanceOffered;
     GameOver.Raise();

@@ -112,9 +112,6 @@ public:
     // The cell under a world position (not clamped to the board).
     Coords BrickPositionToCoords(Vec2 position, Vec2 pivot) const;
     Coords GetCoords(const Brick& brick) const;
-    // The empty cells a dragged group of bricks would cover if dropped now, all relative
-    // to one common origin; false as soon as a brick falls off the board or on a brick.
-    bool TryGetCoords(const std::vector<Brick*>& bricks, std::vector<Coords>& coords) const;
     // Lifts the object above the booster blocker, or lowers it again.
     void SetSortingOrder(GameObject& object, bool active);
     // Every tap handler's first stop: while a booster is armed the tap becomes its target.

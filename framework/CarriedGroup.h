@@ -43,7 +43,7 @@ public:
     Vec2 ScreenPointToAnchoredPosition(Vec2 screenPoint) const {
         return follow_.ScreenPointToAnchoredPosition(screenPoint, BrickPointers());
     }
-    // The bricks as plain pointers, for the board's TryGetCoords; skips destroyed ones.
+    // The bricks as plain pointers; skips destroyed ones.
     std::vector<Brick*> BrickPointers() const { return LiveBrickPointers(bricks); }
 
     Vec2 cachedPosition() const { return follow_.cachedPosition(); }

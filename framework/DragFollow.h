@@ -60,7 +60,7 @@ private:
     std::optional<RoutineId> scaleGlide_;
 };
 
-// The live bricks of a group as plain pointers, for the board's TryGetCoords.
+// The live bricks of a group as plain pointers, for placing the group under a pointer.
 template <class T>
 std::vector<Brick*> LiveBrickPointers(const std::vector<Ref<T>>& bricks) {
     std::vector<Brick*> result;

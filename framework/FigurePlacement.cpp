@@ -50,39 +50,6 @@ bool FigurePlacement::IsCanPlaceFigure(const BrickField& field, std::int32_t x, 
     return FitsAt(field, x, y, FigureCells(figure));
 }
 
-bool FigurePlacement::AnyFigureFits(const BrickField& field,
-                                    const std::vector<Ref<FigureController>>& slots) {
-    for (const auto& slot : slots) {
-        if (slot->bricks.empty()) continue;
-        // The figure's cells are read once per slot; each cell is then tested as
-        // IsCanPlaceFigure would.
-        const std::vector<Coords> cells = FigureCells(*slot);
-        for (std::int32_t x = 0; x < field.Width(); ++x) {
-            for (std::int32_t y = 0; y < field.Height(); ++y) {
-                if (FitsAt(field, x, y, cells)) return true;
-            }
-        }
-    }
-    return false;
-}
-
-bool FigurePlacement::TryGetDropCells(const BaseGameController<void>& game,
-                                      const FigureController& figure, std::vector<Coords>& cells) {
-    cells.clear();
-    if (figure.bricks.empty() || figure.bricks.front().IsNull()) return false;
-    const std::vector<Coords> shape = FigureCells(figure);
-    const Coords anchor = game.GetCoords(*figure.bricks.front());
-    const Coords origin = anchor - shape.front();
-    for (const Coords c : shape) {
-        const Coords cell = origin + c;
-        if (std::find(cells.begin(), cells.end(), cell) != cells.end()) break;
-        cells.push_back(cell);
-    }
-    if (cells.size() == shape.size() && FitsAt(game.field, origin.x, origin.y, shape)) return true;
-    cells.clear();
-    return false;
-}
-
 void FigurePlacement::HighlightFigures(BaseGameController<void>& game,
                                        const std::vector<Ref<FigureController>>& slots,
                                        bool active) {

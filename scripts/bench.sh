@@ -63,7 +63,20 @@ if full is not None and empty is not None:
     heap = runs["BM_Launch/10000"].get("heap_MB", 0) - runs["BM_Launch/0"].get("heap_MB", 0)
     measure += f" (empty: {fmt(empty)}); {heap:+.2f} MB heap against empty"
 rows.append(("launch with a 10,000-point history, to the first answer", "≤ 25 ms, ≤ 5 MB more than empty", measure))
-rows.append(("software render of the number-lines frame, 720 × 1280", "≤ 3 ms", fmt(ms("BM_FrameSoftwareRender"))))
+copy = ms("BM_FullScreenCopy")
+def against_copy(names):
+    times = [(name, ms(name)) for name in names if ms(name) is not None]
+    if not times or copy is None:
+        return "not run"
+    worst = max(times, key=lambda t: t[1])
+    return f"worst {worst[1] / copy:.1f}× ({worst[0]}: {fmt(worst[1])} against {fmt(copy)})"
+screens = sorted(name for name in runs if name.startswith(("BM_AlmostFull/", "BM_LostUnderPanel/")))
+blinking = sorted(name for name in runs if name.startswith("BM_AlmostFullBlinking/"))
+rows.append(("software render of every game's almost-full board and of it lost under the game-over panel",
+             "≤ 3× one full-screen texture copy, same run", against_copy(screens)))
+rows.append(("the same boards with one brick blinking", "—", against_copy(blinking)))
+rows.append(("software render of the number-lines frame, 720 × 1280", "≤ 3× one full-screen copy",
+             against_copy(["BM_FrameSoftwareRender", "BM_FrameOneBrickBlinking"])))
 rows.append(("whole frame (update, draw list, hit test, render)", "—", fmt(ms("BM_WholeFrame"))))
 for label, file in (("headless bot, 2,000 moves with `settle` after each", "bot-empty.txt"),
                     ("the same from a 10,000-point history", "bot-history.txt")):

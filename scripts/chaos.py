@@ -45,7 +45,10 @@ import sys
 import tempfile
 import threading
 
-GAMES = ["NumberLines", "NumberLinesHex", "Get11", "Block1010", "Make10", "Merged", "Bricks2048", "Rings"]
+# Every game of the carousel, as its presets name them.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets",
+                       "GamePresetsList.json"), encoding="utf-8") as presets:
+    GAMES = [preset["name"] for preset in json.load(presets)["presets"]]
 QUIET_SERVICES = {"loadingPanelSeconds": 0,
                   "simulation": {"formats": {name: {"fill": 0} for name in ("appOpen", "interstitial")}}}
 # The simulated ad network's own failures (no fill, an open that fails) are logged as errors.

@@ -11,9 +11,8 @@ booster then used or cancelled), flips to the next game and back, and restarts.
   counts and advertisement progress are those before it or those a replay of the same
   commands in a process that is not killed stores at its end (a board left without a
   move may lack its lost mark when the next process finds it lost, and a Make-10 turn
-  stored between two merges or a Get-11 turn stored between its merge and its refill must
-  be finished by the next process as the replay finished it, the refill's new bricks
-  aside);
+  stored between two merges must be finished by the next process as the replay finished
+  it);
 - no booster spent apart from its effect, and no effect without its booster spent;
 - no coin without its board: the coins stored are those of the stored board;
 - no stuck game: the resumed game is lost, or it takes a move.
@@ -296,13 +295,13 @@ class Game:
         self.finished = finished
 
 
-GAMES = {
+# How each game is played where it needs more than a tap on a random cell: its move maker
+# and tuning. A game without an entry here (a new one) is played by taps.
+TUNED = {
     "NumberLines": Game(lines_move(square_neighbours), crowded=crowded_lines_board(9, 9)),
     "NumberLinesHex": Game(lines_move(hex_neighbours), crowded=crowded_lines_board(7, 8)),
     "Block1010": Game(figure_move, moves=20),
-    # A merge is stored with its board, holes and all, before the fall and refill: the
-    # resumed game falls and refills afresh, so only the merge's score and point must match.
-    "Get11": Game(get11_move, finished=("score", "topScore", "fieldSaves")),
+    "Get11": Game(get11_move),
     "Merged": Game(merged_move, moves=15),
     "Make10": Game(figure_move, moves=12, owned=True,
                    finished=("field", "score", "fieldSaves", "isGameOver")),
@@ -310,6 +309,26 @@ GAMES = {
     "Bricks2048": Game(bricks2048_move, owned=True, volatile=("currentBrickCoordsCoords",)),
     "Rings": Game(rings_move),
 }
+
+
+def tap_move(state, rng, driver=None):
+    """A tap on a random cell of the board."""
+    board = state.get("board") or []
+    if not board:
+        return None
+    x, y = rng.randrange(len(board[0])), rng.randrange(len(board))
+    return [{"cmd": "tapCell", "x": x, "y": y}]
+
+
+def carousel_games():
+    """Every game of the carousel, as its presets name them, in their order."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets",
+                        "GamePresetsList.json")
+    with open(path, encoding="utf-8") as presets:
+        return [p["name"] for p in json.load(presets)["presets"]]
+
+
+GAMES = {game: TUNED.get(game) or Game(tap_move, owned=True) for game in carousel_games()}
 
 
 # The booster presets: price and kind of each, as the purchase panel offers them.

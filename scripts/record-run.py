@@ -12,10 +12,11 @@ screenshot's "path" is a bare file name, written into OUT).
     scripts/record-run.py --binary build/asan/brickyard --out /tmp/after tests/runs/get11.jsonl
     diff -r /tmp/before /tmp/after
 
-The first line of a script may be a header {"game": ID, "seed": N, "prefs": {KEY: VALUE}}
-naming the game shown first, the seed (default: the carousel's first game, seed 1) and
-what is stored before the run starts (`brickyard prefs set`; a VALUE that is not a
-string is stored as its compact JSON text), so a run can begin from a planted board.
+The first line of a script may be a header {"game": ID, "seed": N} naming the game shown
+first and the seed (default: the carousel's first game, seed 1). The header may also plant
+stored records before the run, "prefs": {KEY: VALUE} (a JSON value other than a string is
+stored as its compact text, as `brickyard prefs set` would take it), and lay service
+settings over the shipped ones, "services": {...} (as --services takes them).
 """
 import argparse
 import json
@@ -47,15 +48,19 @@ def main():
                 continue
             commands.append(command)
 
-    with tempfile.TemporaryDirectory() as data:
+    with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as settings_dir:
         os.chmod(data, 0o700)
         for key, value in header.get("prefs", {}).items():
-            if not isinstance(value, str):
-                value = json.dumps(value, separators=(",", ":"))
-            subprocess.run([args.binary, "--data-dir", data, "prefs", "set", key, value],
+            text = value if isinstance(value, str) else json.dumps(value, separators=(",", ":"))
+            subprocess.run([args.binary, "--data-dir", data, "prefs", "set", key, text],
                            check=True, capture_output=True, timeout=60)
         run = [args.binary, "--headless", "--quiet", "--data-dir", data,
                "--seed", str(header.get("seed", 1))]
+        if "services" in header:
+            services = os.path.join(settings_dir, "services.json")
+            with open(services, "w", encoding="utf-8") as settings:
+                json.dump(header["services"], settings)
+            run += ["--services", services]
         if "game" in header:
             run += ["--game", header["game"]]
         def sent(command):

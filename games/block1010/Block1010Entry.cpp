@@ -3,17 +3,17 @@
 #include "framework/FigureController.h"
 #include "framework/FigureSlots.h"
 #include "framework/HelpPicture.h"
-#include "framework/NumberedBrick.h"
+#include "games/block1010/Block1010Model.h"
 #include "games/block1010/Block1010Scene.h"
 #include "games/block1010/GameController1010.h"
 
 namespace brickyard {
 namespace {
 
-// Every brick of a figure has one colour, the first brick's.
-void AddColor(const FigureController& figure, Json& entry) {
-    if (const NumberedBrick* first = figure.bricks.front().Get())
-        entry["color"] = first->ColorIndex();
+// Every brick of a figure has one colour, the one the model dealt it.
+void AddColor(const GameController1010& game, const FigureController& figure, Json& entry) {
+    const int slot = FigureSlots::IndexOf(game.figureControllers, figure);
+    if (slot >= 0) entry["color"] = game.Model().figures().at(static_cast<std::size_t>(slot)).color;
 }
 
 // A row one brick short of full, and the waiting figures that would fill it.
@@ -51,15 +51,26 @@ GameEntry Block1010Entry() {
     entry.ids = {Block1010Scene::kGameId};
     entry.registerTemplates = [] { Block1010Scene::Register(); };
     entry.helpPage = [](const std::string&) { return Page(); };
+    entry.makeModel = [](const std::string&, const ModelSettings& settings,
+                         const std::string& storedRecord) -> std::unique_ptr<GameModel> {
+        return Block1010Model::FromStoredText(storedRecord,
+                                              Block1010Model::Settings::From(settings));
+    };
     entry.addState = [](const BaseGameController<>& controller, Json& state) {
         if (const auto* game = dynamic_cast<const GameController1010*>(&controller))
-            state["figures"] = FigureSlots::Report(game->figureControllers, game->figures,
-                                                   game->figureRotations, AddColor);
+            state["figures"] = FigureSlots::Report(
+                game->figureControllers, game->Figures(), game->FigureRotations(),
+                [game](const FigureController& figure, Json& entry) {
+                    AddColor(*game, figure, entry);
+                });
     };
-    // Bricks show colours, not numbers: a cell reports its colour index.
+    // Bricks show colours, not numbers: a cell reports its colour index, as the model
+    // holds it.
     entry.cellValue = [](const BaseGameController<>& controller, Coords cell) -> Json {
-        const NumberedBrick* brick = controller.field.at(cell).Get();
-        return brick ? Json(brick->ColorIndex()) : Json();
+        const auto* game = dynamic_cast<const GameController1010*>(&controller);
+        if (!game) return Json();
+        const std::int32_t stored = game->Model().board().at(cell);
+        return stored == 0 ? Json() : Json(Block1010Model::ColorOf(stored));
     };
     return entry;
 }

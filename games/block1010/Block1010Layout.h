@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Vec2.h"
@@ -26,6 +27,12 @@ struct Block1010Layout {
     float maxPitch = 1.1f;
 
     float SlotSize() const { return cellSize * 4.0f; }
+    // Why the values make no playable game (the built-in layout is used instead); empty
+    // when they do.
+    std::string Unplayable() const {
+        const bool unusable = columns < 3 || rows < 3 || cellSize <= 0.0f || slots.empty();
+        return unusable ? std::string("board or slots unusable") : std::string();
+    }
 
     template <class V>
     void Visit(V& v) {

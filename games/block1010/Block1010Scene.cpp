@@ -22,11 +22,8 @@ namespace brickyard {
 
 Block1010Layout Block1010Scene::LoadLayout() {
     return TemplateParts::LoadLayout(
-        kLayoutAsset, Block1010Layout{}, [](const Block1010Layout& stored) {
-            const bool unusable = stored.columns < 3 || stored.rows < 3 ||
-                                  stored.cellSize <= 0.0f || stored.slots.empty();
-            return unusable ? std::string("board or slots unusable") : std::string();
-        });
+        kLayoutAsset, Block1010Layout{},
+        [](const Block1010Layout& stored) { return stored.Unplayable(); });
 }
 
 void Block1010Scene::Register() {

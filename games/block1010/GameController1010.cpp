@@ -1,35 +1,30 @@
 #include "games/block1010/GameController1010.h"
 
-#include <algorithm>
-#include <memory>
-#include <stdexcept>
 #include <string>
-#include <variant>
 
+#include "framework/BoostersController.h"
 #include "framework/Brick.h"
 #include "framework/FigurePlacement.h"
 #include "framework/FigureSlots.h"
+#include "framework/GameState.h"
 #include "framework/NumberedBrick.h"
-#include "framework/PlaySfx.h"
 #include "framework/ProgressBatch.h"
 #include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
-#include "framework/StoredField.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
+#include "framework/boosters/BoostersHelper.h"
+#include "framework/boosters/RemoveFigure.h"
 #include "games/block1010/Figures1010.h"
+#include "platform/Affine2.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Random.h"
 #include "platform/RectTransform.h"
-#include "platform/Scene.h"
 
 namespace brickyard {
 
 namespace {
 
-constexpr std::int32_t kStartingBricks = 9;
 // A slot is laid out as four cells by four.
 constexpr std::int32_t kSlotCells = 4;
 
@@ -40,219 +35,265 @@ constexpr std::int32_t kSlotCells = 4;
 void GameController1010::Start() {
     BuildEmptyBoard(emptyBrickPrefab);
     TakeGameState({maxColorIndex});
+    Block1010Model::Settings rules;
+    rules.size = bricksCount;
+    rules.slots = static_cast<std::int32_t>(figureControllers.size());
+    rules.coinProbability = coinProbability;
+    rules.colors = maxColorIndex;
+    model_ = std::make_unique<Block1010Model>(gameState, rules);
     FigureSlots::Listen(*this, figureControllers,
                         [this](FigureController& figure) { FigureOnPointerUp(figure); });
     StartGame();
 }
 
-void GameController1010::SpawnBrick(Coords coords, std::int32_t index) {
-    SpawnBrickInCell(coords, index, index);
-}
-
 // ---- starting and resuming ----
 
 void GameController1010::StartGame() {
+    ShowStart(model_->StartGame());
+}
+
+void GameController1010::ShowStart(const Block1010Model::Start& start) {
+    if (!start.unresumable.empty())
+        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), GameId(), start.unresumable);
+    ShowPosition();
+    if (!start.resumed) {
+        SetStartBoosters();
+        SaveGame();
+        return;
+    }
+    if (!start.dealt && !start.gameOver) return;
+    {
+        const ProgressBatch batch;  // the owed deal and its lost mark in one write
+        SaveGame();
+    }
+    if (start.gameOver) OnGameOver();
+}
+
+void GameController1010::ShowPosition() {
     ClearField();
-    if (LoadGame()) return;
-    // A resume that failed half way may have put bricks down already.
-    ClearField();
-    gameState->SetScore(0);
-    gameState->SetIsGameOver(false);
-    SpawnNewFigures();
-    SpawnStartingBricks();
-    SetStartBoosters();
-    SaveGame();
+    const Block1010Model::Board& board = model_->board();
+    for (std::int32_t x = 0; x < board.Width(); ++x) {
+        for (std::int32_t y = 0; y < board.Height(); ++y) {
+            const std::int32_t stored = board.at(x, y);
+            if (stored == 0) continue;
+            const std::int32_t color = Block1010Model::ColorOf(stored);
+            SpawnBrickInCell({x, y}, color, color);
+        }
+    }
+    ShowFigures(model_->figures());
 }
 
 void GameController1010::ClearField() {
     FigurePlacement::ClearBoardAndSlots(field, figureControllers);
 }
 
-void GameController1010::SpawnStartingBricks() {
-    std::vector<Coords> cells;
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) cells.push_back({x, y});
-    }
-    for (std::int32_t n = 0; n < kStartingBricks && !cells.empty(); ++n) {
-        const auto i =
-            static_cast<std::size_t>(Random::Range(0, static_cast<std::int32_t>(cells.size())));
-        SpawnBrick(cells[i], Random::Range(0, maxColorIndex));
-        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-}
-
-bool GameController1010::LoadGame() {
-    if (!gameState || gameState->IsGameOver()) return false;
-    const auto spawn = [this](Coords c, std::int32_t v) {
-        if (v >= 1 || v == kStoredColorZero) SpawnBrick(c, ColorOfStored(v));
-    };
-    if (!StoredField::Read(gameState->GetField(), bricksCount, GameId(), spawn)) return false;
-    figures = gameState->GetFigures();
-    figureRotations = gameState->GetFigureRotations();
-    const std::vector<std::int32_t> indexes = gameState->GetFigureIndexes();
-    if (!StoredFiguresFit(indexes)) {
-        StoredRecord::KeepUnresumable(
-            PreferenceStore::Instance(), GameId(),
-            "its figures do not match the " + std::to_string(figureControllers.size()) + " slots");
-        return false;
-    }
-    for (std::size_t i = 0; i < figureControllers.size(); ++i) {
-        if (figures[i] >= 0)
-            SpawnFigure(*figureControllers[i], figures[i], figureRotations[i], indexes[i]);
-    }
-    // A turn cut short between its last placement and the new deal left every slot
-    // used; the deal is owed, as at the end of that turn. Resumed either way, a board
-    // with no room for what waits is lost now rather than left to refuse every drop.
-    const ProgressBatch batch;  // the deal and its lost mark in one write
-    if (FigureSlots::AllUsed(figureControllers)) {
-        SpawnNewFigures();
-        SaveGame();
-    }
-    CheckGameOver();
-    return true;
-}
-
-bool GameController1010::StoredFiguresFit(const std::vector<std::int32_t>& indexes) const {
-    // The turns are read per slot as well, and a shape outside the table would have no
-    // bricks to build: a record damaged in either way starts a new game.
-    const std::size_t slots = figureControllers.size();
-    if (figures.size() != slots || indexes.size() != slots || figureRotations.size() != slots) {
-        return false;
-    }
-    return std::all_of(figures.begin(), figures.end(), [](std::int32_t shape) {
-        return shape >= -1 && shape < Figures1010::kCount;
-    });
-}
-
 // ---- figures ----
 
-void GameController1010::SpawnNewFigures() {
-    FigureSlots::Deal(figureControllers, Figures1010::kCount, figures, figureRotations,
-                      [this](FigureController& slot, std::int32_t shape, float rotation) {
-                          SpawnFigure(slot, shape, rotation, Random::Range(0, maxColorIndex));
-                      });
+void GameController1010::ShowFigures(const std::vector<Block1010Model::Figure>& figures) {
+    for (std::size_t i = 0; i < figures.size() && i < figureControllers.size(); ++i) {
+        if (figures[i].Waiting()) SpawnFigure(*figureControllers[i], figures[i]);
+    }
 }
 
-void GameController1010::SpawnFigure(FigureController& figure, std::int32_t figureIndex,
-                                     float rotation, std::int32_t index) {
+void GameController1010::SpawnFigure(FigureController& slot, const Block1010Model::Figure& figure) {
     const Figures1010::Shape& shape =
-        Figures1010::Figures().at(static_cast<std::size_t>(figureIndex));
-    FigureSlots::Build(figure, Required(brickPrefab, "brick template"), shape, rotation, kSlotCells,
-                       [index](NumberedBrick& brick) {
-                           brick.SetNumber(index);
-                           brick.SetColorIndex(index);
+        Figures1010::Figures().at(static_cast<std::size_t>(figure.shape));
+    const std::int32_t color = figure.color;
+    FigureSlots::Build(slot, Required(brickPrefab, "brick template"), shape, figure.rotation,
+                       kSlotCells, [color](NumberedBrick& brick) {
+                           brick.SetNumber(color);
+                           brick.SetColorIndex(color);
                        });
 }
 
-void GameController1010::FigureOnPointerUp(FigureController& figure) {
-    std::vector<Coords> cells;
-    if (!FigurePlacement::TryGetDropCells(*this, figure, cells)) return;
-    SaveGameState();
-    FigureSlots::Land(*this, *gameState, figure, cells);
-    TryWinCoin(&figure.slotRect());
-    soundCollection->GetSfx(SoundId::Landing)->Play();
-    FigureSlots::Release(figureControllers, figures, figure);
-
-    CheckLines();
-    if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
-    const ProgressBatch batch;  // the turn's end and its lost mark in one write
-    SaveGame();
-    CheckGameOver();
+std::vector<std::int32_t> GameController1010::Figures() const {
+    std::vector<std::int32_t> shapes;
+    for (const Block1010Model::Figure& figure : model_->figures()) shapes.push_back(figure.shape);
+    return shapes;
 }
 
-// ---- lines and the end of the game ----
+std::vector<float> GameController1010::FigureRotations() const {
+    std::vector<float> turns;
+    for (const Block1010Model::Figure& figure : model_->figures()) turns.push_back(figure.rotation);
+    return turns;
+}
 
-void GameController1010::CheckLines() {
-    std::vector<Coords> cells;
-    Grid<std::uint8_t> listed(bricksCount);
-    const auto add = [&](Coords c) {
-        if (listed.at(c)) return;
-        listed.at(c) = 1;
-        cells.push_back(c);
-    };
-    const auto full = [&](Coords from, Coords step, std::int32_t length) {
-        for (std::int32_t i = 0; i < length; ++i) {
-            if (field.at(from.x + step.x * i, from.y + step.y * i).IsNull()) return false;
+// ---- a placement ----
+
+std::optional<Coords> GameController1010::DropCell(const FigureController& figure) const {
+    if (figure.bricks.empty() || !figure.bricks.front()) return std::nullopt;
+    // Carried, the slot stands offset() above the finger's point at full scale, turned
+    // as dealt; the first brick keeps its place in the slot's layout. That fixes the
+    // cell under it from the finger alone, whatever frame the lift glide has reached.
+    const RectTransform& slot = figure.slotRect();
+    const RectTransform* parent = slot.parent();
+    if (!parent) return std::nullopt;
+    const Vec2 anchorReference = slot.localPosition() - slot.anchoredPosition;
+    const Vec2 carried = anchorReference + figure.targetPosition() + figure.offset();
+    const RectTransform& first = figure.bricks.front()->rectTransform();
+    const Vec2 brick =
+        carried + Affine2::RotateDegrees(slot.localRotation).ApplyVector(first.localPosition());
+    return BrickPositionToCoords(parent->LocalToWorld().Apply(brick), first.pivot);
+}
+
+void GameController1010::FigureOnPointerUp(FigureController& figure) {
+    const int slot = FigureSlots::IndexOf(figureControllers, figure);
+    const std::optional<Coords> cell = DropCell(figure);
+    // A drop that does not fit changes nothing; the figure glides home by itself.
+    if (slot >= 0 && cell) PlaceFigure(slot, *cell);
+}
+
+bool GameController1010::PlaceFigure(std::int32_t slot, Coords firstBrickCell) {
+    const std::optional<Block1010Model::TurnPlan> plan = model_->Place(slot, firstBrickCell);
+    if (!plan) return false;
+    {
+        const ProgressBatch batch;  // the turn's end, its coin and its lost mark in one write
+        if (plan->coin) {
+            UserProgress& progress = UserProgress::Current();
+            progress.SetCoinsWithNextGameSave(Saturating::Add(progress.Coins(), 1));
         }
-        return true;
-    };
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        if (!full({x, 0}, {0, 1}, bricksCount.y)) continue;
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) add({x, y});
+        SaveGame();
     }
-    for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-        if (!full({0, y}, {1, 0}, bricksCount.x)) continue;
-        for (std::int32_t x = 0; x < bricksCount.x; ++x) add({x, y});
-    }
-    if (!cells.empty()) soundCollection->GetSfx(SoundId::Merging)->Play();
-    for (const Coords c : cells) {
+    ShowTurn(*plan);
+    if (plan->gameOver) OnGameOver();
+    return true;
+}
+
+void GameController1010::ShowTurn(const Block1010Model::TurnPlan& plan) {
+    FigureController& figure = *figureControllers.at(static_cast<std::size_t>(plan.slot));
+    // Land gives a point per brick to the record it is handed; the model has counted
+    // the turn's points already.
+    GameState uncounted;
+    FigureSlots::Land(*this, uncounted, figure, plan.cells);
+    if (plan.coin) ShowCoinEffect(&figure.slotRect());
+    soundCollection->GetSfx(SoundId::Landing)->Play();
+    figure.bricks.clear();  // they belong to the board now
+    figure.ResetPosition();
+
+    if (!plan.cleared.empty()) soundCollection->GetSfx(SoundId::Merging)->Play();
+    for (const Coords c : plan.cleared) {
         NumberedBrick& brick = *field.at(c);
         const Ref<NumberedBrick> doomed(brick);
         brick.DoMergingAnimation([doomed] {
             if (NumberedBrick* b = doomed.Get()) b->Destroy();
         });
         field.at(c) = nullptr;
-        gameState->SetScore(Saturating::Add(gameState->Score(), 1));
     }
+    ShowFigures(plan.dealt);
 }
 
 bool GameController1010::IsCanPlaceFigure(std::int32_t x, std::int32_t y,
                                           const FigureController& figure) const {
-    return FigurePlacement::IsCanPlaceFigure(field, x, y, figure);
+    const int slot = FigureSlots::IndexOf(figureControllers, figure);
+    if (slot < 0) return false;
+    const Block1010Model::Figure& waiting = model_->figures().at(static_cast<std::size_t>(slot));
+    if (!waiting.Waiting()) return false;
+    return FigureFits::FitsAt(model_->board(), {x, y},
+                              Block1010Model::ShapeCells(waiting.shape, waiting.rotation));
 }
 
 bool GameController1010::AnythingFits() const {
-    return FigurePlacement::AnyFigureFits(field, figureControllers);
+    return model_->AnythingFits();
 }
 
-void GameController1010::CheckGameOver() {
-    LoseWhenNothingFits(*gameState);
-}
+// ---- boosters and the last chance ----
 
-// ---- saving ----
-
-std::int32_t GameController1010::StoredNumber(const NumberedBrick* brick) {
-    if (!brick) return 0;
-    return brick->Number() == 0 ? kStoredColorZero : brick->Number();
-}
-
-std::int32_t GameController1010::ColorOfStored(std::int32_t value) {
-    return value == kStoredColorZero ? 0 : value;
-}
-
-void GameController1010::SaveGame() {
-    std::vector<std::int32_t> indexes;
-    indexes.reserve(figureControllers.size());
-    for (const auto& slot : figureControllers) {
-        indexes.push_back(slot->bricks.empty() ? 0 : slot->bricks.front()->Number());
+void GameController1010::BoosterExecute(Component* target) {
+    if (boosterType == BoosterType::Undo) {
+        UndoMove();
+        return;
     }
-    gameState->SetField(StoredField::Write(field, StoredNumber));
-    gameState->SetFigures(figures, indexes, figureRotations);
-    UserProgress::Current().SaveGameState(GameId());
+    const std::optional<GameMove> move = BoosterTarget(target);
+    if (!move) return;
+    // A booster that would find nothing to act on is not spent: it stays armed for the
+    // next tap, and no undo point is left behind.
+    const std::optional<Block1010Model::BoosterPlan> plan = model_->Boost(boosterType, *move);
+    if (!plan) return;
+    SaveGame();  // in the transaction of the tap, with the booster's spending
+    ShowBooster(*plan);
+    BoostersController::Instance().OnBoosterProceeded(true);
 }
 
-// ---- hooks of the base ----
+std::optional<GameMove> GameController1010::BoosterTarget(Component* target) const {
+    GameMove move;
+    if (boosterType == BoosterType::RemoveFigure) {
+        const auto* figure = dynamic_cast<const FigureController*>(target);
+        if (!figure) return std::nullopt;
+        move.piece = FigureSlots::IndexOf(figureControllers, *figure);
+        return move;
+    }
+    // Board bricks and empty-cell tiles stand where the layout puts their cells.
+    const auto* brick = dynamic_cast<const Brick*>(target);
+    if (!brick) return std::nullopt;
+    move.cell = GetCoords(*brick);
+    return move;
+}
+
+void GameController1010::ShowBooster(const Block1010Model::BoosterPlan& plan) {
+    switch (plan.type) {
+        case BoosterType::RemoveFigure:
+            RemoveFigure::Execute(*figureControllers.at(static_cast<std::size_t>(plan.slot)));
+            ShowFigures(plan.dealt);
+            break;
+        case BoosterType::Explosion:
+            // The blast's bricks leave the board at once and are seen to go with its
+            // effect; a loss it leaves is shown once the effect is over.
+            AnimateDestroy(plan.cell, [this, lost = plan.gameOver] {
+                if (lost) OnGameOver();
+            });
+            return;
+        default:
+            DestroyBricks(plan.cleared);
+            break;
+    }
+    if (plan.gameOver) OnGameOver();
+}
+
+void GameController1010::DestroyBricks(const std::vector<Coords>& cells) {
+    for (const Coords c : cells) BoostersHelper::DestroyBrick(field, c);
+}
+
+void GameController1010::UndoMove() {
+    const std::optional<Block1010Model::Start> start = model_->Undo();
+    if (!start) return;  // nothing to undo spends nothing
+    // A pending explosion must not reach the restored board.
+    ForgetPendingSteps();
+    ShowStart(*start);
+    UserProgress& progress = UserProgress::Current();
+    progress.SaveGameState(GameId());
+    progress.Save();
+    BoostersController::Instance().OnBoosterProceeded(true);
+}
+
+void GameController1010::LastChance(const brickyard::LastChance& lastChance) {
+    const Block1010Model::LastChancePlan plan = model_->LastChanceOn(lastChance);
+    SaveGame();
+    if (lastChance.LastChanceType == LastChanceType::Explosion) {
+        AnimateDestroy({bricksCount.x / 2, bricksCount.y / 2}, [this] { OnLastChanceCompleted(); });
+        return;
+    }
+    DestroyBricks(plan.cleared);
+    OnLastChanceCompleted();
+}
 
 void GameController1010::OnLastChanceCompleted() {
-    const ProgressBatch batch;  // the cleared board and, where nothing fits it, its loss
-    gameState->SetIsGameOver(false);
-    gameState->ClearSave();
-    SaveGame();
-    LoseWhenNothingFits(*gameState, true);
+    // A last chance answers one loss: a board it leaves lost offers no second one.
+    if (model_->IsGameOver()) OnGameOver(false);
 }
 
 void GameController1010::HighlightFigures(bool active) {
     FigurePlacement::HighlightFigures(*this, figureControllers, active);
 }
 
-void GameController1010::OnFigureRemoved(FigureController& figure) {
-    FigureSlots::MarkUsed(figureControllers, figures, figure);
-    if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
-    SaveGame();
+// ---- saving ----
+
+void GameController1010::SaveGame() {
+    UserProgress::Current().SaveGameState(GameId());
 }
 
-void GameController1010::OnClearGame() {
-    FigureSlots::RemoveAll(figureControllers);
+std::int32_t GameController1010::StoredNumber(const NumberedBrick* brick) {
+    if (!brick) return 0;
+    return Block1010Model::StoredOf(brick->Number());
 }
 
 const std::string& GameController1010::GameId() const {

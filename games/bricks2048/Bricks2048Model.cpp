@@ -51,7 +51,7 @@ Bricks2048Model::Settings Bricks2048Model::Settings::From(const ModelSettings& s
 }
 
 Bricks2048Model::Bricks2048Model(Settings settings, std::shared_ptr<GameState2048Bricks> record)
-    : settings_(std::move(settings)),
+    : settings_(settings),
       record_(record ? std::move(record) : std::make_shared<GameState2048Bricks>()),
       board_(settings_.size),
       fallingCell_(SpawnCell()) {}

@@ -1,23 +1,21 @@
 #include "games/get11/GameController_Get11.h"
 
-#include <algorithm>
-#include <memory>
-#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "framework/BoostersController.h"
 #include "framework/NumberedBrick.h"
-#include "framework/PlaySfx.h"
 #include "framework/ProgressBatch.h"
+#include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
+#include "framework/boosters/BoostersHelper.h"
 #include "games/get11/Get11Range.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Random.h"
 #include "platform/RectTransform.h"
-#include "platform/Scene.h"
 
 namespace brickyard {
 
@@ -26,6 +24,12 @@ namespace brickyard {
 void GameController_Get11::Start() {
     field = BrickField(bricksCount);
     TakeGameState(Get11Range::Of(bricksCount));
+    // The model plays on the progress store's record; the last chance it is given comes
+    // with each offer, and which boosters show is the panel's.
+    Get11Model::Settings settings;
+    settings.size = bricksCount;
+    settings.coinProbability = coinProbability;
+    model_ = std::make_unique<Get11Model>(std::move(settings), gameState);
     StartGame();
 }
 
@@ -41,219 +45,201 @@ NumberedBrick& GameController_Get11::SpawnBrick(Coords coords, std::int32_t numb
     return brick;
 }
 
-std::int32_t GameController_Get11::GetRandomNumber() const {
-    const std::int32_t max = Get11Rules::NewNumberMax(Get11Rules::Highest(Numbers()));
-    return Random::Range(1, max + 1);
-}
-
 // ---- starting, resuming, saving ----
 
 void GameController_Get11::StartGame() {
     ResetBoard();
-    if (LoadGame()) return;
-    gameState->SetScore(0);
-    gameState->SetIsGameOver(false);
-    SpawnStartingBricks();
+    const std::vector<std::int32_t> stored = gameState->GetField();
+    if (!gameState->IsGameOver() && !stored.empty() && !model_->Fits(stored)) {
+        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), name(),
+                                      "its board has " + std::to_string(stored.size()) + " cells");
+    }
+    if (std::optional<Get11Plan> resumed = model_->Resume()) {
+        ShowBoard(resumed->before);
+        // A board stored with holes settles; the settled board is stored before it shows.
+        if (!resumed->drops.empty()) SaveGame();
+        isAnimating = true;
+        Play(std::make_shared<const Get11Plan>(std::move(*resumed)));
+        return;
+    }
+    const Get11Plan dealt = model_->Deal();
+    ShowBoard(dealt.board);
     SetStartBoosters();
     SaveGame();
 }
 
 void GameController_Get11::ResetBoard() {
-    // Timed steps of a turn that was cut short must not reach the new board, nor leave it
+    // Timed steps of a plan that was cut short must not reach the new board, nor leave it
     // deaf to taps.
     ForgetPendingSteps();
     isAnimating = false;
-    isMerging = false;
+    lastChancePlaying_ = false;
     // Bricks playing their destroy animation go too.
     ClearBoardBricks();
 }
 
-bool GameController_Get11::LoadGame() {
-    if (!gameState || gameState->IsGameOver()) return false;
-    const std::vector<std::int32_t> stored = gameState->GetField();
-    if (stored.empty()) return false;
-    if (stored.size() !=
-        static_cast<std::size_t>(bricksCount.x) * static_cast<std::size_t>(bricksCount.y)) {
-        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), name(),
-                                      "its board has " + std::to_string(stored.size()) + " cells");
-        return false;
-    }
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const std::int32_t number = stored[static_cast<std::size_t>(x * bricksCount.y + y)];
-            if (number >= 1) SpawnBrick({x, y}, number);
+void GameController_Get11::ShowBoard(const Get11Rules::Board& board) {
+    for (std::int32_t x = 0; x < board.Width(); ++x) {
+        for (std::int32_t y = 0; y < board.Height(); ++y) {
+            if (board.at(x, y) >= 1) SpawnBrick({x, y}, board.at(x, y));
         }
-    }
-    // A board stored between a booster's action and its refill (or written by hand) has
-    // holes; left so, it could neither go on nor end.
-    if (HasEmptyCell()) {
-        isAnimating = true;
-        SettleBoard();
-    } else {
-        // The turn that left no merge may have been cut short while its bricks landed,
-        // before its game-over test.
-        CheckGameOver();
-    }
-    return true;
-}
-
-void GameController_Get11::SpawnStartingBricks() {
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnBrick({x, y}, GetRandomNumber());
     }
 }
 
 void GameController_Get11::SaveGame() {
-    const Get11Rules::Board numbers = Numbers();
-    std::vector<std::int32_t> stored;
-    stored.reserve(static_cast<std::size_t>(numbers.Width()) *
-                   static_cast<std::size_t>(numbers.Height()));
-    for (std::int32_t x = 0; x < numbers.Width(); ++x) {
-        for (std::int32_t y = 0; y < numbers.Height(); ++y) stored.push_back(numbers.at(x, y));
-    }
-    gameState->SetField(stored);
+    // The record is the model's: it holds the end of the step decided last.
     UserProgress::Current().SaveGameState(name());
 }
 
-// ---- a turn ----
+void GameController_Get11::StoreStep(const Get11Plan& plan) {
+    // The step's end and its coin in one write (a booster's spending joins it: the booster
+    // runs inside a batch of its own).
+    const ProgressBatch batch;
+    UserProgress& progress = UserProgress::Current();
+    if (plan.coin) progress.SetCoinsWithNextGameSave(Saturating::Add(progress.Coins(), 1));
+    progress.SaveGameState(name());
+}
+
+// ---- input ----
+
+std::optional<Coords> GameController_Get11::CellOf(const NumberedBrick& brick) const {
+    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
+        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
+            if (field.at(x, y) == &brick) return Coords{x, y};
+        }
+    }
+    return std::nullopt;
+}
 
 void GameController_Get11::OnClick(NumberedBrick& brick) {
     if (isBoosterSelected) {
-        // A booster waits for a still board: its effect would cut into the running turn,
-        // and an ignored tap leaves it armed and unused.
+        // A booster waits for a still board: the step that plays has its end stored, and
+        // an ignored tap leaves the booster armed and unused.
         if (!isAnimating) OnHighlightedTargetClick(&brick);
         return;
     }
     if (isAnimating) return;
-    std::optional<Coords> cell;
-    for (std::int32_t x = 0; x < bricksCount.x && !cell; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y && !cell; ++y) {
-            if (field.at(x, y) == &brick) cell = Coords{x, y};
-        }
-    }
+    const std::optional<Coords> cell = CellOf(brick);
     if (!cell) return;
-    isMerging = true;
-    Merge(*cell, [this] { SpawnNewBricks([this] { CheckGameOver(); }); });
+    // A lone brick merges nothing: no step, nothing stored.
+    std::optional<Get11Plan> turn = model_->Tap(*cell);
+    if (!turn) return;
+    StoreStep(*turn);
+    isAnimating = true;
+    Play(std::make_shared<const Get11Plan>(std::move(*turn)));
 }
 
-void GameController_Get11::Merge(Coords toMerge, Callback onComplete) {
-    isAnimating = true;
-    const Get11Rules::Board board = Numbers();
-    const std::vector<Coords> group = Get11Rules::Group(board, toMerge, Neighbours());
-    if (group.size() < 2) {
-        isAnimating = false;
-        isMerging = false;
-        if (onComplete) onComplete();
+// ---- a decided step, played ----
+
+void GameController_Get11::Play(Plan plan) {
+    if (!plan->slides.empty()) {
+        const Ref<NumberedBrick> target = field.at(plan->tapped);
+        std::vector<BrickPath> paths;
+        paths.reserve(plan->slides.size());
+        // The group leaves the board at once; its bricks stay on screen and slide.
+        for (const Get11Plan::Slide& slide : plan->slides) {
+            paths.push_back({field.at(slide.from), slide.cells});
+            field.at(slide.from) = nullptr;
+        }
+        AnimateMerge(std::move(paths), Later([this, plan, target] { FinishMerge(plan, target); }));
         return;
     }
-    if (isMerging) {
-        SaveGameState();
-        isMerging = false;
+    if (!plan->cleared.empty()) {
+        Clear(plan);
+        return;
     }
-    const std::vector<std::vector<Coords>> routes =
-        Get11Rules::MergePaths(board, group, Neighbours());
-    std::vector<BrickPath> paths;
-    paths.reserve(routes.size());
-    for (std::size_t i = 0; i < routes.size(); ++i)
-        paths.push_back({field.at(group[i + 1]), routes[i]});
-    for (std::size_t i = 1; i < group.size(); ++i) field.at(group[i]) = nullptr;
-    Ref<NumberedBrick> target = field.at(toMerge);
-    AnimateMerge(std::move(paths), [this, target, onComplete = std::move(onComplete)] {
-        FinishMerge(target, onComplete);
-    });
+    Fall(plan);
 }
 
-void GameController_Get11::FinishMerge(Ref<NumberedBrick> target, Callback onComplete) {
-    auto afterFall = [this, onComplete = std::move(onComplete)](const std::vector<Coords>&) {
-        isAnimating = false;
-        isMerging = false;
-        if (onComplete) onComplete();
-    };
+void GameController_Get11::FinishMerge(const Plan& plan, Ref<NumberedBrick> target) {
     NumberedBrick* brick = target.Get();
     if (!brick) {
-        // Nothing is left to raise; the board still settles and the turn ends.
-        Normalize(afterFall);
+        Fall(plan);
         return;
     }
     soundCollection->GetSfx(SoundId::Merging)->Play();
-    const std::int32_t number = Get11Rules::MergedNumber(brick->Number());
-    brick->SetNumber(number);
-    brick->SetColorIndex(GetColorIndex(number));
+    brick->SetNumber(plan->merged);
+    brick->SetColorIndex(GetColorIndex(plan->merged));
     brick->transform().SetAsLastSibling();
-    brick->DoMergingAnimation(Later([this, target, afterFall] {
-        const NumberedBrick* merged = target.Get();
-        TryWinCoin(merged ? &merged->transform() : nullptr);
-        Normalize(afterFall);
+    brick->DoMergingAnimation(Later([this, plan, target] {
+        if (plan->coin) {
+            const NumberedBrick* merged = target.Get();
+            ShowCoinEffect(merged ? &merged->transform() : nullptr);
+        }
+        Fall(plan);
     }));
-    gameState->SetScore(Get11Rules::ScoreAfter(gameState->Score(), number));
-    // The score is stored with the board that earned it, holes and all: a turn cut short
-    // here (a flip, a crash) resumes by falling and refilling, and cannot merge again.
-    SaveGame();
 }
 
-void GameController_Get11::Normalize(std::function<void(std::vector<Coords>)> onComplete) {
-    const std::vector<Get11Rules::Fall> falls = Get11Rules::Falls(Numbers());
-    if (falls.empty()) {
-        if (onComplete) onComplete({});
+void GameController_Get11::Clear(const Plan& plan) {
+    if (plan->blast) {
+        // The centre goes at once and its area a moment later; the board settles once the
+        // blast is over.
+        AnimateDestroy(plan->blastCentre, [this, plan] { Fall(plan); });
+        return;
+    }
+    for (const Coords cell : plan->cleared) BoostersHelper::DestroyBrick(field, cell);
+    Fall(plan);
+}
+
+void GameController_Get11::Fall(const Plan& plan) {
+    if (plan->falls.empty()) {
+        Drop(plan);
         return;
     }
     // The board takes every fall before the first glide starts, as a glide no longer than
     // a frame lands inside the call that starts it.
-    std::vector<Coords> fallen;
     std::vector<Ref<NumberedBrick>> bricks;
-    for (const Get11Rules::Fall& fall : falls) {
+    bricks.reserve(plan->falls.size());
+    for (const Get11Rules::Fall& fall : plan->falls) {
         bricks.push_back(field.at(fall.from));
         field.at(fall.to) = field.at(fall.from);
         field.at(fall.from) = nullptr;
-        fallen.push_back(fall.to);
     }
     // Only the first brick's landing continues: all glide for the same time.
-    Callback landed = Later([fallen = std::move(fallen), onComplete = std::move(onComplete)] {
-        if (onComplete) onComplete(fallen);
-    });
-    for (std::size_t i = 0; i < falls.size(); ++i) {
-        bricks[i]->DoLocalMove(CellPosition(falls[i].to),
-                               Later([brick = bricks[i], landed = std::exchange(landed, {})] {
-                                   if (NumberedBrick* b = brick.Get())
-                                       b->DoLandingAnimation(landed);
-                               }));
+    Callback landed = Later([this, plan] { Drop(plan); });
+    for (std::size_t i = 0; i < bricks.size(); ++i) {
+        NumberedBrick* brick = bricks[i].Get();
+        if (!brick) continue;
+        brick->DoLocalMove(CellPosition(plan->falls[i].to),
+                           Later([ref = bricks[i], landed = std::exchange(landed, {})] {
+                               if (NumberedBrick* b = ref.Get()) b->DoLandingAnimation(landed);
+                           }));
     }
 }
 
-void GameController_Get11::SpawnNewBricks(Callback onComplete) {
-    isAnimating = true;
-    const std::vector<Coords> empty = Get11Rules::EmptyCells(Numbers());
-    if (empty.empty()) {
-        isAnimating = false;
-        // Stored before the game-over test, whose lost mark goes with this board.
-        SaveGame();
-        if (onComplete) onComplete();
+void GameController_Get11::Drop(const Plan& plan) {
+    if (plan->drops.empty()) {
+        EndStep(plan);
         return;
     }
     // The lowest new bricks start one row above the top row, the rest keep their places
     // relative to them, and all glide for the same time, so they land together.
-    const std::int32_t lift = bricksCount.y - empty.front().y;
-    Callback landed = Later([this, onComplete = std::move(onComplete)] {
-        isAnimating = false;
-        if (onComplete) onComplete();
-    });
-    for (const Coords cell : empty) {
-        NumberedBrick& brick = SpawnBrick(cell, GetRandomNumber());
-        brick.rectTransform().anchoredPosition = CellPosition({cell.x, cell.y + lift});
+    const std::int32_t lift = bricksCount.y - plan->drops.front().cell.y;
+    Callback landed = Later([this, plan] { EndStep(plan); });
+    for (const Get11Plan::Drop& drop : plan->drops) {
+        NumberedBrick& brick = SpawnBrick(drop.cell, drop.number);
+        brick.rectTransform().anchoredPosition = CellPosition({drop.cell.x, drop.cell.y + lift});
         Ref<NumberedBrick> ref = brick;
-        brick.DoLocalMove(CellPosition(cell), Later([ref, landed = std::exchange(landed, {})] {
+        brick.DoLocalMove(CellPosition(drop.cell), Later([ref, landed = std::exchange(landed, {})] {
                               if (NumberedBrick* b = ref.Get()) b->DoLandingAnimation(landed);
                           }));
     }
-    SaveGame();
 }
 
-void GameController_Get11::CheckGameOver() {
-    if (Get11Rules::HasMerge(Numbers(), Neighbours())) return;
+void GameController_Get11::EndStep(const Plan& plan) {
+    isAnimating = false;
+    if (std::exchange(lastChancePlaying_, false)) {
+        OnLastChanceCompleted();
+        return;
+    }
+    if (plan->gameOver) Lose(true);
+}
+
+void GameController_Get11::Lose(bool lastChanceOffered) {
     isAnimating = true;
-    gameState->SetIsGameOver(true);
+    model_->MarkLost();
     UserProgress::Current().SaveGameState(name());
-    OnGameOver();
+    OnGameOver(lastChanceOffered);
 }
 
 // ---- boosters and last chance ----
@@ -267,48 +253,45 @@ void GameController_Get11::HighlightBricks(bool active) {
     HighlightField(active);
 }
 
-void GameController_Get11::OnBoostersComplete() {
+void GameController_Get11::BoosterExecute(Component* target) {
+    if (isAnimating) return;
+    std::optional<Get11Plan> plan;
+    if (boosterType == BoosterType::Undo) {
+        plan = model_->Undo();
+        if (!plan) return;  // nothing to undo: not spent
+        // The restored record shows afresh; what the last step left on screen goes.
+        ResetBoard();
+        ShowBoard(plan->before);
+        UserProgress& progress = UserProgress::Current();
+        progress.SaveGameState(name());
+        progress.Save();
+    } else {
+        const auto* brick = dynamic_cast<const NumberedBrick*>(target);
+        const std::optional<Coords> cell = brick ? CellOf(*brick) : std::nullopt;
+        if (cell) plan = model_->Clear(boosterType, *cell);
+        if (!plan) return;  // nothing to act on there: not spent
+        StoreStep(*plan);
+    }
     isAnimating = true;
-    SaveGame();
-    if (IsBoosterEffectPending()) return;
-    SettleBoard();
+    Play(std::make_shared<const Get11Plan>(std::move(*plan)));
+    BoostersController::Instance().OnBoosterProceeded(true);
 }
 
-void GameController_Get11::SettleBoard() {
-    Normalize([this](const std::vector<Coords>&) {
-        SpawnNewBricks([this] {
-            const ProgressBatch batch;  // the board and its lost mark in one write
-            SaveGame();
-            CheckGameOver();
-        });
-    });
+void GameController_Get11::LastChance(const brickyard::LastChance& lastChance) {
+    std::optional<Get11Plan> plan = model_->LastChance(lastChance);
+    if (!plan) {
+        // Nothing to clear: the loss stands, and a last chance answers one loss.
+        OnGameOver(false);
+        return;
+    }
+    StoreStep(*plan);
+    isAnimating = true;
+    lastChancePlaying_ = true;
+    Play(std::make_shared<const Get11Plan>(std::move(*plan)));
 }
 
 void GameController_Get11::OnLastChanceCompleted() {
-    gameState->SetIsGameOver(false);
-    gameState->ClearSave();
-    OnBoostersComplete();
-}
-
-// ---- helpers ----
-
-Get11Rules::Board GameController_Get11::Numbers() const {
-    Get11Rules::Board numbers(bricksCount);
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const NumberedBrick* brick = field.at(x, y).Get();
-            numbers.at(x, y) = brick ? brick->Number() : 0;
-        }
-    }
-    return numbers;
-}
-
-bool GameController_Get11::HasEmptyCell() const {
-    return !Get11Rules::EmptyCells(Numbers()).empty();
-}
-
-Get11Rules::Neighbours GameController_Get11::Neighbours() const {
-    return [this](Coords c) { return GetAdjacentCoords(c); };
+    if (!model_->HasMerge()) Lose(false);
 }
 
 }  // namespace brickyard

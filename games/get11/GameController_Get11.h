@@ -1,14 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <vector>
+#include <memory>
+#include <optional>
 
 #include "framework/BaseGameController.h"
 #include "framework/BrickPath.h"
-#include "framework/Callback.h"
 #include "framework/GameState.h"
-#include "games/get11/Get11Rules.h"
+#include "games/get11/Get11Model.h"
+#include "games/get11/Get11Plan.h"
 #include "platform/Coords.h"
 #include "platform/Ref.h"
 
@@ -20,62 +20,73 @@ class NumberedBrick;
 // bricks of its number merges the whole connected group into it, one higher. The
 // columns fall, new bricks drop in from above the board, and the game is lost when no
 // two neighbours share a number.
+//
+// The model decides every step whole (a turn, a booster, the last chance, a resume); the
+// controller stores its end at once and then plays its plan on the bricks, which only
+// show it.
 class GameController_Get11 : public BaseGameController<GameState> {
 public:
     // One sliding brick of a merge and the cells it still has to pass, the tapped cell last.
     using BrickPath = brickyard::BrickPath;
 
-    // True while a merge, a fall, a refill or a booster's effect runs, and once the game is
-    // lost: taps are ignored, booster taps included.
+    // True while a step's plan plays, and once the game is lost: taps are ignored,
+    // booster taps included.
     bool isAnimating = false;
-    // Set by a tap; the first group that merges for it takes the tap's one undo point.
-    bool isMerging = false;
 
     static std::int32_t GetColorIndex(std::int32_t number) { return number - 1; }
-    // A new brick's number, from the board's highest number as it is now.
-    std::int32_t GetRandomNumber() const;
 
     // ---- overrides ----
     void StartGame() override;
     void SaveGame() override;
-    // Back to playing without undo points; the board falls, refills and is tested again.
+    // The last chance decided on the model, stored and played; one that finds nothing to
+    // clear leaves the loss standing, offering no second one.
+    void LastChance(const brickyard::LastChance& lastChance) override;
+    // The last chance's plan has played: a board left without a pair is lost for good.
     void OnLastChanceCompleted() override;
     // Boosters lift the whole board: the board rectangle's parent.
     void HighlightField(bool active) override;
     void HighlightBricks(bool active) override;
-    // A booster's follow-up: store the board, then fall, refill, store and test it; the
-    // first of an explosion's two calls only stores, as its blast is still to come.
-    void OnBoostersComplete() override;
-    // Resumes the stored game; false (nothing spawned) when there is none that fits.
-    virtual bool LoadGame();
+    // A booster decided on the model: not spent when it finds nothing to act on (or
+    // while the board moves), else stored with its spending and played.
+    void BoosterExecute(Component* target) override;
 
     // ---- own operations ----
-    void SpawnStartingBricks();
     NumberedBrick& SpawnBrick(Coords coords, std::int32_t number);
     void OnClick(NumberedBrick& brick);
-    void Merge(Coords toMerge, Callback onComplete);
-    // Lets every brick fall into the gaps below it; the continuation gets the cells that
-    // bricks fell into.
-    void Normalize(std::function<void(std::vector<Coords>)> onComplete);
-    // Fills every empty cell with a new brick dropping in from above the board.
-    void SpawnNewBricks(Callback onComplete);
-    void CheckGameOver();
 
-    // The board as numbers, 0 for an empty cell.
-    Get11Rules::Board Numbers() const;
+    // The board as the model holds it, 0 for an empty cell: the end of the step that
+    // plays, if one does.
+    const Get11Rules::Board& Numbers() const { return model_->board(); }
 
 protected:
-    // The creation step: the board, the record, then the game.
+    // The creation step: the board, the record and its model, then the game.
     void Start() override;
 
 private:
-    Get11Rules::Neighbours Neighbours() const;
-    // Forgets everything a running turn left behind, so a rebuilt board takes taps.
+    using Plan = std::shared_ptr<const Get11Plan>;
+
+    // Forgets everything a running step left behind, so a rebuilt board takes taps.
     void ResetBoard();
-    void FinishMerge(Ref<NumberedBrick> target, Callback onComplete);
-    // The booster follow-up after its immediate store: fall, refill, store, test.
-    void SettleBoard();
-    bool HasEmptyCell() const;
+    // Bricks for every number of the board.
+    void ShowBoard(const Get11Rules::Board& board);
+    // The cell whose brick this is, as the board placed it.
+    std::optional<Coords> CellOf(const NumberedBrick& brick) const;
+    void StoreStep(const Get11Plan& plan);
+
+    // The plan played in its order: merge or clear, falls, new bricks, end.
+    void Play(Plan plan);
+    void FinishMerge(const Plan& plan, Ref<NumberedBrick> target);
+    void Clear(const Plan& plan);
+    void Fall(const Plan& plan);
+    void Drop(const Plan& plan);
+    void EndStep(const Plan& plan);
+    // The record marked lost and stored; GameOver raised, with a last chance on offer
+    // unless this loss follows one.
+    void Lose(bool lastChanceOffered);
+
+    std::unique_ptr<Get11Model> model_;
+    // Set while a last chance's plan plays.
+    bool lastChancePlaying_ = false;
 };
 
 }  // namespace brickyard

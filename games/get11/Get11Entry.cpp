@@ -2,6 +2,7 @@
 
 #include "framework/HelpPicture.h"
 #include "games/get11/GameController_Get11.h"
+#include "games/get11/Get11Model.h"
 #include "games/get11/Get11Scene.h"
 
 namespace brickyard {
@@ -33,6 +34,10 @@ GameEntry Get11Entry() {
     entry.ids = {Get11Scene::kGameId};
     entry.registerTemplates = [] { Get11Scene::Register(); };
     entry.helpPage = [](const std::string&) { return Page(); };
+    entry.makeModel = [](const std::string&, const ModelSettings& settings,
+                         const std::string& storedRecord) -> std::unique_ptr<GameModel> {
+        return Get11Model::FromStored(settings, storedRecord);
+    };
     return entry;
 }
 

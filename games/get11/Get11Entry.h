@@ -4,7 +4,8 @@
 
 namespace brickyard {
 
-// The Get-11 folder's entry: the game and its templates; its report is the common one.
+// The Get-11 folder's entry: the game, its templates and its model; its report is the
+// common one.
 GameEntry Get11Entry();
 
 }  // namespace brickyard

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Vec2.h"
 
@@ -19,6 +20,12 @@ struct Get11Layout {
     float moveDuration = 0.08f;
     float minPitch = 0.9f;
     float maxPitch = 1.1f;
+
+    // Why the game cannot be played with these values; empty when it can.
+    std::string Unplayable() const {
+        const bool usable = columns >= 2 && rows >= 2 && cellSize > 0.0f && moveDuration >= 0.0f;
+        return usable ? std::string() : std::string("board or motion unusable");
+    }
 
     template <class V>
     void Visit(V& v) {

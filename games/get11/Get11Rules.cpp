@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "framework/WaveAlgorithm.h"
-
 namespace brickyard {
 
 namespace {
-
-auto HoldsNumber(std::int32_t number) {
-    return [number](std::int32_t cell) { return cell >= 1 && cell == number; };
-}
 
 std::int32_t SaturatedSum(std::int32_t a, std::int32_t b) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -19,27 +13,6 @@ std::int32_t SaturatedSum(std::int32_t a, std::int32_t b) {
 }
 
 }  // namespace
-
-std::vector<Coords> Get11Rules::Group(const Board& board, Coords tapped,
-                                      const Neighbours& neighbours) {
-    return WaveAlgorithm::GetArea(board, tapped, neighbours, HoldsNumber(board.at(tapped)));
-}
-
-std::vector<std::vector<Coords>> Get11Rules::MergePaths(const Board& board,
-                                                        const std::vector<Coords>& group,
-                                                        const Neighbours& neighbours) {
-    std::vector<std::vector<Coords>> paths;
-    if (group.empty()) return paths;
-    const Coords target = group.front();
-    const auto same = HoldsNumber(board.at(target));
-    for (std::size_t i = 1; i < group.size(); ++i) {
-        std::vector<Coords> route =
-            WaveAlgorithm::GetPath(board, group[i], target, neighbours, same);
-        if (!route.empty()) route.erase(route.begin());
-        paths.push_back(std::move(route));
-    }
-    return paths;
-}
 
 std::int32_t Get11Rules::MergedNumber(std::int32_t number) {
     return SaturatedSum(number, 1);

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "framework/Grid.h"
+#include "framework/WaveAlgorithm.h"
 #include "platform/Coords.h"
 
 namespace brickyard {
@@ -27,14 +29,32 @@ public:
 
     // The connected group of bricks of the tapped brick's number, the tapped cell first
     // and then in breadth-first order; just the tapped cell when it has no partner (or
-    // holds no brick).
+    // holds no brick). `neighbours` gives a cell's edge neighbours in the board's order
+    // (any callable: a model passes its own, with no call through a std::function).
+    template <class CellNeighbours>
     static std::vector<Coords> Group(const Board& board, Coords tapped,
-                                     const Neighbours& neighbours);
+                                     const CellNeighbours& neighbours) {
+        return WaveAlgorithm::GetArea(board, tapped, neighbours, HoldsNumber{board.at(tapped)});
+    }
     // For every cell of the group but the first, the cells its brick slides through to
     // reach the first, without the cell it starts in. Routes run through the group only.
+    template <class CellNeighbours>
     static std::vector<std::vector<Coords>> MergePaths(const Board& board,
                                                        const std::vector<Coords>& group,
-                                                       const Neighbours& neighbours);
+                                                       const CellNeighbours& neighbours) {
+        std::vector<std::vector<Coords>> paths;
+        if (group.empty()) return paths;
+        const Coords target = group.front();
+        const HoldsNumber same{board.at(target)};
+        paths.reserve(group.size() - 1);
+        for (std::size_t i = 1; i < group.size(); ++i) {
+            std::vector<Coords> route =
+                WaveAlgorithm::GetPath(board, group[i], target, neighbours, same);
+            if (!route.empty()) route.erase(route.begin());
+            paths.push_back(std::move(route));
+        }
+        return paths;
+    }
     // What a merge turns the tapped number into; numbers have no cap but stay in range.
     static std::int32_t MergedNumber(std::int32_t number);
     // The score after a merge that made `merged`, kept in range.
@@ -56,6 +76,13 @@ public:
 
     // Whether some brick has a neighbour of its number, so a tap can still merge.
     static bool HasMerge(const Board& board, const Neighbours& neighbours);
+
+private:
+    // A cell that holds a brick of the number.
+    struct HoldsNumber {
+        std::int32_t number;
+        bool operator()(std::int32_t cell) const { return cell >= 1 && cell == number; }
+    };
 };
 
 }  // namespace brickyard

@@ -24,18 +24,11 @@ namespace {
 
 constexpr float kBackgroundPadding = 10.0f;
 
-bool Usable(const Get11Layout& layout) {
-    return layout.columns >= 2 && layout.rows >= 2 && layout.cellSize > 0.0f &&
-           layout.moveDuration >= 0.0f;
-}
-
 }  // namespace
 
 Get11Layout Get11Scene::LoadLayout() {
-    Get11Layout layout =
-        TemplateParts::LoadLayout(kLayoutAsset, Get11Layout{}, [](const Get11Layout& stored) {
-            return Usable(stored) ? std::string() : std::string("board or motion unusable");
-        });
+    Get11Layout layout = TemplateParts::LoadLayout(
+        kLayoutAsset, Get11Layout{}, [](const Get11Layout& stored) { return stored.Unplayable(); });
     TemplateParts::KeepCoinChance(kLayoutAsset, layout.coinProbability);
     return layout;
 }

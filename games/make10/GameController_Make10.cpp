@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "framework/BoostersController.h"
 #include "framework/Brick.h"
 #include "framework/FigurePlacement.h"
 #include "framework/FigureSlots.h"
@@ -14,16 +15,15 @@
 #include "framework/ProgressBatch.h"
 #include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
-#include "framework/StoredField.h"
 #include "framework/StoredRecord.h"
 #include "framework/UserProgress.h"
-#include "framework/WaveAlgorithm.h"
+#include "framework/boosters/BoostersHelper.h"
+#include "framework/boosters/RemoveFigure.h"
 #include "games/make10/FiguresMake10.h"
+#include "platform/Affine2.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Random.h"
 #include "platform/RectTransform.h"
-#include "platform/Scene.h"
 
 namespace brickyard {
 
@@ -36,13 +36,9 @@ constexpr float kArrivalPause = 0.1f;
 // A slot is laid out as two cells by two.
 constexpr std::int32_t kSlotCells = 2;
 
-bool IsQuarterTurn(float degrees) {
-    return degrees == 0.0f || degrees == 90.0f || degrees == 180.0f || degrees == 270.0f;
-}
-
 }  // namespace
 
-// Every merge pays its coin.
+// Every merge pays its coin (the model counts them).
 GameController_Make10::GameController_Make10() {
     coinProbability = 1.0f;
 }
@@ -84,6 +80,7 @@ NumberCounter& GameController_Make10::SpawnText(Vec2 position) {
     return counter;
 }
 
+// The counters follow the bricks as the screen shows them, step by step through a plan.
 void GameController_Make10::UpdateCounters() {
     const Make10Rules::Values values = Values();
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
@@ -109,89 +106,73 @@ Make10Rules::Values GameController_Make10::Values() const {
 
 // ---- starting and resuming ----
 
+Make10Model::Settings GameController_Make10::ModelRules() const {
+    Make10Model::Settings rules;
+    rules.size = bricksCount;
+    rules.slots = static_cast<std::int32_t>(figureControllers.size());
+    rules.bounds = Bounds();
+    return rules;
+}
+
 void GameController_Make10::StartGame() {
+    model_ = std::make_unique<Make10Model>(ModelRules(), gameState);
+    std::string problem;
+    Make10Plan start = model_->Start(&problem);
+    // Kept before the new game is stored over it.
+    if (!problem.empty())
+        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), GameId(), problem);
+    PlayStart(std::make_shared<const Make10Plan>(std::move(start)));
+}
+
+void GameController_Make10::PlayStart(const Plan& plan) {
+    ForgetPendingSteps();
     chainRunning_ = false;
     ClearField();
-    if (LoadGame()) return;
-    // A resume that failed half way may have put bricks down already.
-    ClearField();
-    gameState->SetScore(0);
-    gameState->SetIsGameOver(false);
-    SpawnNewFigures();
+    if (!plan->resumed) {
+        ShowFigures(plan->figures);
+        UpdateCounters();
+        SetStartBoosters();
+        Commit(*plan);
+        return;
+    }
+    ShowBoard(plan->resumedBoard);
     UpdateCounters();
-    SetStartBoosters();
-    SaveGame();
+    ShowFigures(plan->resumedFigures);
+    Commit(*plan);
+    PlayRest(plan, false);
 }
 
 void GameController_Make10::ClearField() {
     FigurePlacement::ClearBoardAndSlots(field, figureControllers);
 }
 
-bool GameController_Make10::LoadGame() {
-    if (!gameState || gameState->IsGameOver()) return false;
-    const auto spawn = [this](Coords c, std::int32_t v) {
-        if (v >= 1) SpawnBrick(c, v);
-    };
-    if (!StoredField::Read(gameState->GetField(), bricksCount, GameId(), spawn)) return false;
-    UpdateCounters();
-    figures = gameState->GetFigures();
-    figureRotations = gameState->GetFigureRotations();
-    const std::vector<FigureState> states = gameState->GetFiguresIndexes();
-    if (const std::string problem = StoredFiguresProblem(states); !problem.empty()) {
-        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), GameId(), problem);
-        return false;
-    }
-    for (std::size_t i = 0; i < figureControllers.size(); ++i) {
-        if (figures[i] >= 0)
-            SpawnFigure(*figureControllers[i], figures[i], figureRotations[i], states[i].State);
-    }
-    // A record stored mid-chain (the process ended between two merges) may hold a line
-    // at ten, every slot used or a board where nothing fits: the turn it cut short is
-    // finished now, as it would have been, with its merges, its deal and its game-over
-    // test. A settled record passes through unchanged.
-    RunChain([this](Callback done) { CheckLines(std::move(done)); }, [this] { EndTurn(); });
-    return true;
-}
-
-std::string GameController_Make10::StoredFiguresProblem(
-    const std::vector<FigureState>& states) const {
-    const std::size_t slots = figureControllers.size();
-    if (figures.size() != slots || states.size() != slots) {
-        return "its figures do not match the " + std::to_string(slots) + " slots";
-    }
-    // Turns and shapes are read per slot, and an odd turn would put two bricks on one
-    // cell: a record damaged in either way starts a new game.
-    if (figureRotations.size() < slots) return "it lacks the turns of its figures";
-    for (std::size_t i = 0; i < slots; ++i) {
-        if (figures[i] < -1 || figures[i] >= FiguresMake10::kCount) {
-            return "slot " + std::to_string(i) + " holds shape " + std::to_string(figures[i]);
-        }
-        if (figures[i] >= 0 && !IsQuarterTurn(figureRotations[i])) {
-            return "slot " + std::to_string(i) + " is turned by " +
-                   std::to_string(figureRotations[i]) + " degrees";
-        }
-        for (const std::int32_t n : states[i].State) {
-            if (n < 1 || n > maxNumber)
-                return "slot " + std::to_string(i) + " holds the number " + std::to_string(n);
+void GameController_Make10::ShowBoard(const Grid<std::int32_t>& board) {
+    for (std::int32_t x = 0; x < board.Width(); ++x) {
+        for (std::int32_t y = 0; y < board.Height(); ++y) {
+            if (const std::int32_t v = board.at(x, y); v >= 1) SpawnBrick({x, y}, v);
         }
     }
-    return {};
 }
 
 // ---- figures ----
 
-void GameController_Make10::SpawnNewFigures() {
-    FigureSlots::Deal(figureControllers, FiguresMake10::kCount, figures, figureRotations,
-                      [this](FigureController& slot, std::int32_t shape, float rotation) {
-                          SpawnFigure(slot, shape, rotation, {});
-                      });
+void GameController_Make10::ShowFigures(const std::vector<Make10Figure>& shown) {
+    figures.assign(figureControllers.size(), -1);
+    figureRotations.assign(figureControllers.size(), 0.0f);
+    for (std::size_t i = 0; i < figureControllers.size() && i < shown.size(); ++i) {
+        figures[i] = shown[i].shape;
+        figureRotations[i] = shown[i].rotation;
+        if (shown[i].Used()) continue;
+        FigureController& slot = *figureControllers[i];
+        RemoveFigure::Execute(slot);
+        SpawnFigure(slot, shown[i].shape, shown[i].rotation, shown[i].numbers);
+    }
 }
 
 void GameController_Make10::SpawnFigure(FigureController& figure, std::int32_t figureIndex,
-                                        float rotation, const std::vector<std::int32_t>& indexes) {
+                                        float rotation, const std::vector<std::int32_t>& numbers) {
     const FiguresMake10::Shape& shape =
         FiguresMake10::Figures().at(static_cast<std::size_t>(figureIndex));
-    const std::vector<std::int32_t> numbers = Make10Rules::DrawNumbers(shape, Bounds(), indexes);
     std::size_t k = 0;
     FigureSlots::Build(figure, Required(brickPrefab, "brick template"), shape, rotation, kSlotCells,
                        [&numbers, &k](NumberedBrick& brick) {
@@ -201,116 +182,96 @@ void GameController_Make10::SpawnFigure(FigureController& figure, std::int32_t f
                        });
 }
 
+Coords GameController_Make10::DropCell(const FigureController& figure) const {
+    // Carried, the slot stands at full scale where the finger puts it, its float above
+    // the finger included; its first brick keeps its place in the slot's layout.
+    const RectTransform& slot = figure.slotRect();
+    const RectTransform& first = figure.bricks.front()->rectTransform();
+    const Vec2 anchor = slot.localPosition() - slot.anchoredPosition;
+    const Vec2 carried = anchor + figure.targetPosition() + figure.offset();
+    const RectTransform* parent = slot.parent();
+    const Affine2 parentToWorld = parent ? parent->LocalToWorld() : Affine2{};
+    const Affine2 carriedToWorld =
+        parentToWorld * Affine2::Translate(carried) * Affine2::RotateDegrees(slot.localRotation);
+    return BrickPositionToCoords(carriedToWorld.Apply(first.localPosition()), first.pivot);
+}
+
 void GameController_Make10::FigureOnPointerUp(FigureController& figure) {
-    // One chain at a time: the figure glides home and may be dropped once it ends.
-    if (chainRunning_) return;
-    std::vector<Coords> cells;
-    if (!FigurePlacement::TryGetDropCells(*this, figure, cells)) return;
-    SaveGameState();
-    const std::vector<Ref<NumberedBrick>> placed =
-        FigureSlots::Land(*this, *gameState, figure, cells);
+    // One plan at a time: the figure glides home and may be dropped once it ends.
+    if (chainRunning_ || figure.bricks.empty() || figure.bricks.front().IsNull()) return;
+    const int slot = FigureSlots::IndexOf(figureControllers, figure);
+    std::optional<Make10Plan> placed = model_->Place(slot, DropCell(figure));
+    if (!placed) return;
+    const Plan plan = std::make_shared<const Make10Plan>(std::move(*placed));
+    Commit(*plan);
+    // The model has scored the placement already; the landing only moves the bricks.
+    GameState landing;
+    FigureSlots::Land(*this, landing, figure, plan->placed);
     soundCollection->GetSfx(SoundId::Landing)->Play();
     FigureSlots::Release(figureControllers, figures, figure);
-
-    RunChain([this, placed](Callback done) { CheckLines(placed, std::move(done)); },
-             [this] { EndTurn(); });
+    PlayRest(plan, false);
 }
 
-void GameController_Make10::RunChain(const std::function<void(Callback)>& firstCheck,
-                                     Callback onComplete) {
+// ---- a decided plan: stored, then played ----
+
+void GameController_Make10::Commit(const Make10Plan& plan) {
+    UserProgress& progress = UserProgress::Current();
+    const ProgressBatch batch;  // the position and the coins it paid in one write
+    if (plan.coins > 0) {
+        progress.SetCoinsWithNextGameSave(Saturating::Add(progress.Coins(), plan.coins));
+    }
+    progress.SaveGameState(GameId());
+}
+
+void GameController_Make10::PlayRest(const Plan& plan, bool afterLastChance) {
     chainRunning_ = true;
-    firstCheck([this, onComplete = std::move(onComplete)] {
-        chainRunning_ = false;
-        if (onComplete) onComplete();
-    });
+    PlayMerges(plan, 0, [this, plan, afterLastChance] { EndPlan(plan, afterLastChance); });
 }
 
-void GameController_Make10::EndTurn() {
-    if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
+void GameController_Make10::EndPlan(const Plan& plan, bool afterLastChance) {
+    chainRunning_ = false;
+    // A set dealt at the end of a turn shows once its merges are over.
+    if (plan->dealt && plan->kind != Make10Plan::Kind::RemoveFigure) ShowFigures(plan->figures);
     UpdateCounters();
-    const ProgressBatch batch;  // the turn's end and its lost mark in one write
-    SaveGame();
-    CheckGameOver();
-}
-
-void GameController_Make10::SettleBoard(bool afterLastChance) {
-    UpdateCounters();
-    const ProgressBatch batch;  // the settled board and its lost mark in one write
-    SaveGame();
     LoseWhenNothingFits(*gameState, afterLastChance);
 }
 
-// ---- lines ----
-
-std::int32_t GameController_Make10::GetBrickLines(Coords coords,
-                                                  std::vector<Coords>& coordsToMerge) const {
-    Make10Rules::Lines lines = Make10Rules::GetBrickLines(Values(), coords, maxNumber);
-    coordsToMerge.insert(coordsToMerge.end(), lines.cells.begin(), lines.cells.end());
-    return lines.count;
-}
-
-void GameController_Make10::CheckLines(const std::vector<Ref<NumberedBrick>>& bricks,
-                                       Callback onComplete) {
-    std::vector<Coords> candidates;
-    for (const auto& brick : bricks) {
-        if (const NumberedBrick* live = brick.Get()) candidates.push_back(GetCoords(*live));
-    }
-    Make10Rules::Lines best = Make10Rules::BestLines(Values(), candidates, maxNumber);
-    if (best.count > 0) {
-        Merge(best.target, std::move(best.cells), std::move(onComplete));
-    } else {
-        CheckLines(std::move(onComplete));
-    }
-}
-
-void GameController_Make10::CheckLines(Callback onComplete) {
-    const Make10Rules::Values values = Values();
-    Make10Rules::Lines best =
-        Make10Rules::BestLines(values, Make10Rules::OccupiedCells(values), maxNumber);
-    if (best.count == 0) {
-        if (onComplete) onComplete();
+void GameController_Make10::PlayMerges(const Plan& plan, std::size_t index, Callback done) {
+    if (index == plan->merges.size()) {
+        done();
         return;
     }
-    MoveHelper::DelayedCall(
-        *this, kMergeDelay,
-        Later([this, target = best.target, cells = std::move(best.cells),
-               onComplete = std::move(onComplete)] { Merge(target, cells, onComplete); }));
-}
-
-void GameController_Make10::Merge(Coords toMerge, std::vector<Coords> coordsToMerge,
-                                  Callback onComplete) {
-    // The board may have changed since this merge was chosen (a booster's blast lands
-    // in between): the lines are taken afresh, and a merge with nothing left to make ten
-    // gives way to a new look over the board.
-    coordsToMerge.clear();
-    if (!field.InBounds(toMerge) || field.at(toMerge).IsNull() ||
-        GetBrickLines(toMerge, coordsToMerge) == 0) {
-        CheckLines(std::move(onComplete));
+    if (!plan->merges[index].afterPause) {
+        PlayMerge(plan, index, std::move(done));
         return;
     }
-    std::erase_if(coordsToMerge, [&](Coords c) { return c == toMerge || field.at(c).IsNull(); });
+    MoveHelper::DelayedCall(*this, kMergeDelay, Later([this, plan, index, done = std::move(done)] {
+        PlayMerge(plan, index, done);
+    }));
+}
 
-    const Ref<NumberedBrick> target = field.at(toMerge);
-    field.at(toMerge) = nullptr;
+void GameController_Make10::PlayMerge(const Plan& plan, std::size_t index, Callback done) {
+    const Make10Merge& merge = plan->merges[index];
+    const Ref<NumberedBrick> target = field.at(merge.target);
+    if (target.IsNull()) {
+        PlayMerges(plan, index + 1, std::move(done));
+        return;
+    }
+    field.at(merge.target) = nullptr;
     target->SetNumber(maxNumber);
     target->SetColorIndex(maxNumber - 1);
     target->transform().SetAsLastSibling();
 
     std::vector<BrickPath> paths;
-    paths.reserve(coordsToMerge.size());
-    for (const Coords c : coordsToMerge) {
-        NumberedBrick& brick = *field.at(c);
-        brick.SetColorIndex(maxNumber - 1);
-        field.at(c) = nullptr;
-        paths.push_back({Ref<NumberedBrick>(brick), {}});
+    paths.reserve(merge.paths.size());
+    for (const std::vector<Coords>& path : merge.paths) {
+        const Ref<NumberedBrick> brick = field.at(path.front());
+        field.at(path.front()) = nullptr;
+        if (NumberedBrick* sliding = brick.Get()) sliding->SetColorIndex(maxNumber - 1);
+        paths.push_back({brick, path});
     }
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        paths[i].path = WaveAlgorithm::GetPath(
-            field, coordsToMerge[i], toMerge, [this](Coords c) { return GetAdjacentCoords(c); },
-            [](const Ref<NumberedBrick>& cell) { return cell.IsNull(); });
-    }
-    StartCoroutine(AnimateMerge(std::move(paths), Later([this, target, toMerge, onComplete] {
-                                    FinishMerge(target, toMerge, onComplete);
+    StartCoroutine(AnimateMerge(std::move(paths), Later([this, plan, index, target, done] {
+                                    FinishMerge(plan, index, target, done);
                                 })));
 }
 
@@ -348,97 +309,140 @@ void GameController_Make10::AnimateMerge(BrickPath path, Callback onComplete) {
     brick->DoLocalPath(std::move(positions), std::move(onComplete));
 }
 
-void GameController_Make10::FinishMerge(Ref<NumberedBrick> target, Coords toMerge,
-                                        Callback onComplete) {
+void GameController_Make10::FinishMerge(const Plan& plan, std::size_t index,
+                                        Ref<NumberedBrick> target, Callback done) {
     NumberedBrick* brick = target.Get();
     if (!brick) {
-        CheckLines(std::move(onComplete));
+        PlayMerges(plan, index + 1, std::move(done));
         return;
     }
     soundCollection->GetSfx(SoundId::Merging)->Play();
-    brick->DoMergingAnimation(Later([this, target, toMerge, onComplete] {
+    brick->DoMergingAnimation(Later([this, plan, index, target, done] {
         if (NumberedBrick* merged = target.Get()) {
-            GetCoin(merged->rectTransform());
+            ShowCoinEffect(&merged->rectTransform());
             merged->Destroy();
         }
-        if (field.at(toMerge) == target) field.at(toMerge) = nullptr;
-        gameState->SetScore(Saturating::Add(gameState->Score(), 1));
         UpdateCounters();
-        SaveGame();
-        CheckLines(onComplete);
+        PlayMerges(plan, index + 1, done);
     }));
-}
-
-void GameController_Make10::GetCoin(const RectTransform& at) {
-    TryWinCoin(&at);
 }
 
 // ---- the end of the game ----
 
-bool GameController_Make10::IsCanPlaceFigure(std::int32_t x, std::int32_t y,
-                                             const FigureController& figure) const {
-    return FigurePlacement::IsCanPlaceFigure(field, x, y, figure);
-}
-
 bool GameController_Make10::AnythingFits() const {
-    return FigurePlacement::AnyFigureFits(field, figureControllers);
-}
-
-void GameController_Make10::CheckGameOver() {
-    LoseWhenNothingFits(*gameState);
+    return !model_ || model_->AnythingFits();
 }
 
 // ---- saving ----
 
+// The record holds the model's position after every plan; this stores it as it is.
 void GameController_Make10::SaveGame() {
-    std::vector<FigureState> states(figureControllers.size());
-    for (std::size_t i = 0; i < figureControllers.size(); ++i) {
-        for (const auto& brick : figureControllers[i]->bricks) {
-            if (const NumberedBrick* live = brick.Get()) states[i].State.push_back(live->Number());
-        }
-    }
-    gameState->SetField(StoredField::Write(
-        field, [](const NumberedBrick* brick) { return brick ? brick->Number() : 0; }));
-    gameState->SetFigures(figures, states, figureRotations);
     UserProgress::Current().SaveGameState(GameId());
 }
 
-// ---- hooks of the base ----
+// ---- boosters and the last chance ----
+
+std::optional<Coords> GameController_Make10::CellOf(const Brick& brick) const {
+    if (const auto* numbered = dynamic_cast<const NumberedBrick*>(&brick)) {
+        for (std::int32_t x = 0; x < field.Width(); ++x) {
+            for (std::int32_t y = 0; y < field.Height(); ++y) {
+                if (field.at(x, y) == numbered) return Coords{x, y};
+            }
+        }
+    }
+    // An empty-cell tile stands where the board's layout puts its cell.
+    const Vec2 at = brick.rectTransform().anchoredPosition;
+    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
+        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
+            if (CellPosition({x, y}) == at) return Coords{x, y};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<GameMove> GameController_Make10::TargetMove(Component* target) const {
+    GameMove move;
+    switch (boosterType) {
+        case BoosterType::Undo:
+            return move;
+        case BoosterType::RemoveFigure: {
+            const auto* figure = dynamic_cast<const FigureController*>(target);
+            if (!figure) return std::nullopt;
+            move.piece = FigureSlots::IndexOf(figureControllers, *figure);
+            return move;
+        }
+        default: {
+            const auto* brick = dynamic_cast<const Brick*>(target);
+            if (!brick) return std::nullopt;
+            const std::optional<Coords> cell = CellOf(*brick);
+            if (!cell) return std::nullopt;
+            move.cell = *cell;
+            return move;
+        }
+    }
+}
 
 void GameController_Make10::BoosterExecute(Component* target) {
     if (chainRunning_) return;
-    BaseGameController<GameStateMake10>::BoosterExecute(target);
+    const std::optional<GameMove> move = TargetMove(target);
+    if (!move) return;
+    // A booster that finds nothing to act on is not spent: it stays armed for the next
+    // tap, and no undo point is left behind.
+    std::optional<Make10Plan> made = model_->UseBoosterPlan(boosterType, *move);
+    if (!made) return;
+    const Plan plan = std::make_shared<const Make10Plan>(std::move(*made));
+    switch (plan->kind) {
+        case Make10Plan::Kind::Undo:
+            OnClearGame();
+            PlayStart(plan);
+            UserProgress::Current().Save();
+            break;
+        case Make10Plan::Kind::RemoveFigure: {
+            Commit(*plan);
+            const auto slot = static_cast<std::size_t>(plan->slot);
+            RemoveFigure::Execute(*figureControllers.at(slot));
+            figures.at(slot) = -1;
+            if (plan->dealt) ShowFigures(plan->figures);
+            PlayRest(plan, false);
+            break;
+        }
+        default:
+            Commit(*plan);
+            PlayClear(plan, false);
+            break;
+    }
+    BoostersController::Instance().OnBoosterProceeded(true);
 }
 
-void GameController_Make10::OnBoostersComplete() {
-    // Before an explosion's blast has cleared the neighbours there is nothing to settle
-    // yet; while a chain runs, its next board-wide look takes the change in.
-    if (IsBoosterEffectPending() || chainRunning_) {
-        SaveGame();
+void GameController_Make10::PlayClear(const Plan& plan, bool afterLastChance) {
+    chainRunning_ = true;
+    if (plan->explodes) {
+        // The blast takes its centre now and its area a moment later; what it leaves
+        // merges once its effect is over.
+        AnimateDestroy(plan->centre, [this, plan, afterLastChance] {
+            if (afterLastChance) UpdateCounters();
+            PlayRest(plan, afterLastChance);
+        });
         return;
     }
-    RunChain([this](Callback done) { CheckLines(std::move(done)); },
-             [this] { SettleBoard(false); });
+    for (const Coords c : plan->cleared) BoostersHelper::DestroyBrick(field, c);
+    if (afterLastChance) UpdateCounters();
+    PlayRest(plan, afterLastChance);
 }
 
-void GameController_Make10::OnLastChanceCompleted() {
-    gameState->SetIsGameOver(false);
-    gameState->ClearSave();
-    UpdateCounters();
-    if (chainRunning_) {
-        SaveGame();
-        return;
-    }
-    RunChain([this](Callback done) { CheckLines(std::move(done)); }, [this] { SettleBoard(true); });
+void GameController_Make10::LastChance(const brickyard::LastChance& lastChance) {
+    const Plan plan = std::make_shared<const Make10Plan>(model_->LastChancePlan(lastChance));
+    Commit(*plan);
+    PlayClear(plan, true);
 }
+
+// The last chance is played whole by LastChance; nothing is left to do after it.
+void GameController_Make10::OnLastChanceCompleted() {}
+
+// ---- hooks of the base ----
 
 void GameController_Make10::HighlightFigures(bool active) {
     FigurePlacement::HighlightFigures(*this, figureControllers, active);
-}
-
-void GameController_Make10::OnFigureRemoved(FigureController& figure) {
-    FigureSlots::MarkUsed(figureControllers, figures, figure);
-    if (FigureSlots::AllUsed(figureControllers)) SpawnNewFigures();
 }
 
 void GameController_Make10::OnClearGame() {

@@ -5,6 +5,7 @@
 #include "framework/HelpPicture.h"
 #include "framework/NumberedBrick.h"
 #include "games/make10/GameController_Make10.h"
+#include "games/make10/Make10Model.h"
 #include "games/make10/Make10Scene.h"
 
 namespace brickyard {
@@ -50,6 +51,10 @@ GameEntry Make10Entry() {
     entry.ids = {Make10Scene::kGameId};
     entry.registerTemplates = [] { Make10Scene::Register(); };
     entry.helpPage = [](const std::string&) { return Page(); };
+    entry.makeModel = [](const std::string&, const ModelSettings& settings,
+                         const std::string& storedRecord) -> std::unique_ptr<GameModel> {
+        return Make10Model::FromStored(settings, storedRecord);
+    };
     entry.addState = [](const BaseGameController<>& controller, Json& state) {
         if (const auto* game = dynamic_cast<const GameController_Make10*>(&controller))
             state["figures"] = FigureSlots::Report(game->figureControllers, game->figures,

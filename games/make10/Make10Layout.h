@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Vec2.h"
@@ -31,6 +32,12 @@ struct Make10Layout {
     float maxPitch = 1.1f;
 
     float SlotSize() const { return cellSize * 2.0f; }
+
+    // Why the board or the slots cannot be played; empty when they can.
+    std::string Unplayable() const;
+    // Numbers that would leave a figure brick nothing to draw are put back to the built-in
+    // ones, logged as coming from `source`.
+    void KeepBoundsPlayable(const std::string& source);
 
     template <class V>
     void Visit(V& v) {

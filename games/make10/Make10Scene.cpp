@@ -11,12 +11,10 @@
 #include "framework/SoundCollection.h"
 #include "framework/TemplateParts.h"
 #include "games/make10/GameController_Make10.h"
-#include "games/make10/Make10Rules.h"
 #include "platform/AnimationClips.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
-#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
@@ -74,21 +72,9 @@ Template::Builder Counter(const Make10Layout& layout) {
 
 Make10Layout Make10Scene::LoadLayout() {
     Make10Layout layout =
-        TemplateParts::LoadLayout(kLayoutAsset, Make10Layout{}, [](const Make10Layout& stored) {
-            const bool unusable = stored.columns < 2 || stored.rows < 2 ||
-                                  stored.cellSize <= 0.0f || stored.slots.empty();
-            return unusable ? std::string("board or slots unusable") : std::string();
-        });
-    if (!Make10Rules::BoundsHold({layout.minValue, layout.maxValue, layout.maxNumber})) {
-        Log::Error(std::string(kLayoutAsset) + ": minValue " + std::to_string(layout.minValue) +
-                   ", maxValue " + std::to_string(layout.maxValue) + " and maxNumber " +
-                   std::to_string(layout.maxNumber) +
-                   " leave a figure brick nothing to draw; using 1, 6 and 10");
-        const Make10Layout defaults;
-        layout.minValue = defaults.minValue;
-        layout.maxValue = defaults.maxValue;
-        layout.maxNumber = defaults.maxNumber;
-    }
+        TemplateParts::LoadLayout(kLayoutAsset, Make10Layout{},
+                                  [](const Make10Layout& stored) { return stored.Unplayable(); });
+    layout.KeepBoundsPlayable(kLayoutAsset);
     return layout;
 }
 

@@ -9,16 +9,12 @@
 #include "framework/Brick.h"
 #include "framework/PlaySfx.h"
 #include "framework/ProgressBatch.h"
+#include "framework/Saturating.h"
 #include "framework/SoundCollection.h"
 #include "framework/StoredRecord.h"
 #include "framework/ThemeController.h"
 #include "framework/UserProgress.h"
 #include "framework/boosters/Undo.h"
-#include "games/rings/boosters/ClearCrossLinesRings.h"
-#include "games/rings/boosters/ClearHorizontalLinesRings.h"
-#include "games/rings/boosters/ClearRing.h"
-#include "games/rings/boosters/ClearVerticalLinesRings.h"
-#include "games/rings/boosters/ExplosionRings.h"
 #include "games/rings/boosters/RemoveFigureRings.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -37,17 +33,6 @@ constexpr float kRadiansToDegrees = 57.29577951308232f;
 // The line bar's thickness, in the board's units.
 constexpr float kLineWidth = 26.0f;
 
-std::size_t CellIndex(Coords c, std::int32_t height) {
-    return static_cast<std::size_t>(c.x) * static_cast<std::size_t>(height) +
-           static_cast<std::size_t>(c.y);
-}
-
-RingCell ToCell(const std::vector<std::int32_t>& slots) {
-    RingCell cell = RingsRules::kEmptyCell;
-    std::copy_n(slots.begin(), std::min(slots.size(), cell.size()), cell.begin());
-    return cell;
-}
-
 }  // namespace
 
 // ---- creation ----
@@ -60,7 +45,19 @@ void GameController_Rings::Start() {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
     }
     TakeGameState({colorsCount});
+    model_ = std::make_unique<RingsModel>(ModelRules(), gameState);
     StartGame();
+}
+
+RingsModel::Rules GameController_Rings::ModelRules() const {
+    RingsModel::Rules rules;
+    rules.size = bricksCount;
+    rules.coinProbability = coinProbability;
+    rules.startColorsCount = startColorsCount;
+    rules.colorsCount = colorsCount;
+    rules.scoresForUpgrade = scoresForUpgrade;
+    rules.colorsProbabilities = colorsProbabilities;
+    return rules;
 }
 
 void GameController_Rings::SpawnEmptyBrick(Coords coords) {
@@ -73,103 +70,55 @@ void GameController_Rings::SpawnRingBrick(Coords coords) {
     auto& cell = Instantiate<RingsController>(Required(brickPrefab, "rings cell template"),
                                               &fieldTransform->gameObject());
     PlaceInCell(cell.rectTransform(), coords);
-    cell.MergeColor.Subscribe(
-        [this, at = Ref<RingsController>(cell)](std::int32_t color) {
-            if (RingsController* merged = at.Get()) OnColorMerge(*merged, color);
-        },
-        *this);
     ListenToTaps(cell);
     rings.at(coords) = cell;
+}
+
+void GameController_Rings::SpawnRingBricks() {
+    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
+        for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnRingBrick({x, y});
+    }
 }
 
 // ---- starting and resuming ----
 
 void GameController_Rings::StartGame() {
-    // A rebuild (an undo) voids the deal still pending for the board thrown away.
+    // A rebuild voids the deal still pending for the board thrown away.
     StopDrawLines();
     lines.clear();
     currentRing = nullptr;
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) SpawnRingBrick({x, y});
-    }
-    if (LoadGame()) {
-        // A resumed set with no cell to go to is lost now, not left refusing every drop.
+    SpawnRingBricks();
+    ShowStart(model_->Begin());
+}
+
+void GameController_Rings::ShowStart(const RingsModel::Start& start) {
+    if (!start.unresumable.empty())
+        StoredRecord::KeepUnresumable(PreferenceStore::Instance(), GameId(), start.unresumable);
+    ShowModel();
+    if (start.resumed) {
         CheckGameOver();
         return;
     }
-    gameState->SetScore(0);
-    gameState->SetIsGameOver(false);
-    OnScoreUpdate();
-    SpawnNextRing(false);
     SetStartBoosters();
     const ProgressBatch batch;  // the deal and its lost mark in one write
     SaveGame();
-    // A resumed board without a set keeps its rings; when they fill every slot, the
-    // set just dealt fits nowhere and the game is over at once rather than stuck.
     CheckGameOver();
 }
 
-bool GameController_Rings::LoadGame() {
-    if (gameState->IsGameOver()) return false;
-    const std::vector<RingState> stored = gameState->GetRings();
-    if (stored.empty()) return false;
-    const std::size_t cells =
-        static_cast<std::size_t>(bricksCount.x) * static_cast<std::size_t>(bricksCount.y);
-    if (stored.size() != cells)
-        return Unresumable("its board has " + std::to_string(stored.size()) + " cells");
-    if (gameState->Colors() <= 0) return false;
-    // Stored text is outside input: every slot is checked before any is shown, so a
-    // damaged record starts a new game on an empty board.
-    const std::vector<std::int32_t> next = gameState->GetNextRings();
-    const bool cellsValid =
-        std::all_of(stored.begin(), stored.end(), [this](const RingState& cell) {
-            return RingsRules::IsValidStored(cell.State, colorsCount);
-        });
-    if (!cellsValid) return Unresumable("its rings are not three slots of known colours each");
-    // A set of three rings would fit no cell that holds any.
-    if (!next.empty() &&
-        (!RingsRules::IsValidStored(next, colorsCount) || RingsRules::IsFull(ToCell(next)))) {
-        return Unresumable("its waiting set is not one or two rings of known colours");
-    }
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            rings.at(x, y)->Merge(ToCell(stored[CellIndex({x, y}, bricksCount.y)].State));
+void GameController_Rings::ShowModel() {
+    const RingValues& board = model_->Board();
+    for (std::int32_t x = 0; x < rings.Width(); ++x) {
+        for (std::int32_t y = 0; y < rings.Height(); ++y) {
+            if (RingsController* cell = rings.at(x, y).Get()) cell->Show(board.at(x, y));
         }
     }
-    // A set without rings could not be seen, let alone dragged: no set was stored.
-    if (next.empty() || RingsRules::IsEmpty(ToCell(next))) return false;
-    currentColorsCount = std::min(gameState->Colors(), colorsCount);
-    GetProbabilities();
-    ShowNextRing(ToCell(next));
-    return true;
-}
-
-bool GameController_Rings::Unresumable(const std::string& why) {
-    StoredRecord::KeepUnresumable(PreferenceStore::Instance(), GameId(), why);
-    return false;
-}
-
-// ---- colours in play ----
-
-void GameController_Rings::OnScoreUpdate() {
-    currentColorsCount = RingsRules::ColorsCount(gameState->Score(), startColorsCount, colorsCount,
-                                                 scoresForUpgrade);
-    GetProbabilities();
-}
-
-void GameController_Rings::GetProbabilities() {
-    // The deal needs one weight per colour; the authored list is checked at registration.
-    const auto count = static_cast<std::size_t>(
-        std::clamp(currentColorsCount, 0, static_cast<std::int32_t>(colorsProbabilities.size())));
-    colorsIndexes.resize(count);
-    for (std::size_t i = 0; i < count; ++i) colorsIndexes[i] = static_cast<std::int32_t>(i);
-    probabilities.assign(colorsProbabilities.begin(),
-                         colorsProbabilities.begin() + static_cast<std::ptrdiff_t>(count));
+    OnClearGame();
+    ShowNextRing(model_->Next());
 }
 
 // ---- the waiting set ----
 
-void GameController_Rings::SpawnNextRing(bool loaded) {
+void GameController_Rings::SpawnNextRing() {
     auto& set = Instantiate<NextRingController>(Required(nextRingPrefab, "waiting set template"),
                                                 &nextRingParent->gameObject());
     RectTransform& rect = set.transform();
@@ -181,42 +130,15 @@ void GameController_Rings::SpawnNextRing(bool loaded) {
     set.PointerUp.Subscribe([this](NextRingController& released) { RingOnPointerUp(released); },
                             *this);
     nextRing = set;
-    if (!loaded) SetNextRing(set);
 }
 
 void GameController_Rings::ShowNextRing(const RingCell& states) {
-    SpawnNextRing(true);
+    if (RingsRules::IsEmpty(states)) return;
+    SpawnNextRing();
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (states[i] != RingsRules::kEmpty)
             nextRing->SetState(static_cast<std::int32_t>(i), states[i]);
     }
-}
-
-void GameController_Rings::SetNextRing(NextRingController& set) {
-    const RingCell states = RingsRules::DealSet(Values(), colorsIndexes, probabilities,
-                                                RingsRules::DealRandom::Engine());
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        if (states[i] != RingsRules::kEmpty) set.SetState(static_cast<std::int32_t>(i), states[i]);
-    }
-}
-
-std::int32_t GameController_Rings::MaxRingsCount() const {
-    return RingsRules::MaxRingsCount(Values());
-}
-
-std::vector<RingCell> GameController_Rings::FreeBricks(std::int32_t ringsCount) const {
-    return RingsRules::FreeBricks(Values(), ringsCount);
-}
-
-RingValues GameController_Rings::Values() const {
-    RingValues values(rings.Width(), rings.Height(), RingsRules::kEmptyCell);
-    for (std::int32_t x = 0; x < rings.Width(); ++x) {
-        for (std::int32_t y = 0; y < rings.Height(); ++y) {
-            if (const RingsController* cell = rings.at(x, y).Get())
-                values.at(x, y) = cell->ringStates;
-        }
-    }
-    return values;
 }
 
 std::optional<Coords> GameController_Rings::CellOf(const Component* target) const {
@@ -246,7 +168,7 @@ void GameController_Rings::HighlightField(const NextRingController* set, bool va
             if (!cell) continue;
             if (!value) {
                 cell->Highlight(false);
-            } else if (set && cell->CanMerge(set->States())) {
+            } else if (set && set == nextRing.Get() && model_->Fits({x, y})) {
                 cell->Highlight(true);
             }
         }
@@ -257,82 +179,61 @@ void GameController_Rings::RingOnPointerUp(NextRingController& set) {
     HighlightField(nullptr, false);
     // A holder thrown away while pressed (a booster) is no longer the waiting set.
     if (&set != nextRing.Get()) return;
-    const Coords c = BrickPositionToCoords(set.transform().position(), set.transform().pivot);
-    if (!rings.InBounds(c)) return;
-    RingsController& cell = *rings.at(c);
-    const RingCell values = set.States();
-    if (!cell.CanMerge(values)) return;
-    SaveGameState();
-
-    currentRing = cell;
-    cell.Merge(values);
-    set.Clear();
-    soundCollection->GetSfx(SoundId::Landing)->Play();
-    nextRing = nullptr;
-
-    const ProgressBatch batch;  // the drop, its deal and its lost mark in one write
-    CheckLines();
+    const std::optional<Vec2> at = set.DropPosition();
+    if (!at) return;
+    // Off the board or on a cell whose slots are taken, the set glides home.
+    const std::optional<RingsModel::Plan> plan =
+        model_->Drop(BrickPositionToCoords(*at, set.transform().pivot));
+    if (!plan) return;
+    StoreTurn(plan->Coins());
+    PlayDrop(*plan);
     CheckGameOver();
+}
+
+void GameController_Rings::StoreTurn(std::int32_t coins) {
+    const ProgressBatch batch;
+    UserProgress& progress = UserProgress::Current();
+    // Stored with the board the move leaves, which the game saves next.
+    if (coins > 0) progress.SetCoinsWithNextGameSave(Saturating::Add(progress.Coins(), coins));
     SaveGame();
 }
 
-void GameController_Rings::OnColorMerge(RingsController& cell, std::int32_t color) {
-    std::vector<RingsController*> holding;
-    for (std::int32_t x = 0; x < rings.Width(); ++x) {
-        for (std::int32_t y = 0; y < rings.Height(); ++y) {
-            RingsController* other = rings.at(x, y).Get();
-            if (other && RingsRules::CountOf(other->ringStates, color) > 0)
-                holding.push_back(other);
-        }
-    }
+void GameController_Rings::PlayDrop(const RingsModel::Plan& plan) {
+    RingsController& cell = *rings.at(plan.cell);
     currentRing = cell;
-    for (RingsController* other : holding) other->Clear(color);
-    soundCollection->GetSfx(SoundId::Merging)->Play();
-    GetCoins();
-}
-
-void GameController_Rings::CheckLines() {
-    lines.clear();
-    for (const RingsRules::Line& line : RingsRules::CompletedLines(Values())) {
-        RingsLine completed;
-        for (const Coords c : line.cells) completed.rings.push_back(rings.at(c));
-        completed.colors = line.colors;
-        lines.push_back(std::move(completed));
+    // A cell filled with one colour plays its own clearing effect.
+    cell.Merge(plan.set);
+    if (const std::optional<RingsModel::ColorClear>& clear = plan.oneColor) {
+        for (const Coords c : clear->cells) rings.at(c)->Clear(clear->color);
+        soundCollection->GetSfx(SoundId::Merging)->Play();
+        if (clear->coin) ShowCoinEffect(&cell.rectTransform());
     }
-    if (lines.empty()) {
-        SpawnNextRing(false);
-        SaveGame();
+    nextRing->Clear();
+    soundCollection->GetSfx(SoundId::Landing)->Play();
+    nextRing = nullptr;
+    if (plan.lines.empty()) {
+        ShowNextRing(plan.next);
         return;
     }
-    CountScore();
-    // The lines' coin is won with the drop and stored with it, so a kill during the
-    // effects keeps it; its effect shows with the lines.
-    linesCoin_ = currentRing.Get() && DrawCoin();
-    // The cells are as the clearing leaves them already: the next set is dealt and stored
-    // now, and shown when the effects are over.
-    dealt_ = RingsRules::DealSet(Values(), colorsIndexes, probabilities,
-                                 RingsRules::DealRandom::Engine());
-    gameState->SetNextRings({dealt_.begin(), dealt_.end()});
-    drawLines_ = StartCoroutine(DrawLines());
+    PlayLines(plan);
 }
 
-void GameController_Rings::CountScore() {
-    std::vector<RingsRules::Line> values;
-    for (const RingsLine& line : lines) {
-        RingsRules::Line plain{{}, line.colors};
-        for (const Ref<RingsController>& cell : line.rings)
-            plain.cells.push_back(*CellOf(cell.Get()));
-        values.push_back(std::move(plain));
+void GameController_Rings::PlayLines(const RingsModel::Plan& plan) {
+    lines.clear();
+    for (const RingsRules::Line& line : plan.lines) {
+        RingsLine shown;
+        for (const Coords c : line.cells) shown.rings.push_back(rings.at(c));
+        shown.colors = line.colors;
+        lines.push_back(std::move(shown));
     }
-    RingValues board = Values();
-    const std::int32_t score = RingsRules::ScoreLines(board, values);
+    // Line by line, colour by colour, as the score counted them.
     for (const RingsLine& line : lines) {
         for (const std::int32_t color : line.colors) {
             for (const Ref<RingsController>& cell : line.rings) cell->Clear(color);
         }
     }
-    gameState->SetScore(gameState->Score() + score);
-    OnScoreUpdate();
+    linesCoin_ = plan.linesCoin;
+    drawLines_ = StartCoroutine(DrawLines());
 }
 
 Routine GameController_Rings::DrawLines() {
@@ -343,8 +244,8 @@ Routine GameController_Rings::DrawLines() {
     drawLines_.reset();
     if (RingsController* at = currentRing.Get(); at && linesCoin_)
         ShowCoinEffect(&at->rectTransform());
-    ShowNextRing(dealt_);
-    SaveGame();
+    // The set dealt at the drop, stored with it already.
+    ShowNextRing(model_->Next());
 }
 
 void GameController_Rings::StopDrawLines() {
@@ -371,16 +272,8 @@ void GameController_Rings::CreateLine(const RingsLine& line) {
     Destroy(effect, kLineLifetime);
 }
 
-void GameController_Rings::GetCoins() {
-    if (RingsController* at = currentRing.Get()) TryWinCoin(&at->rectTransform());
-}
-
 bool GameController_Rings::AnythingFits() const {
-    const NextRingController* set = nextRing.Get();
-    const RingCell waiting = set               ? set->States()
-                             : IsDealPending() ? dealt_
-                                               : RingsRules::kEmptyCell;
-    return RingsRules::FitsAnywhere(Values(), waiting);
+    return model_->AnythingFits();
 }
 
 void GameController_Rings::CheckGameOver() {
@@ -390,99 +283,67 @@ void GameController_Rings::CheckGameOver() {
 // ---- saving ----
 
 void GameController_Rings::SaveGame() {
-    std::vector<RingState> stored(static_cast<std::size_t>(bricksCount.x) *
-                                  static_cast<std::size_t>(bricksCount.y));
-    for (std::int32_t x = 0; x < bricksCount.x; ++x) {
-        for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            const RingCell states = rings.at(x, y)->ringStates;
-            stored[CellIndex({x, y}, bricksCount.y)].State.assign(states.begin(), states.end());
-        }
-    }
-    gameState->SetRings(stored);
-    gameState->SetColors(currentColorsCount);
-    if (const NextRingController* set = nextRing.Get()) {
-        const RingCell states = set->States();
-        gameState->SetNextRings({states.begin(), states.end()});
-    }
+    // The record is the model's, at the end of what it last decided.
     UserProgress::Current().SaveGameState(GameId());
 }
 
 // ---- boosters and the last chance ----
 
-bool GameController_Rings::AnyRings(Coords from, Coords step, std::int32_t length) const {
-    for (std::int32_t i = 0; i < length; ++i) {
-        const RingsController* cell = rings.at(from.x + step.x * i, from.y + step.y * i).Get();
-        if (cell && !cell->IsEmpty()) return true;
-    }
-    return false;
-}
-
-bool GameController_Rings::HasRingsTarget(const Component* target) const {
-    const std::optional<Coords> cell = CellOf(target);
-    switch (boosterType) {
-        case BoosterType::Undo:
-            return !gameState->Saves().empty();
-        case BoosterType::ClearBrick:
-            return cell && AnyRings(*cell, {0, 0}, 1);
-        case BoosterType::ClearNumber:
-            // Refused with its own message below.
-            return true;
-        case BoosterType::Explosion:
-            return AnyRings({1, 1}, {0, 0}, 1);
-        case BoosterType::RemoveFigure:
-            return target && target == nextRing.Get();
-        case BoosterType::ClearHorizontalLine:
-            return cell && AnyRings({0, cell->y}, {1, 0}, rings.Width());
-        case BoosterType::ClearVerticalLine:
-            return cell && AnyRings({cell->x, 0}, {0, 1}, rings.Height());
-    }
-    return false;
+GameMove GameController_Rings::TargetMove(const Component* target) const {
+    GameMove move;
+    if (const std::optional<Coords> cell = CellOf(target)) move.cell = *cell;
+    if (target && target == nextRing.Get()) move.piece = 0;
+    return move;
 }
 
 void GameController_Rings::BoosterExecute(Component* target) {
-    if (!HasRingsTarget(target)) return;
-    bool success = true;
-    const std::optional<Coords> cell = CellOf(target);
-    switch (boosterType) {
-        case BoosterType::Undo:
-            // The pending deal belongs to the board being thrown away.
-            ForgetPendingSteps();
-            Undo::ClearGame(rings);
-            OnClearGame();
-            success = Undo::Execute(*gameState, [this] { StartGame(); });
-            break;
-        case BoosterType::ClearBrick:
-            ClearRing::Execute(rings, *cell);
-            break;
-        case BoosterType::ClearNumber:
-            Log::Error(kNotImplemented);
-            success = false;
-            break;
-        case BoosterType::Explosion:
-            ExplosionRings::Execute(rings);
-            break;
-        case BoosterType::RemoveFigure:
-            RemoveFigureRings::Execute(*nextRing);
-            OnRingRemoved();
-            break;
-        case BoosterType::ClearHorizontalLine:
-            ClearHorizontalLinesRings::Execute(rings, cell->y);
-            break;
-        case BoosterType::ClearVerticalLine:
-            ClearVerticalLinesRings::Execute(rings, cell->x);
-            break;
+    if (boosterType == BoosterType::ClearNumber) {
+        Log::Error(kNotImplemented);
+        OnBoostersComplete();
+        BoostersController::Instance().OnBoosterProceeded(false);
+        return;
     }
-    if (boosterType != BoosterType::Undo) OnBoostersComplete();
-    BoostersController::Instance().OnBoosterProceeded(success);
+    const GameMove move = TargetMove(target);
+    if (!model_->HasTarget(boosterType, move)) return;
+    if (boosterType == BoosterType::Undo) {
+        PlayUndo();
+        return;
+    }
+    PlayBooster(*model_->Booster(boosterType, move));
+    OnBoostersComplete();
+    BoostersController::Instance().OnBoosterProceeded(true);
+}
+
+void GameController_Rings::PlayUndo() {
+    // The pending deal belongs to the board being thrown away.
+    ForgetPendingSteps();
+    Undo::ClearGame(rings);
+    OnClearGame();
+    const RingsModel::ClearPlan plan = *model_->Booster(BoosterType::Undo, {});
+    StopDrawLines();
+    lines.clear();
+    currentRing = nullptr;
+    SpawnRingBricks();
+    ShowStart(plan.start);
+    UserProgress& progress = UserProgress::Current();
+    progress.SaveGameState(progress.CurrentGameId());
+    progress.Save();
+    BoostersController::Instance().OnBoosterProceeded(plan.undone);
+}
+
+void GameController_Rings::PlayBooster(const RingsModel::ClearPlan& plan) {
+    for (const Coords c : plan.cleared) rings.at(c)->Clear();
+    if (plan.dealt) {
+        if (NextRingController* set = nextRing.Get()) RemoveFigureRings::Execute(*set);
+        nextRing = nullptr;
+        ShowNextRing(plan.next);
+    }
 }
 
 void GameController_Rings::OnFigureRemoved(FigureController&) {
-    OnRingRemoved();
-}
-
-void GameController_Rings::OnRingRemoved() {
-    nextRing = nullptr;
-    SpawnNextRing(false);
+    if (const auto plan = model_->Booster(BoosterType::RemoveFigure,
+                                          {GameMove::kNoCell, GameMove::kNoCell, 0, 0}))
+        PlayBooster(*plan);
 }
 
 void GameController_Rings::OnClearGame() {
@@ -491,11 +352,13 @@ void GameController_Rings::OnClearGame() {
 }
 
 void GameController_Rings::HighlightBricks(bool active) {
+    const RingValues& board = model_->Board();
     for (std::int32_t x = 0; x < rings.Width(); ++x) {
         for (std::int32_t y = 0; y < rings.Height(); ++y) {
             RingsController* cell = rings.at(x, y).Get();
             // Lowering goes to every cell: one may have emptied while lifted.
-            if (cell && (!active || !cell->IsEmpty())) SetSortingOrder(cell->gameObject(), active);
+            if (cell && (!active || !RingsRules::IsEmpty(board.at(x, y))))
+                SetSortingOrder(cell->gameObject(), active);
         }
     }
 }
@@ -506,34 +369,20 @@ void GameController_Rings::HighlightFigures(bool active) {
 }
 
 void GameController_Rings::LastChance(const brickyard::LastChance& lastChance) {
-    constexpr std::int32_t kMiddle = 1;
-    switch (lastChance.LastChanceType) {
-        case LastChanceType::Numbers:
-            Log::Error(kNotImplemented);
-            // The game stays over: its panel, taken down for the last chance, comes back
-            // with the restart controls rather than leaving a lost board without one.
-            OnGameOver(false);
-            return;
-        case LastChanceType::CrossLines:
-            ClearCrossLinesRings::Execute(rings);
-            break;
-        case LastChanceType::LinesHorizontal:
-            ClearHorizontalLinesRings::Execute(rings, kMiddle);
-            break;
-        case LastChanceType::LinesVertical:
-            ClearVerticalLinesRings::Execute(rings, kMiddle);
-            break;
-        case LastChanceType::Explosion:
-            ExplosionRings::Execute(rings);
-            break;
+    const std::optional<RingsModel::ClearPlan> plan = model_->LastChanceTaken(lastChance);
+    if (!plan) {
+        Log::Error(kNotImplemented);
+        // The game stays over: its panel, taken down for the last chance, comes back
+        // with the restart controls rather than leaving a lost board without one.
+        OnGameOver(false);
+        return;
     }
+    PlayBooster(*plan);
     OnLastChanceCompleted();
 }
 
 void GameController_Rings::OnLastChanceCompleted() {
     const ProgressBatch batch;  // the cleared board and, where nothing fits it, its loss
-    gameState->SetIsGameOver(false);
-    gameState->ClearSave();
     SaveGame();
     LoseWhenNothingFits(*gameState, true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "games/rings/NextRingController.h"
 #include "games/rings/RingsBoard.h"
 #include "games/rings/RingsController.h"
+#include "games/rings/RingsModel.h"
 #include "games/rings/RingsRules.h"
 #include "platform/Coords.h"
 #include "platform/Ref.h"
@@ -52,16 +54,14 @@ public:
     std::vector<std::int32_t> scoresForUpgrade;
     std::vector<float> colorsProbabilities;
 
-    // Play state.
+    // What the screen shows of the model, and where it plays the turn.
     RingsBoard rings;
-    // None between a drop that completed lines and the next deal.
+    // None between a drop that completed lines and the next set's showing.
     Ref<NextRingController> nextRing;
+    // The lines the drop being played completed.
     std::vector<RingsLine> lines;
-    // The cell last dropped on or cleared by one colour: where a won coin shows.
+    // The cell last dropped on: where a won coin shows.
     Ref<RingsController> currentRing;
-    std::vector<std::int32_t> colorsIndexes;
-    std::vector<float> probabilities;
-    std::int32_t currentColorsCount = 0;
 
     // ---- overrides ----
     void StartGame() override;
@@ -75,36 +75,29 @@ public:
     void BoosterExecute(Component* target) override;
     void OnFigureRemoved(FigureController& figure) override;
     void OnClearGame() override;
-    // Whether the waiting set (or the one dealt for after the line effects) fits a cell.
+    // Whether the waiting set (shown, or dealt for after the line effects) fits a cell.
     bool AnythingFits() const override;
     using BaseGameController<GameStateRings>::HighlightField;
 
     // ---- own operations ----
-    // Resumes the stored game; false when there is none that can be shown.
-    bool LoadGame();
-    std::int32_t MaxRingsCount() const;
     void SpawnEmptyBrick(Coords coords);
     void SpawnRingBrick(Coords coords);
-    // A new holder under nextRingParent; unless loaded, a set is dealt into it.
-    void SpawnNextRing(bool loaded);
-    void SetNextRing(NextRingController& set);
-    std::vector<RingCell> FreeBricks(std::int32_t ringsCount) const;
-    void GetProbabilities();
-    void OnScoreUpdate();
+    // A new, empty holder under nextRingParent.
+    void SpawnNextRing();
     void RingOnPointerDown(NextRingController& set);
+    // The drop: the cell under the carried set, from the board's layout and the pointer.
     void RingOnPointerUp(NextRingController& set);
-    // Outlines the cells the set fits (true), or hides every outline (false).
+    // Outlines the cells the waiting set fits (true), or hides every outline (false).
     void HighlightField(const NextRingController* set, bool value);
-    void CheckLines();
-    void CountScore();
     Routine DrawLines();
     void CreateLine(const RingsLine& line);
-    void OnColorMerge(RingsController& cell, std::int32_t color);
-    void GetCoins();
-    void CheckGameOver();
 
-    // The board as values.
-    RingValues Values() const;
+    // The game as values: the truth the screen plays.
+    RingsModel& Model() { return *model_; }
+    const RingsModel& Model() const { return *model_; }
+    const RingValues& Values() const { return model_->Board(); }
+    // Shows the model's board and waiting set as they are, with nothing played.
+    void ShowModel();
     // Where the cell is on the board, or nullopt for none of its cells.
     std::optional<Coords> CellOf(const Component* target) const;
     // Whether the line effects are running and the next set has yet to come.
@@ -115,20 +108,24 @@ protected:
     void Start() override;
 
 private:
-    // A holder showing these slots, dealt earlier.
+    RingsModel::Rules ModelRules() const;
+    // Shows how the model started, keeping an unresumable record aside first; a new game
+    // gets its start boosters and stores itself.
+    void ShowStart(const RingsModel::Start& start);
+    void SpawnRingBricks();
+    // A holder showing these slots; none for a set without rings.
     void ShowNextRing(const RingCell& states);
-    void OnRingRemoved();
+    // The turn's end (the record and the coins it won) in one write.
+    void StoreTurn(std::int32_t coins);
+    void PlayDrop(const RingsModel::Plan& plan);
+    void PlayLines(const RingsModel::Plan& plan);
+    void PlayBooster(const RingsModel::ClearPlan& plan);
+    void PlayUndo();
     void StopDrawLines();
-    // A stored game that cannot be shown: kept aside, and the reason logged.
-    bool Unresumable(const std::string& why);
-    // Whether the armed booster would act on anything with this target.
-    bool HasRingsTarget(const Component* target) const;
-    // Whether any cell from `from`, `length` steps of `step`, holds a ring.
-    bool AnyRings(Coords from, Coords step, std::int32_t length) const;
+    void CheckGameOver();
+    GameMove TargetMove(const Component* target) const;
 
-    // The set dealt at a drop that completed lines, shown once their effects are over.
-    // It is in the record from the drop on, so a resume never offers the dropped set.
-    RingCell dealt_ = RingsRules::kEmptyCell;
+    std::unique_ptr<RingsModel> model_;
     std::optional<RoutineId> drawLines_;
     // Whether the drop whose lines are drawn won a coin.
     bool linesCoin_ = false;

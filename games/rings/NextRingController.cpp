@@ -42,7 +42,21 @@ Vec2 NextRingController::ScreenPointToAnchoredPosition(Vec2 screenPoint) const {
     return DragFollow::PivotAt(transform(), screenPoint) + Vec2{0.0f, verticalOffset};
 }
 
+Vec2 NextRingController::CarriedPosition(Vec2 screenPoint) const {
+    const RectTransform& rect = transform();
+    const Vec2 local =
+        rect.localPosition() - rect.anchoredPosition + ScreenPointToAnchoredPosition(screenPoint);
+    const RectTransform* parent = rect.parent();
+    return parent ? parent->LocalToWorld().Apply(local) : local;
+}
+
+std::optional<Vec2> NextRingController::DropPosition() const {
+    if (!carried_) return std::nullopt;
+    return CarriedPosition(released_);
+}
+
 void NextRingController::OnPointerDown(PointerEventData& eventData) {
+    carried_ = false;
     PointerDown.Raise(*this);
     GlideTo(ScreenPointToAnchoredPosition(eventData.position));
 }
@@ -50,11 +64,14 @@ void NextRingController::OnPointerDown(PointerEventData& eventData) {
 void NextRingController::OnDrag(PointerEventData& eventData) {
     // From the first movement on, the set follows the finger itself.
     StopGlide();
+    carried_ = true;
     transform().anchoredPosition = ScreenPointToAnchoredPosition(eventData.position);
 }
 
-void NextRingController::OnPointerUp(PointerEventData&) {
+void NextRingController::OnPointerUp(PointerEventData& eventData) {
+    released_ = eventData.position;
     PointerUp.Raise(*this);
+    carried_ = false;
     GlideTo(cachedPosition_);
 }
 

@@ -40,6 +40,12 @@ public:
     void Clear();
     // A screen point in the holder's anchored-position space, lifted by verticalOffset.
     Vec2 ScreenPointToAnchoredPosition(Vec2 screenPoint) const;
+    // Where the holder's pivot stands in the world while it follows the pointer at a
+    // screen point: found from the layout, not from where the holder happens to be.
+    Vec2 CarriedPosition(Vec2 screenPoint) const;
+    // During PointerUp: where the set is let go, when it was carried (a press released
+    // without a drag carries it nowhere).
+    std::optional<Vec2> DropPosition() const;
     Vec2 cachedPosition() const { return cachedPosition_; }
 
     void OnPointerDown(PointerEventData& eventData) override;
@@ -55,6 +61,8 @@ private:
 
     Vec2 cachedPosition_;
     std::optional<RoutineId> glide_;
+    bool carried_ = false;
+    Vec2 released_;
 };
 
 }  // namespace brickyard

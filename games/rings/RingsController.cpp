@@ -28,6 +28,11 @@ void RingsController::Merge(const RingCell& values) {
     CheckForOneColor();
 }
 
+void RingsController::Show(const RingCell& values) {
+    ringStates = values;
+    UpdateColors(Theme());
+}
+
 void RingsController::Merge(std::int32_t index, std::int32_t value) {
     std::int32_t& slot = ringStates.at(static_cast<std::size_t>(index));
     if (slot != emptyColor) return;

@@ -49,6 +49,8 @@ public:
     // Puts a set in (overwriting taken slots: callers test CanMerge), then tests for one
     // colour.
     void Merge(const RingCell& values);
+    // Shows these slots as they are (a board resumed or rebuilt), with no one-colour test.
+    void Show(const RingCell& values);
     // Puts one ring into an empty slot; a taken slot stays as it is.
     void Merge(std::int32_t index, std::int32_t value);
     // Clears every ring, one clearing per distinct colour.

@@ -2,6 +2,7 @@
 
 #include "framework/HelpPicture.h"
 #include "games/rings/GameController_Rings.h"
+#include "games/rings/RingsModel.h"
 #include "games/rings/RingsScene.h"
 #include "platform/GameObject.h"
 
@@ -56,12 +57,21 @@ GameEntry RingsEntry() {
     GameEntry entry;
     entry.ids = {RingsScene::kGameId};
     entry.registerTemplates = [] { RingsScene::Register(); };
+    entry.makeModel = [](const std::string&, const ModelSettings& settings,
+                         const std::string& storedRecord) -> std::unique_ptr<GameModel> {
+        RingsModel::Rules rules = RingsModel::Rules::Of(settings);
+        auto record = RingsModel::ReadRecord(storedRecord, rules.colorsCount);
+        auto model = std::make_unique<RingsModel>(std::move(rules), std::move(record));
+        model->Begin();
+        return model;
+    };
     entry.helpPage = [](const std::string&) { return Page(); };
     entry.addState = [](const BaseGameController<>& controller, Json& state) {
         const auto* game = dynamic_cast<const GameController_Rings*>(&controller);
         if (!game) return;
         const NextRingController* set = game->nextRing.Get();
-        state["next"] = set ? Slots(set->States()) : Json();
+        // None while a drop's lines play: the dealt set is not shown yet.
+        state["next"] = set ? Slots(game->Model().Next()) : Json();
         Json figures = Json::array();
         if (set) figures.push_back({{"slot", 0}, {"path", set->gameObject().Path()}});
         state["figures"] = std::move(figures);
@@ -69,8 +79,7 @@ GameEntry RingsEntry() {
     entry.cellValue = [](const BaseGameController<>& controller, Coords cell) -> Json {
         const auto* game = dynamic_cast<const GameController_Rings*>(&controller);
         if (!game || !game->rings.InBounds(cell)) return Json();
-        const RingsController* rings = game->rings.at(cell).Get();
-        return rings ? Slots(rings->ringStates) : Json();
+        return Slots(game->Values().at(cell));
     };
     // The set itself, not the finger, is brought over the cell.
     entry.dragPoint = [](const GameObject& object) -> std::optional<Vec2> {

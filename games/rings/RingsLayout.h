@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,15 @@ struct RingsLayout {
     std::vector<float> colorsProbabilities = {1, 1, 1, 1, 1, 1, 1, 1};
     float minPitch = 0.9f;
     float maxPitch = 1.1f;
+
+    // The cross and the explosion act on cell [1, 1]; every colour in play needs a weight.
+    bool Usable() const {
+        if (columns < 2 || rows < 2 || cellSize <= 0.0f) return false;
+        if (startColorsCount < 1 || colorsCount < startColorsCount) return false;
+        if (colorsProbabilities.size() < static_cast<std::size_t>(colorsCount)) return false;
+        return std::all_of(colorsProbabilities.begin(), colorsProbabilities.end(),
+                           [](float w) { return w > 0.0f; });
+    }
 
     template <class V>
     void Visit(V& v) {

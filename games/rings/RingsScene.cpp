@@ -1,6 +1,5 @@
 #include "games/rings/RingsScene.h"
 
-#include <algorithm>
 #include <string>
 
 #include "framework/BrickTemplates.h"
@@ -18,23 +17,9 @@
 
 namespace brickyard {
 
-namespace {
-
-// The cross and the explosion act on cell [1, 1]; every colour in play needs a weight.
-bool Usable(const RingsLayout& layout) {
-    if (layout.columns < 2 || layout.rows < 2 || layout.cellSize <= 0.0f) return false;
-    if (layout.startColorsCount < 1 || layout.colorsCount < layout.startColorsCount) return false;
-    if (layout.colorsProbabilities.size() < static_cast<std::size_t>(layout.colorsCount))
-        return false;
-    return std::all_of(layout.colorsProbabilities.begin(), layout.colorsProbabilities.end(),
-                       [](float w) { return w > 0.0f; });
-}
-
-}  // namespace
-
 RingsLayout RingsScene::LoadLayout() {
     return TemplateParts::LoadLayout(kLayoutAsset, RingsLayout{}, [](const RingsLayout& stored) {
-        return Usable(stored) ? std::string() : std::string("board or colours unusable");
+        return stored.Usable() ? std::string() : std::string("board or colours unusable");
     });
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameCatalog.h"
 #include "app/support/InProcessDriver.h"
 #include "framework/UserProgress.h"
 #include "platform/PreferenceStore.h"
@@ -204,6 +205,12 @@ TEST_F(BoosterStoreTest, NoCommittedStateHoldsABoostersEffectWithoutItsSpendingO
                     continue;
                 }
                 EXPECT_TRUE(effect) << "the spending without the effect";
+                if (game == "Get11") {
+                    // Get-11 decides a booster whole: the spending is stored with the board
+                    // it ends on, cleared, fallen and refilled, and nothing is stored after.
+                    EXPECT_EQ(commit.record, Stored().record);
+                    continue;
+                }
                 if (spentSeen || booster != "Explosion" || game == "Rings") continue;
                 spentSeen = true;
                 // The whole blast is stored with the spending, not the target alone: the
@@ -225,8 +232,7 @@ TEST_F(BoosterStoreTest, NoCommittedStateHoldsABoostersEffectWithoutItsSpendingO
 }
 
 TEST_F(BoosterStoreTest, ANewGamesStartBoostersAreStoredWithItsFirstBoard) {
-    for (const char* shown : {"NumberLines", "NumberLinesHex", "Get11", "Block1010", "Make10",
-                              "Merged", "Bricks2048", "Rings"}) {
+    for (const std::string& shown : GameCatalog::Ids()) {
         SCOPED_TRACE(shown);
         Launch(shown);
         const Json boosters = State()["boosters"];

@@ -90,37 +90,39 @@ TEST_F(DriverGet11Test, TappingTheCornerOfAnLOfTwosMergesFallsRefillsAndIsStored
     EXPECT_EQ(resumed[0]["score"], 9);
 }
 
-// A flip away in the middle of a merge and back again: the board shown is the stored one,
-// and so is the score, wherever the turn was cut; once the merge has scored, its board
-// is the one that resumes (it falls and refills), so the merge cannot be played twice.
-TEST_F(DriverGet11Test, AMergeCutByAFlipResumesWithTheScoreItsBoardEarned) {
+// A flip away at any frame of a merge and back again: the turn was decided and stored
+// whole at the tap, so the game resumes at its end, scored, fallen and refilled, and
+// the merge cannot be played twice.
+TEST_F(DriverGet11Test, AMergeCutByAFlipAtAnyFrameResumesAtTheTurnsEnd) {
     const std::vector<int> before = LOfTwos();
-    int cutAfterTheScore = 0;
     for (const int frames : {1, 6, 12, 20, 30}) {
         StoreScoredSix(before);
         const auto answers =
             Drive("Get11", {{{"cmd", "tapCell"}, {"x", 0}, {"y", 0}},
                             {{"cmd", "frames"}, {"n", frames}},
+                            {{"cmd", "prefs"}},
                             {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Next"}},
                             {{"cmd", "frames"}, {"n", 2}},
                             {{"cmd", "tapObject"}, {"path", "Canvas/Navigation/Previous"}},
                             {{"cmd", "settle"}},
                             {{"cmd", "state"}},
                             {{"cmd", "prefs"}}});
-        ASSERT_EQ(answers.size(), 8u) << frames;
-        const Json& state = answers[6];
+        ASSERT_EQ(answers.size(), 9u) << frames;
+        const Json& state = answers[7];
         ASSERT_EQ(state["game"], "Get11") << frames;
-        const Json stored = Json::parse(answers[7]["prefs"]["Get11"].get<std::string>());
-        EXPECT_EQ(state["score"], stored["score"]) << frames;
-        const bool merged = state["score"] == 9;
-        cutAfterTheScore += merged ? 1 : 0;
-        EXPECT_TRUE(merged || state["score"] == 6) << frames << ": " << state["score"];
-        // The corner's pair of twos is gone exactly when the merge scored.
-        EXPECT_EQ(state["board"][4][0] == 2 && state["board"][4][1] == 2, !merged)
-            << frames << ": " << state["board"];
+        const Json cut = Json::parse(answers[2]["prefs"]["Get11"].get<std::string>());
+        const Json stored = Json::parse(answers[8]["prefs"]["Get11"].get<std::string>());
+        // Stored at the cut as it is at the end: the resumed game changed nothing.
+        EXPECT_EQ(cut, stored) << frames;
+        EXPECT_EQ(state["score"], 9) << frames;
+        EXPECT_EQ(stored["score"], 9) << frames;
+        EXPECT_EQ(stored["fieldSaves"].size(), 1u) << frames;
+        // The merged 3 in the corner, the columns fallen, and every cell filled.
+        EXPECT_EQ(state["board"][4][0], 3) << frames << ": " << state["board"];
+        for (const Json& row : state["board"]) {
+            for (const Json& cell : row) EXPECT_TRUE(cell.is_number()) << frames;
+        }
     }
-    EXPECT_GT(cutAfterTheScore, 0);
-    EXPECT_LT(cutAfterTheScore, 5) << "one cut comes before the merge scores";
 }
 
 }  // namespace

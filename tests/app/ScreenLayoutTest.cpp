@@ -9,6 +9,7 @@
 
 #include "app/DataDirectory.h"
 #include "app/GameApp.h"
+#include "app/GameCatalog.h"
 #include "app/support/DriverSession.h"
 #include "framework/GamePresetsList.h"
 #include "framework/ProcessState.h"
@@ -26,9 +27,8 @@
 namespace brickyard {
 namespace {
 
-// Every game of the carousel, in its order.
-const std::vector<std::string> kGames = {"NumberLines", "NumberLinesHex", "Get11",      "Block1010",
-                                         "Make10",      "Merged",         "Bricks2048", "Rings"};
+// Every game of the carousel.
+const std::vector<std::string> kGames = GameCatalog::Ids();
 
 // An axis-aligned box in screen units; half a unit of rounding is forgiven.
 struct Box {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "app/GameCatalog.h"
 #include "app/support/DriverSession.h"
 
 namespace brickyard {
@@ -15,8 +16,7 @@ constexpr int kBest = 40;
 class StoredRangeTest : public test::DriverSession {
 protected:
     void SetUp() override {
-        Own({"NumberLines", "NumberLinesHex", "Get11", "Block1010", "Make10", "Merged",
-             "Bricks2048", "Rings"});
+        Own(GameCatalog::Ids());
     }
     // The record the game stores when it starts afresh, with a best score of kBest.
     Json Fresh(const std::string& game) {

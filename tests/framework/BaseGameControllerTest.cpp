@@ -191,36 +191,6 @@ TEST_F(BaseGameControllerTest, GeometryOfTheBoard) {
     }
 }
 
-TEST_F(BaseGameControllerTest, TryGetCoordsMapsAFigureFromOneOrigin) {
-    Draw(*game, test::BoardPicture({
-                    {0, 0, 0, 0, 0},
-                    {0, 0, 0, 0, 0},
-                    {0, 0, 0, 0, 0},
-                    {0, 0, 0, 0, 0},
-                    {0, 0, 0, 0, 2},
-                }));
-    // An L of three bricks, loose bricks on the board's layer, slightly off the grid.
-    auto& canvas = *scene->Find("Canvas");
-    auto brickAt = [&](Vec2 world) -> Brick& {
-        auto& b = Instantiate<NumberedBrick>(*game->brickPrefab, &canvas);
-        b.transform().SetAnchors({0, 0});
-        b.transform().SetPosition(world);
-        return b;
-    };
-    Brick& top = brickAt({262, 358});
-    Brick& bottom = brickAt({258, 262});
-    Brick& right = brickAt({356, 255});
-    std::vector<Coords> cells;
-    ASSERT_TRUE(game->TryGetCoords({&top, &bottom, &right}, cells));
-    EXPECT_EQ(cells, (std::vector<Coords>{{1, 1}, {1, 0}, {2, 0}}));
-
-    right.transform().SetPosition({556, 255});  // over the brick at (4, 0)
-    EXPECT_FALSE(game->TryGetCoords({&top, &bottom, &right}, cells));
-    right.transform().SetPosition({656, 255});  // one cell over the right edge
-    EXPECT_FALSE(game->TryGetCoords({&top, &bottom, &right}, cells));
-    EXPECT_EQ(cells[2], Coords(0, 0));  // entries after the failing one stay at (0, 0)
-}
-
 TEST_F(BaseGameControllerTest, HighlightingLiftsTheRightTargetsAndLowersThem) {
     Draw(*game, test::BoardPicture({{0, 2}, {4, 0}}));
     auto lifted = [&](const GameObject& object) {

@@ -14,31 +14,36 @@
 namespace brickyard {
 namespace {
 
-const std::vector<std::string> kGames = {"NumberLines", "NumberLinesHex", "Get11",      "Block1010",
-                                         "Make10",      "Merged",         "Bricks2048", "Rings"};
-
 class GamePresetsListTest : public test::ProgressFixture {
 protected:
     ~GamePresetsListTest() override { Resources::ClearTemplates(); }
 
+    // A stand-in for the template of every game the authored list names.
     static void RegisterGameTemplates() {
-        for (const auto& game : kGames)
-            Resources::RegisterTemplate("Games/" + game, [](GameObject&) {});
+        const auto json = Resources::LoadJson(GamePresetsList::kName);
+        ASSERT_TRUE(json.has_value());
+        for (const auto& preset : (*json)["presets"])
+            Resources::RegisterTemplate(preset["gamePrefab"].get<std::string>(), [](GameObject&) {});
     }
 };
 
-TEST_F(GamePresetsListTest, AuthoredListHasTheEightGamesInCarouselOrder) {
+// Which games there are is the game catalog's to say (app's GameCatalogTest checks the
+// list against it); here, what every authored preset must hold.
+TEST_F(GamePresetsListTest, EveryAuthoredPresetIsPlayableAndNamedOnce) {
     RegisterGameTemplates();
     LogCapture log;
     const auto list = GamePresetsList::Load();
     ASSERT_TRUE(list.has_value());
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 
-    std::vector<std::string> names;
-    for (const auto& preset : list->presets) names.push_back(preset.name);
-    EXPECT_EQ(names, kGames);
-    EXPECT_EQ(list->IndexOf("Get11"), 2);
-    EXPECT_EQ(list->IndexOf("get11"), -1);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < list->presets.size(); ++i) {
+        const std::string& name = list->presets[i].name;
+        EXPECT_TRUE(names.insert(name).second) << name << " is listed twice";
+        EXPECT_EQ(list->IndexOf(name), static_cast<int>(i));
+    }
+    EXPECT_GE(list->presets.size(), 8u);
+    EXPECT_EQ(list->IndexOf("get11"), -1) << "names are compared exactly";
 
     bool lockedByCoins = false;
     bool lockedByAds = false;
@@ -62,12 +67,12 @@ TEST_F(GamePresetsListTest, AuthoredListHasTheEightGamesInCarouselOrder) {
     EXPECT_TRUE(lockedByCoins);
     EXPECT_TRUE(lockedByAds);
     // The rings game has no number-clearing booster.
-    for (const auto& config : list->presets.back().BoosterConfigs()) {
+    for (const auto& config : list->presets[static_cast<std::size_t>(list->IndexOf("Rings"))].BoosterConfigs()) {
         EXPECT_NE(config.booster->Type, BoosterType::ClearNumber);
     }
     // One preset object per booster, shared by every game that offers it.
-    EXPECT_EQ(list->presets[0].BoosterConfigs()[0].booster,
-              list->presets[7].BoosterConfigs()[0].booster);
+    EXPECT_EQ(list->presets.front().BoosterConfigs()[0].booster,
+              list->presets.back().BoosterConfigs()[0].booster);
 }
 
 TEST_F(GamePresetsListTest, EveryAuthoredBoosterPresetLoads) {
@@ -108,7 +113,9 @@ TEST_F(GamePresetsListTest, AGameWhoseTemplateIsNotRegisteredIsReported) {
     LogCapture log;
     const auto list = GamePresetsList::Load();
     ASSERT_TRUE(list.has_value());
-    EXPECT_EQ(list->presets.size(), kGames.size()) << "the games stay in the carousel";
+    const auto json = Resources::LoadJson(GamePresetsList::kName);
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ(list->presets.size(), (*json)["presets"].size()) << "the games stay in the carousel";
     // An app built with only some of the games says so, without an error.
     EXPECT_TRUE(log.Errors().empty());
     ASSERT_FALSE(log.Texts().empty());

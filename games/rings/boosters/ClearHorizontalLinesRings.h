@@ -1,16 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "games/rings/RingsBoard.h"
+#include "games/rings/RingsRules.h"
 #include "platform/Coords.h"
 
 namespace brickyard {
 
-// Clears every cell of a row, left to right.
+// Clears row coordY, x from 0 to width - 1.
+// Acts on the board's values and gives the cells it cleared, in order; the screen plays
+// their clearing from that list.
 class ClearHorizontalLinesRings {
 public:
-    static void Execute(RingsBoard& rings, std::int32_t coordY);
+    static std::vector<Coords> Execute(RingValues& rings, std::int32_t coordY);
 };
 
 }  // namespace brickyard

@@ -1,11 +1,10 @@
 #include "games/rings/boosters/ClearRing.h"
 
-#include "games/rings/RingsController.h"
-
 namespace brickyard {
 
-void ClearRing::Execute(RingsBoard& rings, Coords coords) {
-    rings.at(coords)->Clear();
+std::vector<Coords> ClearRing::Execute(RingValues& rings, Coords coords) {
+    rings.at(coords) = RingsRules::kEmptyCell;
+    return {coords};
 }
 
 }  // namespace brickyard

@@ -1,11 +1,16 @@
 #include "games/rings/boosters/ClearVerticalLinesRings.h"
 
-#include "games/rings/RingsController.h"
+#include "games/rings/boosters/ClearRing.h"
 
 namespace brickyard {
 
-void ClearVerticalLinesRings::Execute(RingsBoard& rings, std::int32_t coordX) {
-    for (std::int32_t y = 0; y < rings.Height(); ++y) rings.at(coordX, y)->Clear();
+std::vector<Coords> ClearVerticalLinesRings::Execute(RingValues& rings, std::int32_t coordX) {
+    std::vector<Coords> cells;
+    for (std::int32_t y = 0; y < rings.Height(); ++y) {
+        const std::vector<Coords> cell = ClearRing::Execute(rings, {coordX, y});
+        cells.insert(cells.end(), cell.begin(), cell.end());
+    }
+    return cells;
 }
 
 }  // namespace brickyard

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "games/rings/RingsBoard.h"
+#include "games/rings/RingsRules.h"
 #include "platform/Coords.h"
 
 namespace brickyard {
 
-// Clears every cell of a column, bottom to top.
+// Clears column coordX, y from 0 to height - 1.
+// Acts on the board's values and gives the cells it cleared, in order; the screen plays
+// their clearing from that list.
 class ClearVerticalLinesRings {
 public:
-    static void Execute(RingsBoard& rings, std::int32_t coordX);
+    static std::vector<Coords> Execute(RingValues& rings, std::int32_t coordX);
 };
 
 }  // namespace brickyard

@@ -1,11 +1,11 @@
 #include "games/rings/boosters/ExplosionRings.h"
 
-#include "games/rings/RingsController.h"
+#include "games/rings/boosters/ClearRing.h"
 
 namespace brickyard {
 
-void ExplosionRings::Execute(RingsBoard& rings) {
-    rings.at(1, 1)->Clear();
+std::vector<Coords> ExplosionRings::Execute(RingValues& rings) {
+    return ClearRing::Execute(rings, {1, 1});
 }
 
 }  // namespace brickyard

@@ -86,8 +86,11 @@ protected:
     }
     // Stores a progress record that owns the given games (and nothing else).
     void Own(std::initializer_list<const char*> games, int coins = 0) {
+        Own(std::vector<std::string>(games.begin(), games.end()), coins);
+    }
+    void Own(const std::vector<std::string>& games, int coins = 0) {
         Json items = Json::array();
-        for (const char* game : games) items.push_back(game);
+        for (const std::string& game : games) items.push_back(game);
         Store("UserProgress", Json{{"coins", coins},
                                    {"purchasedItems", items},
                                    {"purchaseInProgress", Json::array()},

@@ -14,7 +14,6 @@
 #include "framework/Grid.h"
 #include "framework/NumberedBrick.h"
 #include "framework/UserProgress.h"
-#include "framework/boosters/RemoveFigure.h"
 #include "framework/support/BoardPicture.h"
 #include "framework/support/ProgressFixture.h"
 #include "games/block1010/Block1010Scene.h"
@@ -100,16 +99,10 @@ protected:
     }
     int SlotCount() const { return static_cast<int>(game->figureControllers.size()); }
 
-    // Replaces the board by the picture (bricks go at once, their objects at frame end).
+    // Replaces the board by the picture and shows it, as a stored game would resume.
     void SetBoard(const Grid<int>& picture) {
-        for (std::int32_t x = 0; x < game->field.Width(); ++x) {
-            for (std::int32_t y = 0; y < game->field.Height(); ++y) {
-                if (NumberedBrick* brick = game->field.at(x, y).Get()) brick->Destroy();
-                game->field.at(x, y) = nullptr;
-                const int v = picture.at(x, y);
-                if (v != 0) game->SpawnBrick({x, y}, v == -1 ? 0 : v);
-            }
-        }
+        game->Model().Put(picture, game->Model().figures());
+        game->ShowPosition();
         game->SaveGame();
     }
     // The board as a picture, in the same terms.
@@ -143,17 +136,17 @@ protected:
 
     // Puts a figure of our choosing into a slot, as a deal would, and stores it.
     void Deal(int i, std::int32_t shape, float rotation = 0, std::int32_t colour = 2) {
-        FigureController& slot = Slot(i);
-        RemoveFigure::Execute(slot);
-        game->SpawnFigure(slot, shape, rotation, colour);
-        game->figures.at(static_cast<std::size_t>(i)) = shape;
-        game->figureRotations.at(static_cast<std::size_t>(i)) = rotation;
-        game->SaveGame();
+        PutFigure(i, {shape, rotation, colour});
     }
     // Leaves a slot used up.
     void Use(int i) {
-        RemoveFigure::Execute(Slot(i));
-        game->figures.at(static_cast<std::size_t>(i)) = -1;
+        PutFigure(i, {-1, game->FigureRotations().at(static_cast<std::size_t>(i)), 0});
+    }
+    void PutFigure(int i, Block1010Model::Figure figure) {
+        std::vector<Block1010Model::Figure> figures = game->Model().figures();
+        figures.at(static_cast<std::size_t>(i)) = figure;
+        game->Model().Put(game->Model().board(), figures);
+        game->ShowPosition();
         game->SaveGame();
     }
 
@@ -170,7 +163,7 @@ protected:
                                                                      static_cast<float>(cell.y)});
         return field.LocalToWorld().Apply(local);
     }
-    // The lower-left corner of the figure's bricks in world units, as TryGetCoords takes it.
+    // The lower-left corner of the figure's bricks in world units.
     static Vec2 FigureMin(const FigureController& slot) {
         Vec2 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
         for (const auto& brick : slot.bricks) {

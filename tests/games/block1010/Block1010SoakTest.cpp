@@ -44,20 +44,17 @@ protected:
                     << Coords{x, y};
             }
         }
-        EXPECT_EQ(State().GetFigures(), game->figures);
+        EXPECT_EQ(State().GetFigures(), game->Figures());
         EXPECT_EQ(State().FieldSaves().size(), State().Saves().size());
     }
 
-    // The release step without the finger: the slot is moved by hand, at full scale, so
-    // that the figure lies over the cell, and let go there.
+    // The release step without the finger: the move a release over the cell makes, its
+    // first brick's cell taken from the lower-left corner of the figure's bounding box.
     void PlaceDirectly(int i, Coords cell) {
-        FigureController& slot = Slot(i);
-        slot.slotRect().localScale = {1, 1, 1};
-        slot.slotRect().SetPosition(slot.slotRect().position() +
-                                    (CellWorld(cell) - FigureMin(slot)));
-        PointerEventData release;
-        release.position = CellWorld(cell);
-        slot.OnPointerUp(release);
+        const Block1010Model::Figure& figure =
+            game->Model().figures().at(static_cast<std::size_t>(i));
+        game->PlaceFigure(i,
+                          cell + Block1010Model::ShapeCells(figure.shape, figure.rotation).front());
         Frames(1);
     }
 
@@ -93,7 +90,7 @@ TEST_F(Block1010SoakTest, BotPlacesTwoThousandFiguresWithoutAnError) {
         }
         ASSERT_GE(State().Score(), score + bricks) << "placement " << placed;
         ASSERT_TRUE(Slot(move.slot).bricks.empty() ||
-                    game->figures[static_cast<std::size_t>(move.slot)] >= 0);
+                    game->Figures()[static_cast<std::size_t>(move.slot)] >= 0);
 
         if (placed % 50 == 0) {
             Advance(0.3);  // cleared bricks finish their animation

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FigurePlacement.h"
 #include "framework/LastChance.h"
 #include "games/block1010/Block1010Fixture.h"
 #include "games/block1010/Figures1010.h"
@@ -95,20 +96,20 @@ TEST_F(GameController1010Test, NewGameHasNineBricksOnDistinctCellsAndAFigureInEv
         }
         EXPECT_EQ(bricks, 9) << "one cell never takes two bricks";
         EXPECT_EQ(BrickObjectsOnBoard(), 9);
-        ASSERT_EQ(game->figures.size(), 3u);
+        ASSERT_EQ(game->Figures().size(), 3u);
         for (int i = 0; i < SlotCount(); ++i) {
-            const std::int32_t shape = game->figures[static_cast<std::size_t>(i)];
+            const std::int32_t shape = game->Figures()[static_cast<std::size_t>(i)];
             ASSERT_GE(shape, 0);
             ASSERT_LT(shape, 11);
             EXPECT_EQ(static_cast<int>(Slot(i).bricks.size()), ShapeBricks(shape));
-            const float turn = game->figureRotations[static_cast<std::size_t>(i)];
+            const float turn = game->FigureRotations()[static_cast<std::size_t>(i)];
             EXPECT_TRUE(turn == 0 || turn == 90 || turn == 180 || turn == 270) << turn;
             EXPECT_FLOAT_EQ(Slot(i).slotRect().localRotation, turn);
         }
         EXPECT_EQ(State().Score(), 0);
         EXPECT_FALSE(State().IsGameOver());
         EXPECT_EQ(State().GetField().size(), 100u) << "the new game is stored";
-        EXPECT_EQ(State().GetFigures(), game->figures);
+        EXPECT_EQ(State().GetFigures(), game->Figures());
         CloseGame();
         FreshProgress::Restart();
     }
@@ -134,7 +135,7 @@ TEST_F(GameController1010Test, UnturnedSquareAtTheOriginCoversFourCellsAndScores
                        }));
     EXPECT_EQ(State().Score(), score + 4);
     EXPECT_TRUE(Slot(0).bricks.empty());
-    EXPECT_EQ(game->figures[0], -1);
+    EXPECT_EQ(game->Figures()[0], -1);
     EXPECT_EQ(State().FieldSaves().size(), 1u) << "one undo point, taken before the move";
     ExpectSlotHome(0);
     // The placed bricks stand upright on the board at their cells' positions.
@@ -192,12 +193,12 @@ TEST_F(GameController1010Test, LastFigureDealsANewSetBeforeTheGameOverTest) {
     EXPECT_EQ(BrickCount(), 1);
     for (int i = 0; i < SlotCount(); ++i) {
         EXPECT_FALSE(Slot(i).bricks.empty()) << i;
-        EXPECT_GE(game->figures[static_cast<std::size_t>(i)], 0);
+        EXPECT_GE(game->Figures()[static_cast<std::size_t>(i)], 0);
     }
     // Tested on the empty slots the game would have been lost.
     EXPECT_EQ(GameOverCount, 0);
     EXPECT_FALSE(State().IsGameOver());
-    EXPECT_EQ(State().GetFigures(), game->figures) << "the new set is stored";
+    EXPECT_EQ(State().GetFigures(), game->Figures()) << "the new set is stored";
 }
 
 // Free cells where (x + 2y) is a multiple of 5: two per row and per column, never two
@@ -336,8 +337,8 @@ TEST_F(GameController1010Test, UndoAfterAPlacementRestoresBoardScoreAndFigures) 
     Advance(0.3);  // the cleared row has played its animation
     EXPECT_EQ(BrickObjectsOnBoard(), BrickCount()) << "no stray brick objects";
     EXPECT_EQ(State().Score(), 30);
-    EXPECT_EQ(game->figures, (std::vector<std::int32_t>{kSquare, kT, kSingle}));
-    EXPECT_EQ(game->figureRotations, (std::vector<float>{0, 90, 0}));
+    EXPECT_EQ(game->Figures(), (std::vector<std::int32_t>{kSquare, kT, kSingle}));
+    EXPECT_EQ(game->FigureRotations(), (std::vector<float>{0, 90, 0}));
     const std::vector<int> colours = {5, 0, 3};
     for (int i = 0; i < SlotCount(); ++i) {
         SCOPED_TRACE(i);
@@ -355,14 +356,14 @@ TEST_F(GameController1010Test, UndoWithoutAnUndoPointRebuildsTheSameGameAndIsNot
     StartGame();
     ASSERT_TRUE(State().FieldSaves().empty());
     const Grid<int> board = Board();
-    const std::vector<std::int32_t> figures = game->figures;
+    const std::vector<std::int32_t> figures = game->Figures();
     const std::vector<std::size_t> sizes = {Slot(0).bricks.size(), Slot(1).bricks.size(),
                                             Slot(2).bricks.size()};
     EXPECT_FALSE(UseBooster(BoosterType::Undo, nullptr));
     Frames(1);
     EXPECT_EQ(Board(), board);
     EXPECT_EQ(BrickObjectsOnBoard(), 9);
-    EXPECT_EQ(game->figures, figures);
+    EXPECT_EQ(game->Figures(), figures);
     for (int i = 0; i < SlotCount(); ++i)
         EXPECT_EQ(Slot(i).bricks.size(), sizes[static_cast<std::size_t>(i)]);
 }
@@ -373,15 +374,15 @@ TEST_F(GameController1010Test, RemovingTheLastWaitingFigureDealsANewSet) {
     const std::size_t points = State().FieldSaves().size();
     EXPECT_TRUE(UseBooster(BoosterType::RemoveFigure, &Slot(0)));
     EXPECT_TRUE(Slot(0).bricks.empty()) << "not the last one: nothing dealt";
-    EXPECT_EQ(game->figures[0], -1);
+    EXPECT_EQ(game->Figures()[0], -1);
     EXPECT_FALSE(Slot(2).bricks.empty());
 
     EXPECT_TRUE(UseBooster(BoosterType::RemoveFigure, &Slot(2)));
     for (int i = 0; i < SlotCount(); ++i) {
         EXPECT_FALSE(Slot(i).bricks.empty()) << i;
-        EXPECT_GE(game->figures[static_cast<std::size_t>(i)], 0);
+        EXPECT_GE(game->Figures()[static_cast<std::size_t>(i)], 0);
     }
-    EXPECT_EQ(State().GetFigures(), game->figures);
+    EXPECT_EQ(State().GetFigures(), game->Figures());
     EXPECT_EQ(State().FieldSaves().size(), points + 2) << "each removal can be undone";
     EXPECT_EQ(GameOverCount, 0) << "no game-over test after a booster";
 }
@@ -402,7 +403,7 @@ TEST_F(GameController1010Test, TapOnAFigureWhileRemoveFigureIsArmedRemovesIt) {
     // Pressed anywhere on it, even on a brick, the slot takes the tap.
     Tap(Slot(1).bricks.front()->rectTransform().position());
     EXPECT_TRUE(Slot(1).bricks.empty());
-    EXPECT_EQ(game->figures[1], -1);
+    EXPECT_EQ(game->Figures()[1], -1);
     game->HighlightBoosterTarget(BoosterType::RemoveFigure, false);
     EXPECT_FALSE(Slot(0).IsBlocked());
     EXPECT_TRUE(
@@ -505,9 +506,9 @@ TEST_F(GameController1010Test, StoredGameResumesAfterARestart) {
     StartGame();
     EXPECT_EQ(Board(), board);
     EXPECT_EQ(State().Score(), 17);
-    EXPECT_EQ(game->figures, (std::vector<std::int32_t>{kT, -1, kBar3}));
-    EXPECT_EQ(game->figureRotations[0], 270);
-    EXPECT_EQ(game->figureRotations[2], 90);
+    EXPECT_EQ(game->Figures(), (std::vector<std::int32_t>{kT, -1, kBar3}));
+    EXPECT_EQ(game->FigureRotations()[0], 270);
+    EXPECT_EQ(game->FigureRotations()[2], 90);
     EXPECT_EQ(Slot(0).bricks.size(), 4u);
     EXPECT_TRUE(Slot(1).bricks.empty());
     EXPECT_EQ(Slot(2).bricks.front()->ColorIndex(), 1);
@@ -607,7 +608,7 @@ TEST_F(GameController1010Test, ResumedRecordWithEverySlotUsedDealsANewSet) {
         StartGame();
         for (int i = 0; i < SlotCount(); ++i) EXPECT_FALSE(Slot(i).bricks.empty()) << i;
         EXPECT_EQ(State().Score(), 5) << "the game was resumed, not restarted";
-        EXPECT_EQ(State().GetFigures(), game->figures) << "the deal is stored";
+        EXPECT_EQ(State().GetFigures(), game->Figures()) << "the deal is stored";
         EXPECT_EQ(GameOverCount, c.lost) << "the game-over test follows the deal";
         EXPECT_EQ(State().IsGameOver(), c.lost == 1);
         CloseGame();
@@ -710,6 +711,96 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFigures{"UnknownShape",
                        R"("figures":[1,42,3],"figureRotations":[0,0,0],"figureIndexes":[1,1,1])"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(GameController1010Test, TheModelsShapeCellsAreTheCellsOfTheFigureBuiltInASlot) {
+    StartGame();
+    for (std::int32_t shape = 0; shape < Figures1010::kCount; ++shape) {
+        for (const float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            SCOPED_TRACE(std::to_string(shape) + " turned " + std::to_string(turn));
+            Deal(0, shape, turn);
+            EXPECT_EQ(FigurePlacement::FigureCells(Slot(0)),
+                      Block1010Model::ShapeCells(shape, turn));
+        }
+    }
+}
+
+// A figure let go before its lift has ended lands where it would after the lift: the
+// drop follows the finger, not the bricks on their way up.
+TEST_F(GameController1010Test, AQuickDropLandsWhereASlowOneWouldFromTheSameFinger) {
+    StartGame();
+    SetBoard(kEmpty);
+    Deal(0, kT, 90, 4);
+    const Vec2 home = Slot(0).slotRect().position();
+    const Vec2 finger = CellWorld({4, 2});
+    const auto drop = [&](bool quick) {
+        Down(home);
+        if (!quick) Advance(0.2);
+        MoveTo(home + Vec2{0, 300});
+        MoveTo(finger);
+        if (!quick) Frames(1);
+        Up(finger);
+    };
+    drop(false);
+    const Grid<int> slow = Board();
+    ASSERT_NE(slow, kEmpty) << "the slow drop lands";
+    ASSERT_TRUE(UseBooster(BoosterType::Undo, nullptr));
+    ASSERT_EQ(Board(), kEmpty);
+    drop(true);
+    EXPECT_EQ(Board(), slow);
+    std::vector<std::int32_t> stored;
+    for (std::int32_t x = 0; x < 10; ++x) {
+        for (std::int32_t y = 0; y < 10; ++y) stored.push_back(slow.at(x, y));
+    }
+    EXPECT_EQ(State().GetField(), stored) << "stored as shown";
+}
+
+// The turn's end is stored in the frame of the drop: a game closed while the cleared row
+// still plays its animation, or before the new set is seen, comes back at that end.
+TEST_F(GameController1010Test, AGameClosedInTheFrameOfItsDropResumesAtTheTurnsEnd) {
+    StartGame();
+    SetBoard(Picture({
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "....3.....",
+        "111111111.",
+    }));
+    Use(0);
+    Use(1);
+    Deal(2, kSingle, 0, 2);
+    State().SetScore(5);
+    game->SaveGame();
+    Random::InitState(8);
+    ASSERT_TRUE(game->PlaceFigure(2, {9, 0}));
+    const std::vector<std::int32_t> dealt = game->Figures();
+    const std::string stored = PreferenceStore::Instance().GetString(Block1010Scene::kGameId);
+    CloseGame();
+
+    FreshProgress::Restart();
+    StartGame();
+    EXPECT_EQ(Board(), Picture({
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "..........",
+                           "....3.....",
+                           "..........",
+                       }));
+    EXPECT_EQ(State().Score(), 5 + 1 + 10);
+    EXPECT_EQ(game->Figures(), dealt);
+    for (int i = 0; i < SlotCount(); ++i) EXPECT_GE(dealt[static_cast<std::size_t>(i)], 0) << i;
+    EXPECT_EQ(PreferenceStore::Instance().GetString(Block1010Scene::kGameId), stored)
+        << "resumed as stored, nothing owed";
+}
 
 }  // namespace
 }  // namespace brickyard

@@ -312,20 +312,22 @@ TEST_F(Get11BoostersTest, AnExplosionSettlesTheBoardOnlyOnceItsBlastIsOver) {
     Arm(BoosterType::Explosion);
     InFrame([&] { Tap({2, 2}); });
     Disarm();
-    // At once the whole blast is off the board and stored (with the booster's
-    // spending); its bricks are still seen going.
+    // At once the whole blast is off the board on screen, its bricks still seen going;
+    // the board it ends on, fallen and refilled, is decided and stored (with the
+    // booster's spending).
     Grid<int> blasted = board;
     for (int x = 1; x <= 3; ++x) {
         for (int y = 1; y <= 3; ++y) blasted.at(x, y) = 0;
     }
-    EXPECT_EQ(Numbers(), blasted);
-    EXPECT_EQ(StoredField(), Flatten(blasted));
+    EXPECT_EQ(Shown(), blasted);
+    EXPECT_EQ(Count(Numbers(), 0), 0);
+    EXPECT_EQ(StoredField(), Flatten(Numbers()));
     EXPECT_EQ(BricksOnScreen(), 25) << "the centre plays its destroy animation";
     EXPECT_TRUE(game->isAnimating);
     // Until the blast is over nothing falls and nothing is tested.
     for (int i = 0; i < 55; ++i) {
         Frames(1);
-        EXPECT_EQ(Numbers().at(2, 4), 23) << i;
+        EXPECT_EQ(Shown().at(2, 4), 23) << i;
         EXPECT_EQ(gameOvers, 0) << i;
     }
     Settle();

@@ -277,30 +277,6 @@ TEST_F(Get11Test, ANewGameFillsEveryCellWithOneToThree) {
     }
 }
 
-TEST_F(Get11Test, NewNumbersFollowTheBoardsHighestNumber) {
-    const struct {
-        const char* name;
-        int highest;  // 0: an empty board
-        int max;
-    } cases[] = {{"empty", 0, 3}, {"4", 4, 3}, {"5", 5, 4}, {"6", 6, 5}, {"12", 12, 5}};
-    for (const auto& c : cases) {
-        test::FreshProgress process;
-        OpenOn(BoardPicture({{1, 2, 1}, {2, 1, std::max(c.highest, 1)}}));
-        if (c.highest == 0) {
-            for (std::int32_t x = 0; x < 3; ++x) {
-                for (std::int32_t y = 0; y < 2; ++y) game->field.at(x, y) = nullptr;
-            }
-        }
-        Random::InitState(7);
-        std::map<int, int> seen;
-        for (int i = 0; i < 300; ++i) ++seen[game->GetRandomNumber()];
-        EXPECT_EQ(seen.begin()->first, 1) << c.name;
-        EXPECT_EQ(seen.rbegin()->first, c.max) << c.name;
-        EXPECT_EQ(static_cast<int>(seen.size()), c.max) << c.name;
-        Close();
-    }
-}
-
 // ---- loss and last chance ----
 
 TEST_F(Get11Test, ATurnThatLeavesNoPairLosesTheGameOnce) {
@@ -376,6 +352,37 @@ TEST_F(Get11Test, EachLastChanceClearsFallsRefillsAndTestsAgain) {
         EXPECT_EQ(gameOvers, lostAgain ? 2 : 1) << c.name;
         EXPECT_EQ(game->gameState->IsGameOver(), lostAgain) << c.name;
         EXPECT_EQ(game->isAnimating, lostAgain) << c.name;
+        Close();
+        gameOvers = 0;
+    }
+}
+
+// The loss a last chance leaves, or one it finds nothing to clear on, is final: the game
+// is over again with no second last chance on offer.
+TEST_F(Get11Test, ALastChanceAnswersOneLoss) {
+    const struct {
+        const char* name;
+        Grid<int> board;
+    } cases[] = {
+        {"nothing up to 3 to clear", BoardPicture({{4, 5, 4}, {5, 4, 5}})},
+        // The 1 goes; its new brick, at most 5, lands between two 8s.
+        {"lost again on the refilled board", BoardPicture({{9, 8, 1}, {8, 9, 8}})},
+    };
+    for (const auto& c : cases) {
+        test::FreshProgress process;
+        OpenOn(c.board);
+        ASSERT_EQ(gameOvers, 1) << c.name << ": a board without a pair is lost as it opens";
+        EXPECT_TRUE(game->IsLastChanceOffered()) << c.name;
+        LastChance numbers;
+        numbers.MaxNumber = 3;
+        InFrame([&] { game->LastChance(numbers); });
+        Settle();
+        EXPECT_EQ(gameOvers, 2) << c.name;
+        EXPECT_FALSE(game->IsLastChanceOffered()) << c.name;
+        EXPECT_TRUE(game->gameState->IsGameOver()) << c.name;
+        EXPECT_TRUE(Stored().at("isGameOver").get<bool>()) << c.name;
+        EXPECT_TRUE(game->isAnimating) << c.name << ": the lost board takes no tap";
+        ExpectStill(c.name);
         Close();
         gameOvers = 0;
     }

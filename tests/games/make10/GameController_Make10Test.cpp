@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FigurePlacement.h"
 #include "framework/LastChance.h"
 #include "framework/NumberCounter.h"
 #include "games/make10/Make10Fixture.h"
@@ -53,17 +54,30 @@ protected:
     }
     // Runs frame by frame until the chain is over; after every merge (a score step) the
     // counters must already show the board. Returns the number of merges seen.
+    // The merge targets on screen: bricks showing maxNumber, which no brick at rest does.
+    int TargetsShown() const {
+        int count = 0;
+        for (const auto& child : game->fieldTransform->gameObject().Children()) {
+            const NumberedBrick* brick = child ? child->GetComponent<NumberedBrick>() : nullptr;
+            if (brick && !brick->IsDestroyed() && brick->Number() == game->maxNumber) ++count;
+        }
+        return count;
+    }
+
+    // Plays the chain out; each merge ends when its target goes, and the counters then
+    // show the sums of what the board shows.
     int PlayOutCheckingCounters() {
         int merges = 0;
-        int score = State().Score();
+        int targets = TargetsShown();
         for (int frame = 0; frame < 600; ++frame) {
             Frames(1);
-            if (State().Score() != score) {
+            const int shown = TargetsShown();
+            if (shown < targets) {
                 ++merges;
-                score = State().Score();
                 EXPECT_EQ(ColumnCounters(), ColumnSums()) << "after merge " << merges;
                 EXPECT_EQ(RowCounters(), RowSums()) << "after merge " << merges;
             }
+            targets = shown;
             if (!game->IsChainRunning()) break;
         }
         Settle();
@@ -291,6 +305,20 @@ INSTANTIATE_TEST_SUITE_P(
                                0}),
     [](const auto& info) { return std::string(info.param.what); });
 
+TEST_F(GameController_Make10Test, TheModelsFigureCellsAreThoseOfTheFigureBuiltInItsSlot) {
+    StartGame();
+    for (std::int32_t shape = 0; shape < FiguresMake10::kCount; ++shape) {
+        for (const float rotation : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            SCOPED_TRACE("shape " + std::to_string(shape) + " turned " + std::to_string(rotation));
+            const std::vector<std::int32_t> numbers(4, 1);
+            Deal(0, shape, rotation, numbers);
+            EXPECT_EQ(FigurePlacement::FigureCells(Slot(0)),
+                      Make10Model::ShapeCells(shape, rotation));
+            EXPECT_EQ(game->Model().Figures()[0].cells, Make10Model::ShapeCells(shape, rotation));
+        }
+    }
+}
+
 TEST_F(GameController_Make10Test, ElevenIsShownHighlighted) {
     StartGame();
     SetBoard(BoardPicture({{0, 0, 0, 0, 0, 0},
@@ -320,7 +348,10 @@ TEST_F(GameController_Make10Test, VerticalBarCompletingTwoRowsMergesTheFirstBric
     const int score = State().Score();
     const int coins = Coins();
     DropOn(0, {1, 0});
-    for (int frame = 0; frame < 300 && State().Score() < score + 3; ++frame) Frames(1);
+    // The turn's end is stored at once, with both coins.
+    EXPECT_EQ(State().Score() - score, 4);
+    EXPECT_EQ(Coins() - coins, 2);
+    for (int frame = 0; frame < 300 && Board().at(0, 0) != 0; ++frame) Frames(1);
     EXPECT_EQ(Board(), BoardPicture({{0, 0, 0, 0, 0, 0},
                                      {0, 0, 0, 0, 0, 0},
                                      {0, 0, 0, 0, 0, 0},
@@ -328,7 +359,6 @@ TEST_F(GameController_Make10Test, VerticalBarCompletingTwoRowsMergesTheFirstBric
                                      {8, 2, 0, 0, 0, 0},
                                      {0, 0, 0, 0, 0, 0}}))
         << "row 0 went first; row 1 waits for the next look";
-    EXPECT_EQ(Coins() - coins, 1);
     Settle();
     EXPECT_EQ(Board(), kEmpty);
     EXPECT_EQ(State().Score() - score, 4);
@@ -593,7 +623,7 @@ TEST_F(GameController_Make10Test, WhileAChainRunsADropGlidesHomeAndABoosterTapWa
     EXPECT_EQ(game->field.at(0, 4)->Number(), 2);
 }
 
-TEST_F(GameController_Make10Test, ExplosionEndingDuringAChainLeavesTheChainAlone) {
+TEST_F(GameController_Make10Test, ADropWhileAnExplosionPlaysWaitsForItsEnd) {
     StartGame();
     SetBoard(BoardPicture({{0, 0, 0, 0, 0, 0},
                            {0, 0, 0, 0, 0, 0},
@@ -605,7 +635,10 @@ TEST_F(GameController_Make10Test, ExplosionEndingDuringAChainLeavesTheChainAlone
     const int coins = Coins();
     ASSERT_EQ(UseBooster(BoosterType::Explosion, game->field.at(4, 2).Get()),
               std::optional<bool>(true));
-    // The placement's chain starts before the blast's last follow-up arrives.
+    // The blast's effect is part of its plan: a drop meanwhile glides home.
+    DropOn(0, {3, 0});
+    EXPECT_FALSE(Slot(0).bricks.empty());
+    Settle();
     DropOn(0, {3, 0});
     ASSERT_TRUE(game->IsChainRunning());
     Settle();
@@ -741,6 +774,43 @@ TEST_F(GameController_Make10Test, ResumingATurnCutShortMidChainFinishesIt) {
         EXPECT_EQ(GameOverCount, c.lost);
         EXPECT_EQ(State().IsGameOver(), c.lost == 1);
         EXPECT_EQ(Numbers(0), (std::vector<int>{1, 2})) << "the waiting figure is kept";
+        CloseGame();
+    }
+}
+
+TEST_F(GameController_Make10Test, AGameClosedAtAnyFrameOfItsChainResumesAtTheTurnsEnd) {
+    // The column of 1, 3, 2 and the placed 4 merges and takes the row's 1; the row of 4
+    // and 6 merges after the pause: two merges over about a second.
+    const Grid<int> board = BoardPicture({{0, 0, 0, 0, 0, 0},
+                                          {0, 0, 0, 0, 0, 0},
+                                          {0, 0, 0, 0, 0, 0},
+                                          {2, 0, 0, 0, 0, 0},
+                                          {3, 0, 0, 0, 0, 0},
+                                          {1, 4, 6, 0, 0, 0}});
+    for (const int frames : {0, 1, 10, 30, 50, 70}) {
+        SCOPED_TRACE(std::to_string(frames) + " frames");
+        FreshProgress::Restart();
+        StartGame();
+        SetBoard(board);
+        Deal(0, kSingle, 0, {4});
+        Deal(1, kBar2, 0, {1, 2});
+        Use(2);
+        const int score = State().Score();
+        const int coins = Coins();
+        const std::size_t undoPoints = State().FieldSaves().size();
+        DropOn(0, {0, 3});
+        Frames(frames);
+        CloseGame();
+
+        FreshProgress::Restart();
+        StartGame();
+        EXPECT_FALSE(game->IsChainRunning()) << "nothing is left to play";
+        EXPECT_EQ(Board(), kEmpty);
+        EXPECT_EQ(State().Score(), score + 3);
+        EXPECT_EQ(Coins(), coins + 2);
+        EXPECT_TRUE(Slot(0).bricks.empty());
+        EXPECT_EQ(Numbers(1), (std::vector<int>{1, 2}));
+        EXPECT_EQ(State().FieldSaves().size(), undoPoints + 1) << "the placement's undo point";
         CloseGame();
     }
 }

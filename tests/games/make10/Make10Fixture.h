@@ -86,17 +86,15 @@ protected:
     }
     int SlotCount() const { return static_cast<int>(game->figureControllers.size()); }
 
-    // Replaces the board by the picture and stores it (old bricks go at frame end).
+    // Replaces the board by the picture in the record, and the game resumes it (old
+    // bricks go at frame end).
     void SetBoard(const Grid<int>& picture) {
-        for (std::int32_t x = 0; x < game->field.Width(); ++x) {
-            for (std::int32_t y = 0; y < game->field.Height(); ++y) {
-                if (NumberedBrick* brick = game->field.at(x, y).Get()) brick->Destroy();
-                game->field.at(x, y) = nullptr;
-                if (const int v = picture.at(x, y)) game->SpawnBrick({x, y}, v);
-            }
+        std::vector<std::int32_t> stored;
+        for (std::int32_t x = 0; x < picture.Width(); ++x) {
+            for (std::int32_t y = 0; y < picture.Height(); ++y) stored.push_back(picture.at(x, y));
         }
-        game->UpdateCounters();
-        game->SaveGame();
+        State().SetField(stored);
+        game->StartGame();
     }
     Grid<int> Board() const { return game->Values(); }
     int BrickObjectsOnBoard() const {
@@ -125,20 +123,25 @@ protected:
         return shown;
     }
 
-    // Puts a figure of our choosing into a slot, as a deal would, and stores it.
+    // Puts a figure of our choosing into a slot of the record, as a deal would, and the
+    // game resumes it.
     void Deal(int i, std::int32_t shape, float rotation, std::vector<std::int32_t> numbers) {
-        FigureController& slot = Slot(i);
-        RemoveFigure::Execute(slot);
-        game->SpawnFigure(slot, shape, rotation, numbers);
-        game->figures.at(static_cast<std::size_t>(i)) = shape;
-        game->figureRotations.at(static_cast<std::size_t>(i)) = rotation;
-        game->SaveGame();
+        SetSlot(i, shape, rotation, std::move(numbers));
     }
     // Leaves a slot used up.
     void Use(int i) {
-        RemoveFigure::Execute(Slot(i));
-        game->figures.at(static_cast<std::size_t>(i)) = -1;
-        game->SaveGame();
+        SetSlot(i, -1, State().GetFigureRotations().at(static_cast<std::size_t>(i)), {});
+    }
+    void SetSlot(int i, std::int32_t shape, float rotation, std::vector<std::int32_t> numbers) {
+        const auto slot = static_cast<std::size_t>(i);
+        std::vector<std::int32_t> shapes = State().GetFigures();
+        std::vector<float> turns = State().GetFigureRotations();
+        std::vector<FigureState> states = State().GetFiguresIndexes();
+        shapes.at(slot) = shape;
+        turns.at(slot) = rotation;
+        states.at(slot).State = std::move(numbers);
+        State().SetFigures(shapes, states, turns);
+        game->StartGame();
     }
 
     // The world point of a cell's centre.

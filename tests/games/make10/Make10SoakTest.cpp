@@ -33,16 +33,19 @@ protected:
         return moves;
     }
 
-    // The release step without the finger: the slot is moved by hand, at full scale, so
-    // that the figure lies over the cell, and let go there.
+    // A drop without the frames of a drag: the figure is lifted, stood at full scale where
+    // its glides would take it, carried so that it lies over the cell, and let go there.
     void PlaceDirectly(int i, Coords cell) {
         FigureController& slot = Slot(i);
+        PointerEventData press;
+        press.position = slot.slotRect().position();
+        slot.OnPointerDown(press);
         slot.slotRect().localScale = {1, 1, 1};
-        slot.slotRect().SetPosition(slot.slotRect().position() +
-                                    (CellWorld(cell) - FigureMin(slot)));
-        PointerEventData release;
-        release.position = CellWorld(cell);
-        slot.OnPointerUp(release);
+        slot.slotRect().anchoredPosition = slot.targetPosition() + slot.offset();
+        PointerEventData carry;
+        carry.position = press.position + (CellWorld(cell) - FigureMin(slot));
+        slot.OnDrag(carry);
+        slot.OnPointerUp(carry);
     }
 
     // A settled board: stored as shown, no line left at ten, the undo lists in step.

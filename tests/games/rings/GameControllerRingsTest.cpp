@@ -41,8 +41,8 @@ TEST_F(GameControllerRingsTest, ANewGameHasThreeColoursAndAFittingSetAndIsStored
         SCOPED_TRACE(seed);
         Random::InitState(seed);
         StartGame();
-        EXPECT_EQ(game->currentColorsCount, 3);
-        EXPECT_EQ(game->colorsIndexes, (std::vector<std::int32_t>{0, 1, 2}));
+        EXPECT_EQ(game->Model().ColorsCount(), 3);
+        EXPECT_EQ(game->Model().ColorIndexes(), (std::vector<std::int32_t>{0, 1, 2}));
         const auto colours = RingsRules::GetColors(Waiting());
         ASSERT_FALSE(colours.empty());
         for (const std::int32_t c : colours) EXPECT_LT(c, 3);
@@ -95,6 +95,35 @@ TEST_F(GameControllerRingsTest, ADropOnATakenSlotOrOffTheBoardIsRefusedAndTheSet
     EXPECT_EQ(State().FieldSaves().size(), 0u);
 }
 
+TEST_F(GameControllerRingsTest, TheDropCellComesFromTheFingerNotFromWhereTheSetPictureStands) {
+    StartGame();
+    Deal("..1");
+    NextRingController& set = *game->nextRing;
+    // The finger that carries the set's pivot over the centre of (2, 2).
+    const Vec2 finger = CellWorld({2, 2}) - set.CarriedPosition({0, 0});
+    Down(set.transform().position());
+    MoveTo(set.transform().position() + Vec2{0, 300});
+    MoveTo(finger);
+    // The picture lags somewhere over (0, 0) when the finger lets go.
+    set.transform().SetPosition(CellWorld({0, 0}));
+    Up(finger);
+    Frames(1);
+    EXPECT_EQ(Board(), RingsPicture({"... ... ..1", "... ... ...", "... ... ..."}));
+}
+
+TEST_F(GameControllerRingsTest, APressReleasedWithoutADragCarriesTheSetNowhere) {
+    StartGame();
+    Deal("..1");
+    const Vec2 finger = game->nextRing->transform().position();
+    Down(finger);
+    Advance(0.2);  // the set has glided up over the bottom row
+    Up(finger);
+    Frames(1);
+    EXPECT_EQ(Board(), kEmpty);
+    EXPECT_EQ(Waiting(), Cell("..1"));
+    EXPECT_EQ(State().FieldSaves().size(), 0u);
+}
+
 TEST_F(GameControllerRingsTest, PressingTheSetOutlinesTheCellsItFits) {
     StartGame();
     SetBoard(RingsPicture({".1. ... ...", "... 0.2 ...", "012 ... ..."}));
@@ -130,7 +159,7 @@ TEST_F(GameControllerRingsTest, ACompletedLineScoresClearsAtOnceAndTheNextSetCom
 TEST_F(GameControllerRingsTest,
        AKillBetweenTheDropAndTheDealResumesWithTheDealtSetNotTheDroppedOneAndKeepsItsCoin) {
     StartGame();
-    game->coinProbability = 1.0f;
+    game->Model().rules().coinProbability = 1.0f;
     SetBoard(RingsPicture({"... ... ...", "... ... ...", "1.. .1. ..."}));
     Deal("..1");
     DropOn({2, 0});
@@ -431,8 +460,8 @@ TEST_F(GameControllerRingsTest, LiftingTheSetWithNoneWaitingDoesNothing) {
 TEST_F(GameControllerRingsTest, TheColourCountGrowsWithTheScoreAndFollowsTheRecordAfterAnUndo) {
     StartGame();
     State().SetScore(45);
-    game->OnScoreUpdate();
-    EXPECT_EQ(game->currentColorsCount, 4);
+    game->Model().UpdateColors();
+    EXPECT_EQ(game->Model().ColorsCount(), 4);
     SetBoard(RingsPicture({"... ... ...", "... ... ...", "1.1 .1. ..."}));
     Deal("..1");
     DropOn({2, 0});
@@ -442,14 +471,14 @@ TEST_F(GameControllerRingsTest, TheColourCountGrowsWithTheScoreAndFollowsTheReco
     Deal("..1");
     DropOn({2, 0});
     EXPECT_EQ(State().Score(), 53);
-    EXPECT_EQ(game->currentColorsCount, 5);
+    EXPECT_EQ(game->Model().ColorsCount(), 5);
     Advance(1.0);
     EXPECT_EQ(StoredJson()["colors"], 5);
-    EXPECT_EQ(game->probabilities.size(), 5u);
+    EXPECT_EQ(game->Model().Weights().size(), 5u);
 
     EXPECT_TRUE(UseBooster(BoosterType::Undo, nullptr));
     EXPECT_EQ(State().Score(), 49);
-    EXPECT_EQ(game->currentColorsCount, 5) << "the stored count, not one from the score";
+    EXPECT_EQ(game->Model().ColorsCount(), 5) << "the stored count, not one from the score";
 }
 
 }  // namespace

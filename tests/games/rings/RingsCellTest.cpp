@@ -110,7 +110,7 @@ TEST_F(RingsCellTest, EveryCellTakesTapsOverItsWholeAreaRingsOrNone) {
     EXPECT_EQ(HitAt(centre.x, centre.y), RingsScene::kCellTemplate);
 }
 
-TEST_F(RingsCellTest, BoardActionsClearTheirCells) {
+TEST(RingsBoardActionsTest, BoardActionsClearTheirCellsInOrder) {
     const RingValues full = RingsPicture({
         "012 120 201",
         "345 453 534",
@@ -118,35 +118,45 @@ TEST_F(RingsCellTest, BoardActionsClearTheirCells) {
     });
     struct Case {
         const char* what;
-        std::function<void(RingsBoard&)> action;
+        std::function<std::vector<Coords>(RingValues&)> action;
         RingValues after;
+        std::vector<Coords> cleared;
     };
     const Case cases[] = {
         {"one cell",
-         [](RingsBoard& b) {
-             ClearRing::Execute(b, {2, 0});
+         [](RingValues& b) {
+             return ClearRing::Execute(b, {2, 0});
          },
-         RingsPicture({"012 120 201", "345 453 534", "601 016 ..."})},
-        {"bottom row", [](RingsBoard& b) { ClearHorizontalLinesRings::Execute(b, 0); },
-         RingsPicture({"012 120 201", "345 453 534", "... ... ..."})},
-        {"column 2", [](RingsBoard& b) { ClearVerticalLinesRings::Execute(b, 2); },
-         RingsPicture({"012 120 ...", "345 453 ...", "601 016 ..."})},
-        {"cross: five cells", [](RingsBoard& b) { ClearCrossLinesRings::Execute(b); },
-         RingsPicture({"012 ... 201", "... ... ...", "601 ... 160"})},
-        {"explosion: the centre only", [](RingsBoard& b) { ExplosionRings::Execute(b); },
-         RingsPicture({"012 120 201", "345 ... 534", "601 016 160"})},
+         RingsPicture({"012 120 201", "345 453 534", "601 016 ..."}),
+         {{2, 0}}},
+        {"bottom row",
+         [](RingValues& b) { return ClearHorizontalLinesRings::Execute(b, 0); },
+         RingsPicture({"012 120 201", "345 453 534", "... ... ..."}),
+         {{0, 0}, {1, 0}, {2, 0}}},
+        {"column 2",
+         [](RingValues& b) { return ClearVerticalLinesRings::Execute(b, 2); },
+         RingsPicture({"012 120 ...", "345 453 ...", "601 016 ..."}),
+         {{2, 0}, {2, 1}, {2, 2}}},
+        {"cross: five cells, the centre twice",
+         [](RingValues& b) { return ClearCrossLinesRings::Execute(b); },
+         RingsPicture({"012 ... 201", "... ... ...", "601 ... 160"}),
+         {{0, 1}, {1, 1}, {2, 1}, {1, 0}, {1, 1}, {1, 2}}},
+        {"explosion: the centre only",
+         [](RingValues& b) { return ExplosionRings::Execute(b); },
+         RingsPicture({"012 120 201", "345 ... 534", "601 016 160"}),
+         {{1, 1}}},
     };
     for (const Case& c : cases) {
-        SetBoard(full);
-        c.action(game->rings);
-        EXPECT_EQ(Board(), c.after) << c.what;
-        Frames(20);
+        RingValues board = full;
+        EXPECT_EQ(c.action(board), c.cleared) << c.what;
+        EXPECT_EQ(board, c.after) << c.what;
     }
 }
 
-TEST_F(RingsCellTest, AnActionOffTheBoardIsACallerError) {
-    EXPECT_THROW(ClearRing::Execute(game->rings, {3, 0}), std::out_of_range);
-    EXPECT_THROW(ClearHorizontalLinesRings::Execute(game->rings, -1), std::out_of_range);
+TEST(RingsBoardActionsTest, AnActionOffTheBoardIsACallerError) {
+    RingValues board(3, 3, RingsRules::kEmptyCell);
+    EXPECT_THROW(ClearRing::Execute(board, {3, 0}), std::out_of_range);
+    EXPECT_THROW(ClearHorizontalLinesRings::Execute(board, -1), std::out_of_range);
 }
 
 }  // namespace

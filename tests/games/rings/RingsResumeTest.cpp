@@ -54,7 +54,7 @@ TEST_F(RingsResumeTest, ASoundRecordResumesWithItsColourCountAndIsWrittenBackUnc
     EXPECT_EQ(Board(), kBoard);
     EXPECT_EQ(Waiting(), Cell(".5."));
     EXPECT_EQ(State().Score(), 7);
-    EXPECT_EQ(game->currentColorsCount, 6) << "the stored count, not one from the score";
+    EXPECT_EQ(game->Model().ColorsCount(), 6) << "the stored count, not one from the score";
     game->SaveGame();
     EXPECT_EQ(Stored(), text);
 }
@@ -77,7 +77,7 @@ TEST_F(RingsResumeTest, RecordsThatCannotBeResumedStartANewGame) {
         EXPECT_EQ(State().Score(), 0);
         EXPECT_EQ(State().TopScore(), c.record.value("topScore", 0));
         EXPECT_FALSE(State().IsGameOver());
-        EXPECT_EQ(game->currentColorsCount, 3);
+        EXPECT_EQ(game->Model().ColorsCount(), 3);
         EXPECT_EQ(StoredJson()["colors"], 3);
         EXPECT_FALSE(Kept()) << "nothing damaged to keep";
         CloseGame();
@@ -94,7 +94,7 @@ TEST_F(RingsResumeTest, ARecordWithoutASetKeepsItsRingsAndStartsAtScoreZero) {
         EXPECT_EQ(State().Score(), 0);
         EXPECT_EQ(SetsShown(), 1);
         EXPECT_NE(Waiting(), RingsRules::kEmptyCell);
-        EXPECT_EQ(game->currentColorsCount, 3);
+        EXPECT_EQ(game->Model().ColorsCount(), 3);
         EXPECT_FALSE(Kept());
         CloseGame();
         Restart();
@@ -150,8 +150,8 @@ TEST_F(RingsResumeTest, DamagedArraysAreKeptAsideAndANewGameStartsOnAnEmptyBoard
 TEST_F(RingsResumeTest, AColourCountAboveTheMostIsClamped) {
     Put(Record(kBoard, {-1, 1, -1}, 99));
     StartGame();
-    EXPECT_EQ(game->currentColorsCount, 8);
-    EXPECT_EQ(game->probabilities.size(), 8u);
+    EXPECT_EQ(game->Model().ColorsCount(), 8);
+    EXPECT_EQ(game->Model().Weights().size(), 8u);
     EXPECT_EQ(Board(), kBoard);
 }
 

@@ -23,12 +23,14 @@ protected:
         return cells;
     }
 
-    // The release step without the finger: the set is put over the cell and let go.
+    // The drag's last step and the release, straight to the set rather than through the
+    // event system: the finger where the carried set's pivot comes over the cell's centre.
     void PlaceDirectly(Coords cell) {
         NextRingController& set = *game->nextRing;
-        set.transform().SetPosition(CellWorld(cell));
-        PointerEventData release;
-        set.OnPointerUp(release);
+        PointerEventData finger;
+        finger.position = CellWorld(cell) - set.CarriedPosition({0, 0});
+        set.OnDrag(finger);
+        set.OnPointerUp(finger);
     }
 
     // Runs frames until no routine or destruction is pending, as the driver's settle, in
@@ -58,7 +60,7 @@ protected:
         if (colours.size() == 2) {
             ASSERT_NE(colours[0], colours[1]) << "drop " << drop;
         }
-        for (const std::int32_t c : colours) ASSERT_LT(c, game->currentColorsCount);
+        for (const std::int32_t c : colours) ASSERT_LT(c, game->Model().ColorsCount());
         ASSERT_FALSE(FittingCells().empty())
             << "drop " << drop << ": a game that goes on has a set that fits";
         ASSERT_EQ(State().FieldSaves().size(), State().Saves().size()) << "drop " << drop;
@@ -106,7 +108,7 @@ TEST_F(RingsSoakTest, BotDropsTwoThousandSetsWithBoostersAndUndosWithoutAnError)
             ++games;
             Settle();
         }
-        mostColours = std::max(mostColours, game->currentColorsCount);
+        mostColours = std::max(mostColours, game->Model().ColorsCount());
         ExpectSettledTurn(drop);
 
         if (drop % 41 == 0) {

@@ -98,7 +98,19 @@ protected:
         return stored;
     }
 
+    // The board as the game's model holds it: the end of the step that plays, if one does.
     Grid<int> Numbers() const { return game->Numbers(); }
+    // The board as the screen shows it now: the numbers of the bricks the board holds.
+    Grid<int> Shown() const {
+        Grid<int> shown(game->bricksCount);
+        for (std::int32_t x = 0; x < shown.Width(); ++x) {
+            for (std::int32_t y = 0; y < shown.Height(); ++y) {
+                const NumberedBrick* brick = game->field.at(x, y).Get();
+                shown.at(x, y) = brick ? brick->Number() : 0;
+            }
+        }
+        return shown;
+    }
     // The stored board and mark, as the stored text has them.
     Json Stored() const { return Json::parse(PreferenceStore::Instance().GetString(kId)); }
     std::vector<std::int32_t> StoredField() const {

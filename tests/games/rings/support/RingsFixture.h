@@ -71,24 +71,15 @@ protected:
 
     // Puts the picture's rings in place without any of the game's reactions, and stores it.
     void SetBoard(const RingValues& picture) {
-        for (std::int32_t x = 0; x < picture.Width(); ++x) {
-            for (std::int32_t y = 0; y < picture.Height(); ++y) {
-                RingsController& cell = At({x, y});
-                cell.ringStates = picture.at(x, y);
-                cell.UpdateColors(ThemeController::Instance().CurrentTheme());
-            }
-        }
+        game->Model().Arrange(picture, game->Model().Next());
+        game->ShowModel();
         game->SaveGame();
+        Frames(1);  // the holder starts and takes its home position
     }
     // Replaces the waiting set by one of our choosing, and stores it.
     void Deal(const std::string& slots) {
-        game->OnClearGame();
-        game->SpawnNextRing(true);
-        const RingCell set = Cell(slots);
-        for (std::size_t i = 0; i < set.size(); ++i) {
-            if (set[i] != RingsRules::kEmpty)
-                game->nextRing->SetState(static_cast<std::int32_t>(i), set[i]);
-        }
+        game->Model().Arrange(game->Model().Board(), Cell(slots));
+        game->ShowModel();
         game->SaveGame();
         Frames(1);  // the holder starts and takes its home position
     }

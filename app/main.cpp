@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 
 #include "app/DataDirectory.h"
@@ -14,6 +15,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/InstanceLock.h"
 #include "app/PrefsCommand.h"
+#include "app/simulate/SimulateCommand.h"
 #include "frontend/sdl/SdlMessageBox.h"
 #include "frontend/sdl/SdlOffscreen.h"
 #include "platform/EventExecutor.h"
@@ -41,8 +43,12 @@ struct Cli {
     bool prefsInt = false;
     bool quiet = false;
     bool verbose = false;
+    bool simulate = false;
+    SimulateOptions simulation;
 
-    bool Window() const { return prefs.action.empty() && !headless && screenshot.empty(); }
+    bool Window() const {
+        return prefs.action.empty() && !simulate && !headless && screenshot.empty();
+    }
 };
 
 GameApp::Options AppOptions(const Cli& cli, const std::filesystem::path& dataDir) {
@@ -146,6 +152,53 @@ int RunGame(const Cli& cli, const std::filesystem::path& dataDir) {
     return DesktopLoop::Run(app);
 }
 
+// `simulate`: its options fill the simulation request.
+void AddSimulate(CLI::App& parser, Cli& cli) {
+    SimulateOptions& options = cli.simulation;
+    auto* simulate = parser.add_subcommand(
+        "simulate", "Play many games on the games' models with a bot and sum up the figures");
+    simulate->callback([&cli] { cli.simulate = true; });
+    simulate->add_option("--game", options.games, "A game to play, or all (the default)");
+    simulate->add_option("--games", options.gamesPerGame, "Games played of each game")
+        ->capture_default_str();
+    const std::map<std::string, BotKind> policies = {{"random", BotKind::Random},
+                                                     {"greedy", BotKind::Greedy},
+                                                     {"lookahead", BotKind::Lookahead}};
+    simulate->add_option("--policy", options.policy, "How the bot moves: random|greedy|lookahead")
+        ->transform(CLI::CheckedTransformer(policies, CLI::ignore_case))
+        ->option_text("random|greedy|lookahead");
+    simulate->add_option("--seed", options.seed, "The run's seed; each game's derives from it")
+        ->capture_default_str();
+    simulate->add_option("--threads", options.threads,
+                         "Worker threads (default: the hardware's concurrency)");
+    const std::map<std::string, BoosterMode> boosters = {
+        {"none", BoosterMode::None}, {"start", BoosterMode::Start}, {"all", BoosterMode::All}};
+    simulate
+        ->add_option("--boosters", options.boosters,
+                     "none, the start counts (default), or all the coins earned buy")
+        ->transform(CLI::CheckedTransformer(boosters, CLI::ignore_case))
+        ->option_text("none|start|all");
+    const std::map<std::string, bool> chances = {{"take", true}, {"refuse", false}};
+    simulate->add_option("--last-chance", options.takeLastChance, "take (default) or refuse")
+        ->transform(CLI::CheckedTransformer(chances, CLI::ignore_case))
+        ->option_text("take|refuse");
+    simulate->add_option("--turn-cap", options.turnCap, "Turns after which a game is cut off")
+        ->capture_default_str();
+    simulate->add_option(
+        "--set", options.overrides,
+        "PATH=VALUE: change a setting for the run. PATH is <GameId>.preset.<member>, "
+        "<GameId>.values.<member>, Boosters.<Name>.<member> or Themes.<Name>.<member>, "
+        "with [i] for a list's element (Make10.values.maxValue=5, "
+        "Boosters.Undo.Price.value=10, Block1010.preset.boosterConfigList.list[1].startCount=0)");
+    simulate->add_option("--json", options.jsonFile, "Write every figure and distribution here");
+    simulate->add_option("--report", options.reportFile, "Write the HTML page of plots here");
+    simulate
+        ->add_option("--compare", options.compare, "Two JSON runs to put side by side in --report")
+        ->expected(2);
+    simulate->add_option("--replay", options.replay,
+                         "Print the driver script of this game (counted from 0) of --game");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +252,8 @@ int main(int argc, char** argv) {
     reset->add_flag("--yes", cli.prefs.yes, "Do not ask first (needed without a terminal)");
     reset->callback([&] { cli.prefs.action = "reset"; });
 
+    AddSimulate(parser, cli);
+
     try {
         parser.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -208,6 +263,10 @@ int main(int argc, char** argv) {
     }
 
     if (const auto refusal = SetLogThreshold(cli)) return Refuse(cli, *refusal);
+    if (cli.simulate) {
+        cli.simulation.progressBar = ::isatty(STDERR_FILENO) == 1;
+        return SimulateCommand::Run(cli.simulation, GameCatalog::Entries(), std::cout, std::cerr);
+    }
     try {
         const auto dir = DataDirectory::Resolve(cli.dataDir);
         // The preference tool refuses too: a store in such a folder may have been planted.

@@ -73,6 +73,10 @@ public:
     // The headless driver's command lines that make the move in the shown game (for
     // replays); each one JSON object.
     virtual std::vector<Json> DriverCommands(const GameMove& move) const = 0;
+
+    // A copy to try moves on, or null for a model that cannot copy itself (a tool then
+    // makes one from ToStoredText).
+    virtual std::unique_ptr<GameModel> Clone() const { return nullptr; }
 };
 
 }  // namespace brickyard

@@ -22,6 +22,15 @@ void Random::InitState(std::uint64_t seed) {
     CosmeticEngine().seed(seed ^ 0xc05e7ULL);
 }
 
+Random::State Random::SaveState() {
+    return State{Engine(), CosmeticEngine()};
+}
+
+void Random::RestoreState(const State& state) {
+    Engine() = state.engine;
+    CosmeticEngine() = state.cosmetic;
+}
+
 std::int32_t Random::Range(std::int32_t min, std::int32_t max) {
     if (max <= min) return min;
     std::uniform_int_distribution<std::int64_t> dist(min, std::int64_t{max} - 1);

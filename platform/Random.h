@@ -22,6 +22,15 @@ public:
     // played on its model with a seed deals the same as the window with that seed.
     static float CosmeticRange(float min, float max);
 
+    // The calling thread's generators as they stand, so that a tool trying a move on a
+    // copy of a game can put them back and leave the game's own draws where they were.
+    struct State {
+        std::mt19937_64 engine;
+        std::mt19937_64 cosmetic;
+    };
+    static State SaveState();
+    static void RestoreState(const State& state);
+
 private:
     static std::mt19937_64& Engine();
     static std::mt19937_64& CosmeticEngine();

@@ -6,6 +6,7 @@
 #include "framework/MoveHelper.h"
 #include "framework/ThemeController.h"
 #include "platform/GameObject.h"
+#include "platform/Motion.h"
 
 namespace brickyard {
 
@@ -127,6 +128,14 @@ void NumberedBrick::DoLocalPath(std::shared_ptr<std::vector<Vec2>> positions, Ca
     walk->brick = this;
     walk->positions = positions ? std::move(positions) : std::make_shared<std::vector<Vec2>>();
     walk->completion = std::move(completion);
+    if (Motion::IsReduced() && !walk->positions->empty()) {
+        // One short glide along the whole route rather than a couple of frames per cell.
+        std::vector<Vec2> route = std::exchange(*walk->positions, {});
+        const float duration = moveDuration * static_cast<float>(route.size());
+        StartCoroutine(MoveHelper::DoLocalPath(rectTransform(), std::move(route), duration,
+                                               std::move(walk->completion)));
+        return;
+    }
     walk->Step();
 }
 

@@ -39,17 +39,11 @@ GameApp::~GameApp() {
     Motion::SetReduced(false);
 }
 
-void GameApp::Feed(const InputEvent& input) {
-    events_->Feed(input);
-}
+void GameApp::Feed(const InputEvent& input) { events_->Feed(input); }
 
-void GameApp::Frame(double unscaledDelta) {
-    scene_->Frame(unscaledDelta);
-}
+void GameApp::Frame(double unscaledDelta) { scene_->Frame(unscaledDelta); }
 
-DrawList GameApp::Draw() const {
-    return DrawListBuilder::Build(*scene_);
-}
+DrawList GameApp::Draw() const { return DrawListBuilder::Build(*scene_); }
 
 bool GameApp::WriteScreenshot(const std::filesystem::path& file) const {
     return screenshotWriter_ && screenshotWriter_(Draw(), file);

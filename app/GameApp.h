@@ -24,7 +24,7 @@ public:
     struct Options {
         std::filesystem::path dataDir;
         std::optional<std::uint64_t> seed;
-        std::string game;                // shown first when set
+        std::string game;  // shown first when set
         std::filesystem::path services;  // laid over the shipped ad-service settings when set
         // The system asks for less motion (a browser's prefers-reduced-motion); a choice the
         // player stored wins over it.

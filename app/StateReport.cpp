@@ -27,24 +27,17 @@ namespace {
 constexpr const char* kPanels[] = {"GameOver", "Locked", "SaveFailed", "StoreSetAside"};
 // Panels that open and close their content.
 constexpr const char* kContentPanels[] = {"Options", "Help", "BoostersPanel", "Themes",
-                                          "ResetProgress"};
+                                         "ResetProgress"};
 
 const char* BoosterName(BoosterType type) {
     switch (type) {
-        case BoosterType::Undo:
-            return "Undo";
-        case BoosterType::ClearBrick:
-            return "ClearBrick";
-        case BoosterType::ClearNumber:
-            return "ClearNumber";
-        case BoosterType::Explosion:
-            return "Explosion";
-        case BoosterType::RemoveFigure:
-            return "RemoveFigure";
-        case BoosterType::ClearHorizontalLine:
-            return "ClearHorizontalLine";
-        case BoosterType::ClearVerticalLine:
-            return "ClearVerticalLine";
+        case BoosterType::Undo: return "Undo";
+        case BoosterType::ClearBrick: return "ClearBrick";
+        case BoosterType::ClearNumber: return "ClearNumber";
+        case BoosterType::Explosion: return "Explosion";
+        case BoosterType::RemoveFigure: return "RemoveFigure";
+        case BoosterType::ClearHorizontalLine: return "ClearHorizontalLine";
+        case BoosterType::ClearVerticalLine: return "ClearVerticalLine";
     }
     return "Unknown";
 }
@@ -121,13 +114,10 @@ void AddGame(Json& state, BaseGameController<>& controller) {
     Json boosters = Json::object();
     BoostersController& inventory = BoostersController::Instance();
     for (const auto& config : inventory.Configs()) {
-        if (config.booster)
-            boosters[BoosterName(config.booster->Type)] =
-                inventory.GetBoosterPurchaseCount(*config.booster);
+        if (config.booster) boosters[BoosterName(config.booster->Type)] = inventory.GetBoosterPurchaseCount(*config.booster);
     }
     state["boosters"] = std::move(boosters);
-    state["armed"] =
-        controller.isBoosterSelected ? Json(BoosterName(controller.boosterType)) : Json();
+    state["armed"] = controller.isBoosterSelected ? Json(BoosterName(controller.boosterType)) : Json();
 }
 
 // What the services put on screen: the offer of a last chance, the loading cover, the
@@ -146,9 +136,7 @@ void AddAdPanels(const Scene& scene, Json& panels) {
     }
 }
 
-Vec2 ToScreen(Vec2 world) {
-    return Camera::main().WorldToScreen(world);
-}
+Vec2 ToScreen(Vec2 world) { return Camera::main().WorldToScreen(world); }
 
 }  // namespace
 
@@ -186,14 +174,14 @@ Vec2 StateReport::CellCentre(Scene& scene, Coords cell) {
     const RectTransform& field = *controller.fieldTransform;
     const Vec2 size = controller.GetBrickSize();
     // The centre of the cell, whatever pivot the game's bricks have.
-    const Vec2 corner = controller.CellPosition(cell) - Vec2::Scale(controller.BrickPivot(), size);
+    const Vec2 corner = controller.CellPosition(cell) -
+                        Vec2::Scale(controller.BrickPivot(), size);
     return ToScreen(DrawnToWorld(field).Apply(field.RectMin() + corner + size * 0.5f));
 }
 
 Vec2 StateReport::FirstBrickPoint(Scene& scene, const std::string& objectPath) {
     GameObject* object = scene.Find(objectPath);
-    if (!object || !object->activeInHierarchy())
-        throw std::runtime_error("no active object at '" + objectPath + "'");
+    if (!object || !object->activeInHierarchy()) throw std::runtime_error("no active object at '" + objectPath + "'");
     if (const BaseGameController<>* controller = ShownController(scene)) {
         const GameEntry* entry = GameCatalog::Find(controller->gameObject().name());
         if (entry && entry->dragPoint) {
@@ -210,8 +198,6 @@ Vec2 StateReport::FirstBrickPoint(Scene& scene, const std::string& objectPath) {
     return ToScreen((corners[0] + corners[2]) * 0.5f);
 }
 
-bool StateReport::Busy(Scene& scene) {
-    return scene.PendingRoutineCount() > 0 || scene.PendingDestroyCount() > 0;
-}
+bool StateReport::Busy(Scene& scene) { return scene.PendingRoutineCount() > 0 || scene.PendingDestroyCount() > 0; }
 
 }  // namespace brickyard

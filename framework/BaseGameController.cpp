@@ -41,9 +41,7 @@ constexpr float kCoinVfxLifetime = 1.5f;
 
 }  // namespace
 
-BaseGameController<void>::BaseGameController() {
-    GameOver.Subscribe([] {});
-}
+BaseGameController<void>::BaseGameController() { GameOver.Subscribe([] {}); }
 
 const Template& BaseGameController<void>::Required(const Template* prefab, const char* what) const {
     if (!prefab) throw std::logic_error(name() + ": no " + what);
@@ -62,17 +60,14 @@ std::vector<Coords> BaseGameController<void>::GetAdjacentCoords(Coords c) const 
 
 std::vector<Coords> BaseGameController<void>::GetAdjacentAreaCoords(Coords c) const {
     std::vector<Coords> result = GetAdjacentCoords(c);
-    const Coords diagonals[] = {
-        {c.x - 1, c.y + 1}, {c.x + 1, c.y + 1}, {c.x - 1, c.y - 1}, {c.x + 1, c.y - 1}};
+    const Coords diagonals[] = {{c.x - 1, c.y + 1}, {c.x + 1, c.y + 1}, {c.x - 1, c.y - 1}, {c.x + 1, c.y - 1}};
     for (const Coords n : diagonals) {
         if (field.InBounds(n)) result.push_back(n);
     }
     return result;
 }
 
-Vec2 BaseGameController<void>::BrickPivot() const {
-    return brickPrefab ? brickPrefab->pivot() : Vec2{0.5f, 0.5f};
-}
+Vec2 BaseGameController<void>::BrickPivot() const { return brickPrefab ? brickPrefab->pivot() : Vec2{0.5f, 0.5f}; }
 
 Vec2 BaseGameController<void>::GetBrickSize() const {
     const Vec2 size = fieldTransform->Size();
@@ -94,18 +89,15 @@ Vec2 BaseGameController<void>::GetBrickPosition(Vec2 coords) const {
 Coords BaseGameController<void>::BrickPositionToCoords(Vec2 position, Vec2 pivot) const {
     const Vec2 size = GetWorldBrickSize();
     const Vec2 lowerLeft = fieldTransform->GetWorldCorners()[0];
-    return {Mathf::RoundToInt((static_cast<double>(position.x) - lowerLeft.x - pivot.x * size.x) /
-                              size.x),
-            Mathf::RoundToInt((static_cast<double>(position.y) - lowerLeft.y - pivot.y * size.y) /
-                              size.y)};
+    return {Mathf::RoundToInt((static_cast<double>(position.x) - lowerLeft.x - pivot.x * size.x) / size.x),
+            Mathf::RoundToInt((static_cast<double>(position.y) - lowerLeft.y - pivot.y * size.y) / size.y)};
 }
 
 Coords BaseGameController<void>::GetCoords(const Brick& brick) const {
     return BrickPositionToCoords(brick.transform().position(), brick.transform().pivot);
 }
 
-bool BaseGameController<void>::TryGetCoords(const std::vector<Brick*>& bricks,
-                                            std::vector<Coords>& coords) const {
+bool BaseGameController<void>::TryGetCoords(const std::vector<Brick*>& bricks, std::vector<Coords>& coords) const {
     coords.assign(bricks.size(), Coords{});
     if (bricks.empty()) return false;
     float minX = bricks.front()->transform().position().x;
@@ -119,11 +111,9 @@ bool BaseGameController<void>::TryGetCoords(const std::vector<Brick*>& bricks,
     const Vec2 size = GetWorldBrickSize();
     for (std::size_t i = 0; i < bricks.size(); ++i) {
         const Vec2 p = bricks[i]->transform().position();
-        const Coords cell =
-            origin + Coords{Mathf::RoundToInt((static_cast<double>(p.x) - minX) / size.x),
-                            Mathf::RoundToInt((static_cast<double>(p.y) - minY) / size.y)};
-        if (cell.x < 0 || cell.y < 0 || cell.x >= bricksCount.x || cell.y >= bricksCount.y)
-            return false;
+        const Coords cell = origin + Coords{Mathf::RoundToInt((static_cast<double>(p.x) - minX) / size.x),
+                                            Mathf::RoundToInt((static_cast<double>(p.y) - minY) / size.y)};
+        if (cell.x < 0 || cell.y < 0 || cell.x >= bricksCount.x || cell.y >= bricksCount.y) return false;
         if (!field.at(cell).IsNull()) return false;
         coords[i] = cell;
     }
@@ -162,15 +152,12 @@ void BaseGameController<void>::SetSortingOrder(GameObject& object, bool active) 
     }
 }
 
-void BaseGameController<void>::HighlightField(bool active) {
-    SetSortingOrder(fieldTransform->gameObject(), active);
-}
+void BaseGameController<void>::HighlightField(bool active) { SetSortingOrder(fieldTransform->gameObject(), active); }
 
 void BaseGameController<void>::HighlightBricks(bool active) {
     for (std::int32_t x = 0; x < bricksCount.x; ++x) {
         for (std::int32_t y = 0; y < bricksCount.y; ++y) {
-            if (NumberedBrick* brick = field.at(x, y).Get())
-                SetSortingOrder(brick->gameObject(), active);
+            if (NumberedBrick* brick = field.at(x, y).Get()) SetSortingOrder(brick->gameObject(), active);
         }
     }
 }
@@ -207,9 +194,7 @@ void BaseGameController<void>::OnHighlightedTargetClick(Component* target) {
     BoosterExecute(target);
 }
 
-void BaseGameController<void>::OnBoostersComplete() {
-    SaveGame();
-}
+void BaseGameController<void>::OnBoostersComplete() { SaveGame(); }
 
 void BaseGameController<void>::OnFigureRemoved(FigureController&) {}
 
@@ -292,8 +277,7 @@ bool BaseGameController<void>::HasBoosterTarget(Component* target,
 }
 
 // Runs only on a target that HasBoosterTarget accepted.
-void BaseGameController<void>::RunBoosterAction(Component* target, GameState& gameState,
-                                                bool& success) {
+void BaseGameController<void>::RunBoosterAction(Component* target, GameState& gameState, bool& success) {
     auto* brick = dynamic_cast<Brick*>(target);
     auto* numbered = dynamic_cast<NumberedBrick*>(target);
     switch (boosterType) {
@@ -337,8 +321,7 @@ std::int32_t BaseGameController<void>::LinesCount(const brickyard::LastChance& l
     // An authored line count larger than the board would index off it and leave a lost
     // game that the player paid an advertisement for; clear the whole board instead.
     if (lastChance.LinesCount > size) {
-        Log::Error("LastChance: LinesCount " + std::to_string(lastChance.LinesCount) +
-                   " exceeds the board");
+        Log::Error("LastChance: LinesCount " + std::to_string(lastChance.LinesCount) + " exceeds the board");
     }
     return std::clamp(lastChance.LinesCount, 0, size);
 }
@@ -363,8 +346,7 @@ void BaseGameController<void>::LastChance(const brickyard::LastChance& lastChanc
             break;
         }
         case LastChanceType::Explosion:
-            AnimateDestroy({bricksCount.x / 2, bricksCount.y / 2},
-                           [this] { OnLastChanceCompleted(); });
+            AnimateDestroy({bricksCount.x / 2, bricksCount.y / 2}, [this] { OnLastChanceCompleted(); });
             return;
     }
     OnLastChanceCompleted();

@@ -15,12 +15,16 @@
 #include "framework/BaseGameController.h"
 #include "framework/NumberedBrick.h"
 #include "framework/ReduceMotion.h"
+#include "framework/ThemeController.h"
+#include "framework/ThemesCollection.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Motion.h"
 #include "platform/Random.h"
+#include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "shell/ReduceMotionToggle.h"
+#include "support/ColorMetrics.h"
 
 namespace brickyard {
 namespace {
@@ -39,6 +43,22 @@ Json MergeRecord() {
             {"isGameOver", false},
             {"themeId", ""}};
 }
+
+// An object's world rectangle.
+struct Box {
+    Vec2 low;
+    Vec2 high;
+    static Box Of(const GameObject& object) {
+        const auto corners = object.rectTransform().GetWorldCorners();
+        return {corners[0], corners[2]};
+    }
+    bool Overlaps(const Box& o) const {
+        return low.x < o.high.x && o.low.x < high.x && low.y < o.high.y && o.low.y < high.y;
+    }
+    bool Holds(const Box& o) const {
+        return low.x <= o.low.x && low.y <= o.low.y && o.high.x <= high.x && o.high.y <= high.y;
+    }
+};
 
 class ReduceMotionTest : public test::InProcessDriver {
 protected:
@@ -173,6 +193,99 @@ TEST_F(ReduceMotionTest, ASelectedBrickDoesNotBlinkAndPanelsOpenAtOnce) {
 
     Ask(TapObject(kOptionsToggle));
     EXPECT_TRUE(Shown("Canvas/Options/Content")) << "the panel shows in the frame of the tap";
+}
+
+// The switch row as drawn: its caption on its face and its check mark in its box must
+// read in every theme of every game, and the row must lie on the panel's card, clear of
+// its neighbours.
+TEST_F(ReduceMotionTest, TheSwitchReadsInEveryThemeAndLiesClearOfTheOtherRows) {
+    LaunchWith("NumberLines", false);
+    Ask(TapObject(kOptionsToggle));
+    Scene& scene = app->scene();
+    GameObject* row = scene.Find(kSwitch);
+    ASSERT_NE(row, nullptr);
+    const Image* face = row->GetComponent<Image>();
+    const Text* caption = scene.Find(std::string(kSwitch) + "/Label")->GetComponent<Text>();
+    const Image* box = scene.Find(std::string(kSwitch) + "/Box")->GetComponent<Image>();
+    const Image* check = scene.Find(std::string(kSwitch) + "/Box/Check")->GetComponent<Image>();
+    ASSERT_TRUE(face && caption && box && check);
+    EXPECT_EQ(caption->text, "Reduce motion");
+
+    int themes = 0;
+    for (const std::string& id : GameCatalog::Ids()) {
+        for (const ThemePreset& theme : ThemesCollection::Load(id).themes) {
+            ThemeController::Instance().SetCurrentTheme(theme);
+            Ask({{"cmd", "frames"}, {"n", 1}});
+            ++themes;
+            EXPECT_GE(test::ColorMetrics::ContrastRatio(caption->color, face->color), 4.5)
+                << id << "/" << theme.name;
+            EXPECT_GE(test::ColorMetrics::ContrastRatio(check->color, box->color), 3.0)
+                << id << "/" << theme.name;
+        }
+    }
+    EXPECT_GE(themes, 8);
+
+    const Box card = Box::Of(*scene.Find("Canvas/Options/Content/Card"));
+    const Box switchBox = Box::Of(*row);
+    EXPECT_TRUE(card.Holds(switchBox));
+    for (const auto& sibling : row->parent()->Children()) {
+        const GameObject* other = sibling.Get();
+        if (!other || other == row || other->name() == "Card") continue;
+        EXPECT_FALSE(Box::Of(*other).Overlaps(switchBox)) << other->name();
+    }
+}
+
+TEST_F(ReduceMotionTest, TheSwitchIsTappedStoredAndReadBackAfterARestart) {
+    LaunchWith("NumberLines", false);
+    Ask(TapObject(kOptionsToggle));
+    Ask(TapObject(kSwitch));
+    EXPECT_EQ(State()["reduceMotion"], true);
+    EXPECT_EQ(Ask({{"cmd", "prefs"}})["prefs"][ReduceMotion::kKey], 1);
+    const Toggle* toggle = app->scene().Find(kSwitch)->GetComponent<Toggle>();
+    EXPECT_TRUE(toggle->isOn());
+
+    // The same data directory in a new process, whose system asks for nothing.
+    driver.reset();
+    app.reset();
+    AdsManager::Reset();
+    ProcessState::Reset();
+    Time::Reset();
+    GameApp::Options options;
+    options.dataDir = dir->Path();
+    options.seed = 5;
+    options.game = game;
+    options.services = test::QuietServicesFile(*dir);
+    app = std::make_unique<GameApp>(options);
+    driver = std::make_unique<HeadlessDriver>(*app, out);
+    Ask({{"cmd", "advance"}, {"seconds", 1.5}});
+    EXPECT_EQ(State()["reduceMotion"], true);
+    Ask(TapObject(kOptionsToggle));
+    EXPECT_TRUE(app->scene().Find(kSwitch)->GetComponent<Toggle>()->isOn());
+    Ask(TapObject(kSwitch));
+    EXPECT_EQ(State()["reduceMotion"], false);
+    EXPECT_EQ(Ask({{"cmd", "prefs"}})["prefs"][ReduceMotion::kKey], 0);
+}
+
+TEST_F(ReduceMotionTest, TheSystemsWishAppliesUntilThePlayerChooses) {
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored off" : "nothing stored");
+        Reset();
+        dir = std::make_unique<test::TempDir>();
+        if (stored)
+            PreferenceStore(DataDirectory::PreferenceFile(dir->Path()))
+                .SetInt(ReduceMotion::kKey, 0);
+        GameApp::Options options;
+        options.dataDir = dir->Path();
+        options.seed = 5;
+        options.services = test::QuietServicesFile(*dir);
+        options.systemReducesMotion = true;
+        app = std::make_unique<GameApp>(options);
+        driver = std::make_unique<HeadlessDriver>(*app, out);
+        Ask({{"cmd", "frames"}, {"n", 2}});
+        EXPECT_EQ(State()["reduceMotion"], !stored);
+        const Json prefs = Ask({{"cmd", "prefs"}})["prefs"];
+        EXPECT_EQ(prefs.contains(ReduceMotion::kKey), stored) << "the wish itself is not stored";
+    }
 }
 
 }  // namespace

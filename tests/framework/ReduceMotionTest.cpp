@@ -35,9 +35,9 @@ TEST(MotionDurationTest, FullMotionKeepsDurationsAndReducedCapsThemAtTwoFrames) 
         float full;
         float reduced;
     };
-    for (const Case c : {Case{0.0f, 0.0f, 0.0f}, Case{0.01f, 0.01f, 0.01f},
-                         Case{0.1f, 0.1f, Motion::kReducedSeconds},
-                         Case{1.5f, 1.5f, Motion::kReducedSeconds}}) {
+    for (const Case c :
+         {Case{0.0f, 0.0f, 0.0f}, Case{0.01f, 0.01f, 0.01f},
+          Case{0.1f, 0.1f, Motion::kReducedSeconds}, Case{1.5f, 1.5f, Motion::kReducedSeconds}}) {
         SCOPED_TRACE(c.seconds);
         Motion::SetReduced(false);
         EXPECT_EQ(Motion::Duration(c.seconds), c.full);
@@ -64,7 +64,8 @@ TEST_F(ReduceMotionTest, TimedMotionsAndPausesEndOnTheSecondFrameAndNotBefore) {
          [&](Callback done) {
              brick.StartCoroutine(MoveHelper::DoRotation(rect, 45.0f, std::move(done)));
          }},
-        {"DelayedCall", [&](Callback done) { MoveHelper::DelayedCall(brick, 1.0f, std::move(done)); }},
+        {"DelayedCall",
+         [&](Callback done) { MoveHelper::DelayedCall(brick, 1.0f, std::move(done)); }},
         {"Landing", [&](Callback done) { brick.DoLandingAnimation(std::move(done)); }},
         {"Merging", [&](Callback done) { brick.DoMergingAnimation(std::move(done)); }},
     };
@@ -101,8 +102,8 @@ TEST_F(ReduceMotionTest, MotionsStillStandStillWhileTheTimeScaleIsZero) {
 TEST_F(ReduceMotionTest, APathIsWalkedAsOneGlideAlongItsLegs) {
     NumberedBrick& brick = Spawn(2, 0);
     Frames(1);
-    auto positions = std::make_shared<std::vector<Vec2>>(
-        std::vector<Vec2>{{100, 0}, {100, 100}, {0, 100}});
+    auto positions =
+        std::make_shared<std::vector<Vec2>>(std::vector<Vec2>{{100, 0}, {100, 100}, {0, 100}});
     int completions = 0;
     InFrame([&] { brick.DoLocalPath(positions, [&] { ++completions; }); });
     EXPECT_TRUE(positions->empty()) << "the list is taken whole";
@@ -135,7 +136,8 @@ TEST_F(ReduceMotionTest, NothingPulsesAndHeldStatesAreTakenAtOnce) {
     animator->SetTrigger("Small");
     Frames(1);
     EXPECT_FALSE(animator->IsPlaying());
-    EXPECT_EQ(animator->pose(), AnimationClips::Small().Sample(AnimationClips::Small().duration, {}));
+    EXPECT_EQ(animator->pose(),
+              AnimationClips::Small().Sample(AnimationClips::Small().duration, {}));
 
     brick.DoMergingAnimation();
     Frames(1);

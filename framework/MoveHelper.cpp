@@ -32,15 +32,15 @@ Routine MoveHelper::DoLocalMove(RectTransform& rect, Vec2 target, float duration
 
 Routine MoveHelper::DoLocalPath(RectTransform& rect, std::vector<Vec2> positions, float duration,
                                 Callback completion) {
-    auto [read, write] = AnchoredPositionOf(Ref<RectTransform>(rect));
+    const Ref<RectTransform> ref(rect);
     // The walk's start is read at its first step, as every motion's is; the blend is the
     // fraction itself, which the write turns into a point along the legs.
     auto start = std::make_shared<std::optional<Vec2>>();
     return Interpolate(
         duration, 1.0f, [] { return 0.0f; },
-        [read, write, start, positions = std::move(positions)](float fraction) {
-            if (!*start) *start = read();
-            write(AlongPath(**start, positions, fraction));
+        [ref, start, positions = std::move(positions)](float fraction) {
+            if (!*start) *start = ref->anchoredPosition;
+            ref->anchoredPosition = AlongPath(**start, positions, fraction);
         },
         [](float, float, float fraction) { return fraction; }, std::move(completion));
 }

@@ -23,6 +23,7 @@
 #include "platform/Random.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
+#include "shell/GameSelector.h"
 #include "shell/ReduceMotionToggle.h"
 #include "support/ColorMetrics.h"
 
@@ -75,10 +76,13 @@ protected:
         prefs.erase(ReduceMotion::kKey);
         return prefs;
     }
+    BaseGameController<>* Controller() {
+        GameObject* area = app->scene().Find("Canvas/Game/" + game);
+        return area ? area->GetComponent<BaseGameController<>>() : nullptr;
+    }
     // The brick on a cell of the shown board.
     NumberedBrick* BrickAt(Coords cell) {
-        GameObject* area = app->scene().Find("Canvas/Game/" + game);
-        auto* controller = area ? area->GetComponent<BaseGameController<>>() : nullptr;
+        BaseGameController<>* controller = Controller();
         return controller ? controller->field.at(cell).Get() : nullptr;
     }
 };
@@ -193,6 +197,18 @@ TEST_F(ReduceMotionTest, ASelectedBrickDoesNotBlinkAndPanelsOpenAtOnce) {
 
     Ask(TapObject(kOptionsToggle));
     EXPECT_TRUE(Shown("Canvas/Options/Content")) << "the panel shows in the frame of the tap";
+    Ask(TapObject("Canvas/Options/Content/Close"));
+
+    // The board sets itself back and grows again at once.
+    GameSelector& selector = *app->scene().Find("GameSelector")->GetComponent<GameSelector>();
+    const Animator& field = *Controller()->fieldAnimator;
+    for (const bool small : {true, false}) {
+        selector.MinimizeCurrentGame(small);
+        Ask({{"cmd", "frames"}, {"n", 1}});
+        EXPECT_FALSE(field.IsPlaying());
+        const AnimationClip& clip = field.clips().at(small ? "Small" : "Big");
+        EXPECT_EQ(field.pose(), clip.Sample(clip.duration, {}));
+    }
 }
 
 // The switch row as drawn: its caption on its face and its check mark in its box must

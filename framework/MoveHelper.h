@@ -29,12 +29,12 @@ public:
     // The same over a duration of the caller's (a brick's own move duration).
     static Routine DoLocalMove(RectTransform& rect, Vec2 target, float duration,
                                Callback completion);
-    // Feeds the update callback the interpolation from start to target; the last call
-    // passes the target itself.
     // Walks the rectangle through the positions in order, every leg taking an equal share
     // of the duration: one motion for a whole path, as shown when motion is reduced.
     static Routine DoLocalPath(RectTransform& rect, std::vector<Vec2> positions, float duration,
                                Callback completion);
+    // Feeds the update callback the interpolation from start to target; the last call
+    // passes the target itself.
     static Routine DoLerp(Vec2 start, Vec2 target, std::function<void(Vec2)> update);
     static Routine DoLocalScale(RectTransform& rect, Vec3 target);
     // Turns towards the target rotation (degrees) along the shorter way round.

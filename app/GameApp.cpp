@@ -5,8 +5,10 @@
 #include "app/DataDirectory.h"
 #include "app/MainScene.h"
 #include "framework/ProcessState.h"
+#include "framework/ReduceMotion.h"
 #include "platform/DrawListBuilder.h"
 #include "platform/EventSystem.h"
+#include "platform/Motion.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -18,6 +20,8 @@ GameApp::GameApp(const Options& options) {
     // it cannot be used, the progress lives in memory and the screen says it is not saved.
     records_ = std::make_unique<ProcessState>(
         PreferenceStore::OpenForPlay(DataDirectory::PreferenceFile(options.dataDir)));
+    ReduceMotion::SetSystemDefault(options.systemReducesMotion);
+    ReduceMotion::Apply();
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     scene_ = std::make_unique<Scene>();
     events_ = std::make_unique<EventSystem>(*scene_);
@@ -30,6 +34,9 @@ GameApp::~GameApp() {
     scene_.reset();
     events_.reset();
     records_.reset();
+    // The next app in this process starts from full motion and its own store.
+    ReduceMotion::SetSystemDefault(false);
+    Motion::SetReduced(false);
 }
 
 void GameApp::Feed(const InputEvent& input) { events_->Feed(input); }

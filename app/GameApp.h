@@ -26,6 +26,9 @@ public:
         std::optional<std::uint64_t> seed;
         std::string game;  // shown first when set
         std::filesystem::path services;  // laid over the shipped ad-service settings when set
+        // The system asks for less motion (a browser's prefers-reduced-motion); a choice the
+        // player stored wins over it.
+        bool systemReducesMotion = false;
     };
     // Renders a frame into a PNG file; supplied by the front end.
     using ScreenshotWriter = std::function<bool(const DrawList&, const std::filesystem::path&)>;

@@ -29,6 +29,7 @@
 #include "shell/Pause.h"
 #include "shell/PriceLabel.h"
 #include "shell/QuitButton.h"
+#include "shell/ReduceMotionToggle.h"
 #include "shell/ResetProgressPanel.h"
 #include "shell/RestartButton.h"
 #include "shell/ThemePanel.h"
@@ -40,6 +41,8 @@ namespace {
 constexpr Color kCard{0.13f, 0.13f, 0.17f, 0.95f};
 constexpr Color kGold{0.98f, 0.72f, 0.22f, 1.0f};
 constexpr Color kLight{0.85f, 0.85f, 0.88f, 1.0f};
+// Dark text and marks on the panels' light faces.
+constexpr Color kInk{0.1f, 0.1f, 0.12f, 1.0f};
 constexpr Color kBadge{0.91f, 0.30f, 0.27f, 1.0f};
 // The face of a button that loses progress.
 constexpr Color kDanger{0.93f, 0.42f, 0.36f, 1.0f};
@@ -253,6 +256,34 @@ HelpManager& Help(Scene& scene, GameObject& canvas) {
     return manager;
 }
 
+// The "Reduce motion" row: the panel's button face with its caption and, at the right, a
+// box that shows a check mark while motion is reduced. The whole row takes the tap.
+void MotionSwitch(Scene& scene, GameObject& content, Vec2 position, Vec2 size) {
+    GameObject& row = SceneParts::Rect(scene, ScreenWidgets::kMotionSwitch, content, {0.5f, 0.5f},
+                                       position, size);
+    Image& face = Fill(row, kLight, 0.3f, true);
+    constexpr float kBox = 56.0f;
+    constexpr float kMargin = 20.0f;
+    const float boxX = size.x / 2 - kMargin - kBox / 2;
+    Text& caption =
+        SceneParts::Rect(scene, "Label", row, {0.5f, 0.5f}, {-kBox / 2 - kMargin / 2, 0},
+                         {size.x - kBox - 3 * kMargin, size.y})
+            .AddComponent<Text>();
+    caption.text = ReduceMotionToggle::kLabel;
+    caption.fontSize = 36;
+    caption.bold = true;
+    caption.alignment = TextAlign::Left;
+    caption.color = kInk;
+    caption.raycastTarget = false;
+    GameObject& box = SceneParts::Rect(scene, "Box", row, {0.5f, 0.5f}, {boxX, 0}, {kBox, kBox});
+    Fill(box, kInk, 0.25f);
+    Image& check = Icon(scene, box, "Check", {0, 0}, {40, 40}, "Check", kGold);
+    Toggle& toggle = row.AddComponent<Toggle>();
+    toggle.targetGraphic = face;
+    toggle.graphic = check;
+    row.AddComponent<ReduceMotionToggle>().toggle = toggle;
+}
+
 // The question before starting over: over everything, with the game stopped, saying what
 // is lost.
 ResetProgressPanel& ResetProgress(Scene& scene, GameObject& canvas) {
@@ -439,22 +470,26 @@ void ScreenWidgets::Options(Scene& scene, GameObject& canvas, GameSelector& sele
         SceneParts::PanelText(
             SceneParts::Rect(scene, "Title", card, {0.5f, 0.5f}, {0, 345}, {500, 70}), "Options",
             56);
-        SceneParts::PanelButton(scene, content, "Restart", {0, 250}, {420, 96}, "Restart", kGold)
+        // Seven rows, top to bottom, a row's height and a gap apart.
+        constexpr Vec2 kRow{420, 88};
+        const auto row = [](int index) { return Vec2{0, 262.0f - 100.0f * index}; };
+        SceneParts::PanelButton(scene, content, "Restart", row(0), kRow, "Restart", kGold)
             .gameObject()
             .AddComponent<RestartButton>();
-        Button& helpButton = SceneParts::PanelButton(scene, content, "Help", {0, 138}, {420, 96},
-                                                     "How to play", kLight);
-        SceneParts::PanelButton(scene, content, "Rate", {0, 26}, {420, 96}, "Rate the game", kLight)
+        Button& helpButton =
+            SceneParts::PanelButton(scene, content, "Help", row(1), kRow, "How to play", kLight);
+        MotionSwitch(scene, content, row(2), kRow);
+        SceneParts::PanelButton(scene, content, "Rate", row(3), kRow, "Rate the game", kLight)
             .gameObject()
             .AddComponent<OpenUrlButton>()
             .url_android = kRateUrl;
-        SceneParts::PanelButton(scene, content, "Privacy", {0, -86}, {420, 96}, "Privacy", kLight)
+        SceneParts::PanelButton(scene, content, "Privacy", row(4), kRow, "Privacy", kLight)
             .gameObject()
             .AddComponent<OpenUrlButton>()
             .url_android = kPrivacyUrl;
-        Button& resetButton = SceneParts::PanelButton(scene, content, "ResetProgress", {0, -198},
-                                                      {420, 96}, "Reset progress", kDanger);
-        SceneParts::PanelButton(scene, content, "Quit", {0, -310}, {420, 96}, "Quit", kLight)
+        Button& resetButton = SceneParts::PanelButton(scene, content, "ResetProgress", row(5), kRow,
+                                                      "Reset progress", kDanger);
+        SceneParts::PanelButton(scene, content, "Quit", row(6), kRow, "Quit", kLight)
             .gameObject()
             .AddComponent<QuitButton>();
         panel.hideButtons.emplace_back(SceneParts::PanelButton(scene, content, "Close", {0, -460},

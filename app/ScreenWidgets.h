@@ -16,6 +16,8 @@ public:
     static constexpr const char* kBoosterButton = "Screen/BoosterButton";
     static constexpr const char* kPageMark = "Screen/PageMark";
     static constexpr const char* kThemePreview = "Screen/ThemePreview";
+    // The options panel's motion switch, under Canvas/Options/Content.
+    static constexpr const char* kMotionSwitch = "ReduceMotion";
     // The blocker sits above the board and below lifted targets and buttons.
     static constexpr int kBlockerSortingOrder = 50;
 

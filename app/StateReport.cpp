@@ -14,6 +14,7 @@
 #include "platform/AdFormat.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
+#include "platform/Motion.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -163,6 +164,7 @@ Json StateReport::Build(Scene& scene) {
     } else {
         state["timeScale"] = scale;
     }
+    state["reduceMotion"] = Motion::IsReduced();
     return state;
 }
 

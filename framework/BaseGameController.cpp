@@ -27,6 +27,7 @@
 #include "framework/boosters/Undo.h"
 #include "platform/Log.h"
 #include "platform/Mathf.h"
+#include "platform/Motion.h"
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
@@ -483,7 +484,7 @@ void BaseGameController<void>::ShowCoinEffect(const RectTransform* at) {
     if (!coin || !boardParent) return;
     GameObject& effect = Instantiate(*coin, &boardParent->gameObject());
     effect.rectTransform().SetPosition(at->position());
-    Destroy(effect, kCoinVfxLifetime);
+    Destroy(effect, Motion::Duration(kCoinVfxLifetime));
 }
 
 }  // namespace brickyard

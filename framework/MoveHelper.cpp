@@ -1,7 +1,10 @@
 #include "framework/MoveHelper.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace brickyard {
@@ -25,6 +28,21 @@ Routine MoveHelper::DoLocalMove(RectTransform& rect, Vec2 target, float duration
                                 Callback completion) {
     auto [read, write] = AnchoredPositionOf(Ref<RectTransform>(rect));
     return Interpolate(duration, target, read, write, Vec2::Lerp, std::move(completion));
+}
+
+Routine MoveHelper::DoLocalPath(RectTransform& rect, std::vector<Vec2> positions, float duration,
+                                Callback completion) {
+    const Ref<RectTransform> ref(rect);
+    // The walk's start is read at its first step, as every motion's is; the blend is the
+    // fraction itself, which the write turns into a point along the legs.
+    auto start = std::make_shared<std::optional<Vec2>>();
+    return Interpolate(
+        duration, 1.0f, [] { return 0.0f; },
+        [ref, start, positions = std::move(positions)](float fraction) {
+            if (!*start) *start = ref->anchoredPosition;
+            ref->anchoredPosition = AlongPath(**start, positions, fraction);
+        },
+        [](float, float, float fraction) { return fraction; }, std::move(completion));
 }
 
 Routine MoveHelper::DoLerp(Vec2 start, Vec2 target, std::function<void(Vec2)> update) {
@@ -51,12 +69,21 @@ Routine MoveHelper::DoRotation(RectTransform& rect, float target, Callback compl
 }
 
 Routine MoveHelper::DoDelayedCall(float delay, Callback completion) {
-    co_await WaitForSeconds{delay};
+    co_await WaitForSeconds{Motion::Duration(delay)};
     if (completion) completion();
 }
 
 RoutineId MoveHelper::DelayedCall(Component& component, float delay, Callback completion) {
     return component.StartCoroutine(DoDelayedCall(delay, std::move(completion)));
+}
+
+Vec2 MoveHelper::AlongPath(Vec2 start, const std::vector<Vec2>& positions, float fraction) {
+    if (positions.empty()) return start;
+    const float legs = static_cast<float>(positions.size());
+    const float along = std::clamp(fraction, 0.0f, 1.0f) * legs;
+    const auto leg = std::min(static_cast<std::size_t>(along), positions.size() - 1);
+    const Vec2 from = leg == 0 ? start : positions[leg - 1];
+    return Vec2::Lerp(from, positions[leg], along - static_cast<float>(leg));
 }
 
 Vec3 MoveHelper::LerpScale(const Vec3& from, const Vec3& to, float fraction) {

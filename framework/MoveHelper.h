@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/Callback.h"
 #include "platform/Component.h"
+#include "platform/Motion.h"
 #include "platform/RectTransform.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -15,7 +17,8 @@ namespace brickyard {
 // Timed motion routines shared by bricks, figures and preview pieces. Each returns a
 // routine whose first step has already run; the caller starts it on a component of its
 // choice, so the motion stops silently with that component. All of them measure game
-// time and stand still while the time scale is 0.
+// time and stand still while the time scale is 0; with motion reduced (platform/Motion)
+// each ends within a couple of frames.
 class MoveHelper {
 public:
     static constexpr float kMoveDuration = 0.1f;
@@ -25,6 +28,10 @@ public:
     static Routine DoLocalMove(RectTransform& rect, Vec2 target);
     // The same over a duration of the caller's (a brick's own move duration).
     static Routine DoLocalMove(RectTransform& rect, Vec2 target, float duration,
+                               Callback completion);
+    // Walks the rectangle through the positions in order, every leg taking an equal share
+    // of the duration: one motion for a whole path, as shown when motion is reduced.
+    static Routine DoLocalPath(RectTransform& rect, std::vector<Vec2> positions, float duration,
                                Callback completion);
     // Feeds the update callback the interpolation from start to target; the last call
     // passes the target itself.
@@ -45,10 +52,11 @@ public:
     static Routine Interpolate(float duration, T target, Read read, Write write, Blend blend,
                                Callback completion = {}) {
         const T start = read();
+        const float length = Motion::Duration(duration);
         double elapsed = Time::deltaTime();
         // Frame times add up with rounding error; six 1/60 s frames make 0.1 s.
-        while (elapsed + routine_detail::kTimeEpsilon < duration) {
-            const float fraction = std::max(0.0f, static_cast<float>(elapsed / duration));
+        while (elapsed + routine_detail::kTimeEpsilon < length) {
+            const float fraction = std::max(0.0f, static_cast<float>(elapsed / length));
             write(blend(start, target, fraction));
             co_await NextFrame{};
             elapsed += Time::deltaTime();
@@ -60,6 +68,8 @@ public:
     static Vec3 LerpScale(const Vec3& from, const Vec3& to, float fraction);
     // Normalised linear interpolation of two turns about the screen normal, in degrees.
     static float NlerpRotation(float from, float to, float fraction);
+    // The point `fraction` of the way along the legs from `start` through `positions`.
+    static Vec2 AlongPath(Vec2 start, const std::vector<Vec2>& positions, float fraction);
 };
 
 }  // namespace brickyard

@@ -6,6 +6,7 @@
 #include "framework/MoveHelper.h"
 #include "framework/ThemeController.h"
 #include "platform/GameObject.h"
+#include "platform/Motion.h"
 
 namespace brickyard {
 
@@ -123,6 +124,14 @@ void NumberedBrick::DoLocalMove(Vec2 target, Callback completion) {
 }
 
 void NumberedBrick::DoLocalPath(std::shared_ptr<std::vector<Vec2>> positions, Callback completion) {
+    if (Motion::IsReduced() && positions && !positions->empty()) {
+        // One short glide along the whole route rather than a couple of frames per cell.
+        std::vector<Vec2> route = std::exchange(*positions, {});
+        const float duration = moveDuration * static_cast<float>(route.size());
+        StartCoroutine(MoveHelper::DoLocalPath(rectTransform(), std::move(route), duration,
+                                               std::move(completion)));
+        return;
+    }
     auto walk = std::make_shared<PathWalk>();
     walk->brick = this;
     walk->positions = positions ? std::move(positions) : std::make_shared<std::vector<Vec2>>();

@@ -62,7 +62,8 @@ public:
     // Starts LocalMove on this brick.
     void DoLocalMove(Vec2 target, Callback completion = {});
     // Walks through the positions in order, one LocalMove each, taking every position
-    // off the front of the list as it goes; an empty list completes at once.
+    // off the front of the list as it goes; an empty list completes at once. With motion
+    // reduced the list is taken whole and walked as one short glide.
     void DoLocalPath(std::shared_ptr<std::vector<Vec2>> positions, Callback completion = {});
     void DoLocalPath(std::vector<Vec2> positions, Callback completion = {});
 

@@ -5,6 +5,7 @@
 
 #include "framework/GameIdentifier.h"
 #include "framework/ProcessState.h"
+#include "framework/ReduceMotion.h"
 
 namespace brickyard {
 
@@ -118,8 +119,9 @@ void UserProgress::SetItemPurchaseProgress(const std::string& item, std::int32_t
 }
 
 bool UserProgress::IsGameKey(const std::string& identifier) {
-    // "Sfx" holds the sound switch.
-    return GameIdentifier::IsValid(identifier) && identifier != kKey && identifier != "Sfx";
+    // "Sfx" holds the sound switch and "ReduceMotion" the motion switch.
+    return GameIdentifier::IsValid(identifier) && identifier != kKey && identifier != "Sfx" &&
+           identifier != ReduceMotion::kKey;
 }
 
 void UserProgress::SetGameState(const std::string& identifier, std::shared_ptr<GameState> record) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/AnimationClips.h"
+#include "platform/Motion.h"
 #include "platform/Time.h"
 
 namespace brickyard {
@@ -80,12 +81,18 @@ void Animator::Update() {
 
 void Animator::Begin(const std::string& name, const AnimationClip& clip) {
     Wake();
+    if (Motion::IsReduced() && clip.loop) {
+        // Nothing pulses while motion is reduced: the object stays at rest.
+        Rest();
+        return;
+    }
     state_ = name;
     startPose_ = pose_;
     time_ = 0.0f;
     playing_ = true;
     pose_ = clip.Sample(0.0f, startPose_);
-    if (clip.duration <= 0.0f && !clip.loop) Finish(clip);
+    // A held state (a board's size) is taken at once while motion is reduced.
+    if ((clip.duration <= 0.0f || (clip.hold && Motion::IsReduced())) && !clip.loop) Finish(clip);
 }
 
 void Animator::Advance(float delta) {
@@ -95,7 +102,9 @@ void Animator::Advance(float delta) {
         Rest();
         return;
     }
-    time_ += delta;
+    // Reduced, a clip plays through within Motion's short duration.
+    const float played = Motion::Duration(clip->duration);
+    time_ += played > 0.0f ? delta * clip->duration / played : delta;
     if (clip->loop) {
         if (clip->duration > 0.0f) time_ = std::fmod(time_, clip->duration);
     } else if (time_ >= clip->duration - 1e-6f) {

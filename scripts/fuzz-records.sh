@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Plants thousands of damaged records (truncated, bytes flipped, nested deeply, members or
 # list items of the wrong type, huge numbers, numbers outside the game's range, text that
-# is not UTF-8) under every stored key (every game's record, UserProgress, Sfx) through the
-# preference store, starts the game headless on each one and checks that nothing crashes,
-# that every text the game refused is kept under KEY.damaged and that the game plays on.
+# is not UTF-8) under every stored key (every game's record, UserProgress, Sfx,
+# ReduceMotion) through the preference store, starts the game headless on each one and
+# checks that nothing crashes, that every text the game refused is kept under KEY.damaged
+# and that the game plays on.
 #
 #   scripts/fuzz-records.sh [--runs N] [--seed S] [--verbose 1]   (N runs per key, default 3000)
 #

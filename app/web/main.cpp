@@ -74,9 +74,9 @@ extern "C" {
 // Builds the game; `game` may be empty, `seed` is used when `hasSeed` is set. `services`
 // comes from the page's address: a link anyone can share, so only the test page lays it
 // over the shipped settings (as the window's --services file is); the shipped page keeps
-// its own.
+// its own. `reducesMotion` is set when the browser asks for less motion.
 EMSCRIPTEN_KEEPALIVE int brickyard_start(const char* game, double seed, int hasSeed,
-                                         const char* services) {
+                                         const char* services, int reducesMotion) {
     ConsoleLog::Install();
     try {
         GameApp::Options options;
@@ -87,6 +87,7 @@ EMSCRIPTEN_KEEPALIVE int brickyard_start(const char* game, double seed, int hasS
         std::filesystem::create_directories(options.dataDir, error);
         options.game = game ? game : "";
         if (hasSeed) options.seed = static_cast<std::uint64_t>(seed);
+        options.systemReducesMotion = reducesMotion != 0;
         if (services && *services) UseServices(services, options);
         AudioBackend::SetInstance(std::make_shared<WebAudio>());
         page = std::make_unique<Page>(options);

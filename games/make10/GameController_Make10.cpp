@@ -22,6 +22,7 @@
 #include "games/make10/FiguresMake10.h"
 #include "platform/Affine2.h"
 #include "platform/GameObject.h"
+#include "platform/Motion.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RectTransform.h"
 
@@ -296,7 +297,7 @@ Routine GameController_Make10::AnimateMerge(std::vector<BrickPath> paths, Callba
         });
     }};
     co_await arrived;
-    co_await WaitForSeconds{kArrivalPause};
+    co_await WaitForSeconds{Motion::Duration(kArrivalPause)};
     finish();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/Motion.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -249,7 +250,7 @@ void GameController_Merged::Play(Turn turn) {
 
 Routine GameController_Merged::AwaitTurnEnd(Turn turn) {
     co_await WaitWhile{[this] { return mergesPlaying_; }};
-    co_await WaitForSeconds{kTurnEndDelay};
+    co_await WaitForSeconds{Motion::Duration(kTurnEndDelay)};
     EndTurn(turn);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Mathf.h"
+#include "platform/Motion.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
@@ -237,10 +238,10 @@ void GameController_Rings::PlayLines(const RingsModel::Plan& plan) {
 }
 
 Routine GameController_Rings::DrawLines() {
-    co_await WaitForSeconds{kLinesDelay};
+    co_await WaitForSeconds{Motion::Duration(kLinesDelay)};
     for (const RingsLine& line : lines) CreateLine(line);
     soundCollection->GetSfx(SoundId::Merging)->Play();
-    co_await WaitForSeconds{kLinesShown};
+    co_await WaitForSeconds{Motion::Duration(kLinesShown)};
     drawLines_.reset();
     if (RingsController* at = currentRing.Get(); at && linesCoin_)
         ShowCoinEffect(&at->rectTransform());
@@ -269,7 +270,7 @@ void GameController_Rings::CreateLine(const RingsLine& line) {
     if (Image* image = effect.GetComponentInChildren<Image>(true)) {
         image->color = ThemeController::Instance().CurrentTheme().SpriteColor(line.colors.front());
     }
-    Destroy(effect, kLineLifetime);
+    Destroy(effect, Motion::Duration(kLineLifetime));
 }
 
 bool GameController_Rings::AnythingFits() const {

@@ -3,6 +3,7 @@
 #include "framework/ThemeController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Motion.h"
 
 namespace brickyard {
 
@@ -63,7 +64,7 @@ Routine RingsController::ClearColors(std::int32_t color) {
         ringStates[i] = emptyColor;
         if (rings[i]) cleared.emplace_back(*rings[i]);
     }
-    co_await WaitForSeconds{kFadeDelay};
+    co_await WaitForSeconds{Motion::Duration(kFadeDelay)};
     Animate(color);
     for (const Ref<Ring>& ring : cleared) {
         if (Ring* picture = ring.Get()) picture->Fade();

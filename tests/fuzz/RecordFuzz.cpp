@@ -367,6 +367,7 @@ std::map<std::string, Stored> MakeSeeds(const std::filesystem::path& dir) {
     PreferenceStore store(StoreFile(dir));
     for (auto& [key, value] : store.All()) seeds[key] = value;
     if (!seeds.count("Sfx")) seeds["Sfx"] = std::int32_t{1};
+    if (!seeds.count("ReduceMotion")) seeds["ReduceMotion"] = std::int32_t{1};
     return seeds;
 }
 

@@ -4,9 +4,10 @@
 // screenshot of the canvas is 9:16 and not blank, the manifest is read, storage that is
 // full or switched off is reported on screen, and the installed page reloads with the
 // server stopped. No script error, console error or failed request may come but those
-// the checks plant. These run on the test page (BUILD_DIR/test-page/, whose address sets
-// a quiet start); the shipped page in BUILD_DIR is checked to take no settings from its
-// address.
+// the checks plant. A browser asking for less motion turns the game's motion switch on
+// unless the player stored a choice. These run on the test page (BUILD_DIR/test-page/,
+// whose address sets a quiet start); the shipped page in BUILD_DIR is checked to take no
+// settings from its address.
 //   [BRICKYARD_WEB_SHOTS=DIR] node tests/web/PageTest.mjs BUILD_DIR [SCREENSHOT.png]
 import { spawnSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
@@ -215,6 +216,31 @@ try {
     assert.equal(resumed.score, 8);
     const { prefs } = await browser.drive({ cmd: 'prefs' });
     assert.equal(JSON.parse(prefs.NumberLines).score, 8);
+  });
+
+  await check('a browser that asks for less motion reduces it by itself, and a stored off wins', async () => {
+    const motion = async () => (await browser.drive({ cmd: 'state' })).reduceMotion;
+    const stored = async () => (await browser.drive({ cmd: 'prefs' })).prefs.ReduceMotion;
+    await browser.evaluate('localStorage.removeItem("brickyard#int:ReduceMotion")');
+    assert.equal(await motion(), false, 'full motion unless asked');
+    await browser.send('Emulation.setEmulatedMedia',
+      { features: [{ name: 'prefers-reduced-motion', value: 'reduce' }] });
+    try {
+      await browser.open(page);
+      assert.equal(await motion(), true);
+      assert.equal(await stored(), undefined, 'the wish itself is not stored');
+      assert.deepEqual(await browser.drive({ cmd: 'tapObject', path: 'Canvas/OptionsToggle' }), { ok: true });
+      assert.deepEqual(await browser.drive({ cmd: 'tapObject', path: 'Canvas/Options/Content/ReduceMotion' }),
+        { ok: true });
+      assert.equal(await motion(), false);
+      assert.equal(await stored(), 0);
+      await browser.open(page);
+      assert.equal(await motion(), false, 'the stored off wins over the browser');
+    } finally {
+      await browser.send('Emulation.setEmulatedMedia', { features: [] });
+      await browser.evaluate('localStorage.removeItem("brickyard#int:ReduceMotion")');
+    }
+    await browser.open(page);
   });
 
   await check('chromium reads the manifest, and every icon it and the page name is there at its size', async () => {

@@ -258,9 +258,13 @@
     onRuntimeInitialized() {
       fonts.then(() => {
         const seed = params.get('seed');
-        const started = Module.ccall('brickyard_start', 'number', ['string', 'number', 'number', 'string'],
+        // The system's wish for less motion; a choice stored in the game wins over it.
+        const reducesMotion = window.matchMedia &&
+          window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+        const started = Module.ccall('brickyard_start', 'number',
+          ['string', 'number', 'number', 'string', 'number'],
           [params.get('game') || '', seed === null ? 0 : Number(seed), seed === null ? 0 : 1,
-            params.get('services') || '']);
+            params.get('services') || '', reducesMotion]);
         if (!started) {
           status.textContent = 'The game could not start.';
           return;

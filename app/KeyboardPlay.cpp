@@ -357,9 +357,11 @@ void KeyboardPlay::Pick(const Offer& offer, std::int32_t slot, bool release) {
     Dispatch(PointerInput::Phase::Down, start);
     carry_ = Carry{path, slot, start, start, release};
     focus_.FocusBoard();
-    // While it is carried to be let go by itself, the screen is busy.
+    // While it is carried to be let go by itself the screen is busy, up to the frame
+    // whose input stage lets it go.
     if (release) StartCoroutine([](KeyboardPlay& self) -> Routine {
         co_await WaitWhile{[&self] { return self.carry_.has_value(); }};
+        co_await NextFrame{};
     }(*this));
 }
 

@@ -19,7 +19,8 @@ double Luminance(const Color& c) {
 
 // Of the theme's colours, the one that stands out most from the surface.
 Color Against(const ThemePreset& theme, const Color& surface) {
-    std::vector<Color> colors = {theme.text, theme.backgroundColor};
+    std::vector<Color> colors = {theme.text, theme.backgroundColor, theme.fieldColor,
+                                 theme.emptyColor};
     for (const auto* list : {&theme.labelColors, &theme.spriteColors, &theme.buttonColors})
         colors.insert(colors.end(), list->begin(), list->end());
     const auto best = std::max_element(colors.begin(), colors.end(), [&](const Color& a, const Color& b) {

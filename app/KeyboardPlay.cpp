@@ -90,6 +90,8 @@ struct KeyboardPlay::Offer {
     std::vector<Selectable*> controls;
 
     bool Armed() const { return game && game->isBoosterSelected; }
+    // Armed with a booster that waits for a target on the board (Undo takes the game).
+    bool TargetArmed() const { return Armed() && game->boosterType != BoosterType::Undo; }
     BoardFocus::Extent Extent() const {
         BoardFocus::Extent extent;
         if (game) extent.board = game->bricksCount;
@@ -233,12 +235,15 @@ bool KeyboardPlay::Handle(KeyCode key, bool repeat, const Offer& offer) {
                        key == KeyCode::Down;
     // A held arrow moves on with the system's repeat; the other keys act once a press.
     if (repeat && !arrow) return false;
-    const bool board = !offer.modal && focus_.region() == BoardFocus::Region::Board;
-    if (offer.steered && board && !offer.Armed() && (arrow || key == KeyCode::Enter ||
-                                                     key == KeyCode::Space)) {
-        // The brick is steered by the game itself; Enter and Space drop it, as Down does.
-        if (!arrow) InputController::OnDown();
-        return false;
+    if (offer.steered && !offer.TargetArmed()) {
+        // A steered brick's game takes its arrows itself, whatever else is shown (an Undo
+        // armed takes Down as its target); on the board Enter and Space drop it as Down does.
+        if (key == KeyCode::Left || key == KeyCode::Right || key == KeyCode::Down) return false;
+        const bool board = !offer.modal && focus_.region() == BoardFocus::Region::Board;
+        if (board && (key == KeyCode::Enter || key == KeyCode::Space)) {
+            InputController::OnDown();
+            return false;
+        }
     }
     switch (key) {
         case KeyCode::Left: focus_.Move({-1, 0}); break;
@@ -258,8 +263,13 @@ bool KeyboardPlay::Handle(KeyCode key, bool repeat, const Offer& offer) {
                     TapAt(Centre(*piece));
             }
             break;
-        case KeyCode::PageUp: Flip("Canvas/Navigation/Previous"); break;
-        case KeyCode::PageDown: Flip("Canvas/Navigation/Next"); break;
+        case KeyCode::PageUp:
+        case KeyCode::PageDown:
+            // The page arrows stay in reach under a game's offer only; a panel covers them.
+            if (!offer.modal || offer.modal->name() == "Locked")
+                Flip(key == KeyCode::PageUp ? "Canvas/Navigation/Previous"
+                                            : "Canvas/Navigation/Next");
+            break;
         default:
             if (!offer.modal)
                 Booster(static_cast<int>(key) - static_cast<int>(KeyCode::Digit1), offer);
@@ -295,10 +305,6 @@ void KeyboardPlay::Activate(const Offer& offer) {
 void KeyboardPlay::ActivateBoard(const Offer& offer) {
     if (!offer.game) return;
     if (carry_) return Drop();
-    if (offer.steered && offer.game->boosterType == BoosterType::Undo) {
-        // An armed Undo takes the game itself as its target, as Down gives it.
-        return InputController::OnDown();
-    }
     if (!offer.Armed() && offer.pieces.size() == 1 && !offer.pieces[0].empty())
         return Pick(offer, 0, true);
     TapCell(focus_.cell());

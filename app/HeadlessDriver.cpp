@@ -293,16 +293,13 @@ Json HeadlessDriver::DragToCell(const std::string& path, Coords cell) {
 
 Json HeadlessDriver::Key(const std::string& key) {
     static const std::pair<const char*, KeyCode> kKeys[] = {
-        {"left", KeyCode::Left},       {"right", KeyCode::Right},
-        {"down", KeyCode::Down},       {"up", KeyCode::Up},
-        {"enter", KeyCode::Enter},     {"space", KeyCode::Space},
-        {"tab", KeyCode::Tab},         {"escape", KeyCode::Escape},
-        {"r", KeyCode::R},             {"pageup", KeyCode::PageUp},
-        {"pagedown", KeyCode::PageDown}, {"1", KeyCode::Digit1},
-        {"2", KeyCode::Digit2},        {"3", KeyCode::Digit3},
-        {"4", KeyCode::Digit4},        {"5", KeyCode::Digit5},
-        {"6", KeyCode::Digit6},        {"7", KeyCode::Digit7},
-        {"8", KeyCode::Digit8},        {"9", KeyCode::Digit9}};
+        {"left", KeyCode::Left},     {"right", KeyCode::Right},       {"down", KeyCode::Down},
+        {"up", KeyCode::Up},         {"enter", KeyCode::Enter},       {"space", KeyCode::Space},
+        {"tab", KeyCode::Tab},       {"escape", KeyCode::Escape},     {"r", KeyCode::R},
+        {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown}, {"1", KeyCode::Digit1},
+        {"2", KeyCode::Digit2},      {"3", KeyCode::Digit3},          {"4", KeyCode::Digit4},
+        {"5", KeyCode::Digit5},      {"6", KeyCode::Digit6},          {"7", KeyCode::Digit7},
+        {"8", KeyCode::Digit8},      {"9", KeyCode::Digit9}};
     for (const auto& [name, code] : kKeys) {
         if (key == name) {
             app_.Feed(KeyInput{code});

@@ -40,15 +40,17 @@ constexpr int kMaxCarryFrames = 90;
 
 // The modal screens whose controls take the keyboard, topmost first: an advertisement
 // over everything, the connection notice, the panels and the game's purchase offer.
-const char* const kModal[] = {"Connection/Panel",          "Canvas/ResetProgress/Content",
-                              "Canvas/Help/Content",       "Canvas/Options/Content",
-                              "Canvas/Themes/Content",     "Canvas/BoostersPanel/Content",
-                              "Canvas/GameOver",           "Canvas/Locked"};
+const char* const kModal[] = {"Connection/Panel",      "Canvas/ResetProgress/Content",
+                              "Canvas/Help/Content",   "Canvas/Options/Content",
+                              "Canvas/Themes/Content", "Canvas/BoostersPanel/Content",
+                              "Canvas/GameOver",       "Canvas/Locked"};
 // The controls around the board.
 const char* const kScreen[] = {"Canvas/Header", "Canvas/ThemesToggle", "Canvas/OptionsToggle",
                                "Canvas/Navigation"};
 
-bool Shown(const GameObject* object) { return object && object->activeInHierarchy(); }
+bool Shown(const GameObject* object) {
+    return object && object->activeInHierarchy();
+}
 
 std::vector<Selectable*> Controls(const GameObject& root) {
     std::vector<Selectable*> found;
@@ -73,7 +75,9 @@ Vec2 Centre(const GameObject& object) {
     return Camera::main().WorldToScreen((low + high) * 0.5f);
 }
 
-float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float Length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 }  // namespace
 
@@ -155,13 +159,17 @@ Json KeyboardPlay::Report(Scene& scene) {
         case BoardFocus::Region::Board:
             report = {{"x", focus.cell().x}, {"y", focus.cell().y}};
             break;
-        case BoardFocus::Region::Pieces: report = {{"slot", focus.index()}}; break;
-        case BoardFocus::Region::Boosters: report = {{"booster", focus.index()}}; break;
+        case BoardFocus::Region::Pieces:
+            report = {{"slot", focus.index()}};
+            break;
+        case BoardFocus::Region::Boosters:
+            report = {{"booster", focus.index()}};
+            break;
         case BoardFocus::Region::Screen:
         case BoardFocus::Region::Controls: {
             const Offer offer = play->Look();
-            const auto& list = focus.region() == BoardFocus::Region::Screen ? offer.screen
-                                                                             : offer.controls;
+            const auto& list =
+                focus.region() == BoardFocus::Region::Screen ? offer.screen : offer.controls;
             const auto index = static_cast<std::size_t>(focus.index());
             report = {{"control", index < list.size() ? list[index]->gameObject().Path() : ""}};
             break;
@@ -231,8 +239,8 @@ void KeyboardPlay::OnKey(const KeyInput& key) {
 }
 
 bool KeyboardPlay::Handle(KeyCode key, bool repeat, const Offer& offer) {
-    const bool arrow = key == KeyCode::Left || key == KeyCode::Right || key == KeyCode::Up ||
-                       key == KeyCode::Down;
+    const bool arrow =
+        key == KeyCode::Left || key == KeyCode::Right || key == KeyCode::Up || key == KeyCode::Down;
     // A held arrow moves on with the system's repeat; the other keys act once a press.
     if (repeat && !arrow) return false;
     if (offer.steered && !offer.TargetArmed()) {
@@ -246,16 +254,28 @@ bool KeyboardPlay::Handle(KeyCode key, bool repeat, const Offer& offer) {
         }
     }
     switch (key) {
-        case KeyCode::Left: focus_.Move({-1, 0}); break;
-        case KeyCode::Right: focus_.Move({1, 0}); break;
-        case KeyCode::Up: focus_.Move({0, 1}); break;
-        case KeyCode::Down: focus_.Move({0, -1}); break;
+        case KeyCode::Left:
+            focus_.Move({-1, 0});
+            break;
+        case KeyCode::Right:
+            focus_.Move({1, 0});
+            break;
+        case KeyCode::Up:
+            focus_.Move({0, 1});
+            break;
+        case KeyCode::Down:
+            focus_.Move({0, -1});
+            break;
         case KeyCode::Tab:
             if (!carry_) focus_.Tab();
             break;
         case KeyCode::Enter:
-        case KeyCode::Space: Activate(offer); break;
-        case KeyCode::Escape: Escape(offer); break;
+        case KeyCode::Space:
+            Activate(offer);
+            break;
+        case KeyCode::Escape:
+            Escape(offer);
+            break;
         case KeyCode::R:
             // The one waiting piece turns as a tap on it turns it.
             if (!offer.modal && !carry_ && offer.pieces.size() == 1 && !offer.pieces[0].empty()) {
@@ -270,10 +290,11 @@ bool KeyboardPlay::Handle(KeyCode key, bool repeat, const Offer& offer) {
                 Flip(key == KeyCode::PageUp ? "Canvas/Navigation/Previous"
                                             : "Canvas/Navigation/Next");
             break;
-        default:
-            if (!offer.modal)
-                Booster(static_cast<int>(key) - static_cast<int>(KeyCode::Digit1), offer);
+        default: {
+            const int digit = static_cast<int>(key) - static_cast<int>(KeyCode::Digit1);
+            if (!offer.modal && digit >= 0 && key <= KeyCode::Digit9) Booster(digit, offer);
             break;
+        }
     }
     return true;
 }
@@ -287,7 +308,9 @@ void KeyboardPlay::Activate(const Offer& offer) {
         case BoardFocus::Region::Screen:
             if (index < offer.screen.size()) Click(*offer.screen[index]);
             break;
-        case BoardFocus::Region::Boosters: Booster(focus_.index(), offer); break;
+        case BoardFocus::Region::Boosters:
+            Booster(focus_.index(), offer);
+            break;
         case BoardFocus::Region::Pieces:
             if (index >= offer.pieces.size() || offer.pieces[index].empty()) break;
             if (offer.Armed()) {
@@ -298,7 +321,9 @@ void KeyboardPlay::Activate(const Offer& offer) {
                 Pick(offer, focus_.index(), false);
             }
             break;
-        case BoardFocus::Region::Board: ActivateBoard(offer); break;
+        case BoardFocus::Region::Board:
+            ActivateBoard(offer);
+            break;
     }
 }
 
@@ -365,10 +390,11 @@ void KeyboardPlay::Pick(const Offer& offer, std::int32_t slot, bool release) {
     focus_.FocusBoard();
     // While it is carried to be let go by itself the screen is busy, up to the frame
     // whose input stage lets it go.
-    if (release) StartCoroutine([](KeyboardPlay& self) -> Routine {
-        co_await WaitWhile{[&self] { return self.carry_.has_value(); }};
-        co_await NextFrame{};
-    }(*this));
+    if (release)
+        StartCoroutine([](KeyboardPlay& self) -> Routine {
+            co_await WaitWhile{[&self] { return self.carry_.has_value(); }};
+            co_await NextFrame{};
+        }(*this));
 }
 
 void KeyboardPlay::Drop() {
@@ -509,7 +535,8 @@ std::optional<std::array<Vec2, 2>> KeyboardPlay::FocusRect(const Offer& offer) c
             }
             return box;
         }
-        case BoardFocus::Region::Board: break;
+        case BoardFocus::Region::Board:
+            break;
     }
     if (!offer.game) return std::nullopt;
     try {

@@ -147,7 +147,8 @@ Vec2 ToScreen(Vec2 world) { return Camera::main().WorldToScreen(world); }
 Json StateReport::Build(Scene& scene) {
     Json state = Json::object();
     if (BaseGameController<>* controller = ShownController(scene)) AddGame(state, *controller);
-    if (Json focus = KeyboardPlay::Report(scene); !focus.is_null()) state["focus"] = std::move(focus);
+    if (Json focus = KeyboardPlay::Report(scene); !focus.is_null())
+        state["focus"] = std::move(focus);
     Json panels = Json::array();
     for (const char* name : kPanels) {
         const GameObject* panel = scene.Find(std::string("Canvas/") + name);

@@ -25,7 +25,8 @@ void BoardFocus::SetExtent(const Extent& extent) {
 void BoardFocus::Move(Coords step) {
     const Region at = region();
     if (at == Region::Board) {
-        cell_ = {Clamp(cell_.x + step.x, extent_.board.x), Clamp(cell_.y + step.y, extent_.board.y)};
+        cell_ = {Clamp(cell_.x + step.x, extent_.board.x),
+                 Clamp(cell_.y + step.y, extent_.board.y)};
         return;
     }
     // Along a row, right and up go on, left and down go back.
@@ -50,7 +51,9 @@ void BoardFocus::Tab() {
     }
 }
 
-void BoardFocus::FocusBoard() { region_ = Region::Board; }
+void BoardFocus::FocusBoard() {
+    region_ = Region::Board;
+}
 
 void BoardFocus::FocusBooster(std::int32_t index) {
     if (index < 0 || index >= extent_.boosters) return;
@@ -60,33 +63,48 @@ void BoardFocus::FocusBooster(std::int32_t index) {
 
 std::int32_t BoardFocus::index() const {
     switch (region()) {
-        case Region::Pieces: return piece_;
-        case Region::Boosters: return booster_;
-        case Region::Screen: return screen_;
-        case Region::Controls: return control_;
-        case Region::Board: break;
+        case Region::Pieces:
+            return piece_;
+        case Region::Boosters:
+            return booster_;
+        case Region::Screen:
+            return screen_;
+        case Region::Controls:
+            return control_;
+        case Region::Board:
+            break;
     }
     return 0;
 }
 
 std::int32_t BoardFocus::Count(Region region) const {
     switch (region) {
-        case Region::Board: return extent_.board.x * extent_.board.y;
-        case Region::Pieces: return extent_.pieces;
-        case Region::Boosters: return extent_.boosters;
-        case Region::Screen: return extent_.screen;
-        case Region::Controls: return extent_.controls;
+        case Region::Board:
+            return extent_.board.x * extent_.board.y;
+        case Region::Pieces:
+            return extent_.pieces;
+        case Region::Boosters:
+            return extent_.boosters;
+        case Region::Screen:
+            return extent_.screen;
+        case Region::Controls:
+            return extent_.controls;
     }
     return 0;
 }
 
 std::int32_t& BoardFocus::Index(Region region) {
     switch (region) {
-        case Region::Pieces: return piece_;
-        case Region::Boosters: return booster_;
-        case Region::Screen: return screen_;
-        case Region::Controls: return control_;
-        case Region::Board: break;
+        case Region::Pieces:
+            return piece_;
+        case Region::Boosters:
+            return booster_;
+        case Region::Screen:
+            return screen_;
+        case Region::Controls:
+            return control_;
+        case Region::Board:
+            break;
     }
     return piece_;
 }

@@ -23,9 +23,10 @@ Color Against(const ThemePreset& theme, const Color& surface) {
                                  theme.emptyColor};
     for (const auto* list : {&theme.labelColors, &theme.spriteColors, &theme.buttonColors})
         colors.insert(colors.end(), list->begin(), list->end());
-    const auto best = std::max_element(colors.begin(), colors.end(), [&](const Color& a, const Color& b) {
-        return FocusRingColors::Contrast(a, surface) < FocusRingColors::Contrast(b, surface);
-    });
+    const auto best =
+        std::max_element(colors.begin(), colors.end(), [&](const Color& a, const Color& b) {
+            return FocusRingColors::Contrast(a, surface) < FocusRingColors::Contrast(b, surface);
+        });
     return best->WithAlpha(1.0f);
 }
 

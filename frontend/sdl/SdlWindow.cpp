@@ -261,21 +261,33 @@ void SdlWindow::HandleKey(const SDL_KeyboardEvent& event, std::vector<InputEvent
 
 std::optional<KeyCode> SdlWindow::KeyCodeOf(SDL_Keycode key) {
     switch (key) {
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Enter;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_r: return KeyCode::R;
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_r:
+            return KeyCode::R;
         case SDLK_PAGEUP:
-        case SDLK_LEFTBRACKET: return KeyCode::PageUp;
+        case SDLK_LEFTBRACKET:
+            return KeyCode::PageUp;
         case SDLK_PAGEDOWN:
-        case SDLK_RIGHTBRACKET: return KeyCode::PageDown;
-        default: break;
+        case SDLK_RIGHTBRACKET:
+            return KeyCode::PageDown;
+        default:
+            break;
     }
     if (key >= SDLK_1 && key <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (key - SDLK_1));

@@ -167,12 +167,18 @@ TEST_F(SdlWindowTest, ArrowKeysAndEscapeBecomeKeyEventsInOrderWithTheirRepeatsMa
 
 TEST_F(SdlWindowTest, ThePlayingKeysMapToTheirKeyEventsAndOthersAreDropped) {
     const std::vector<std::pair<SDL_Keycode, KeyCode>> table = {
-        {SDLK_UP, KeyCode::Up},           {SDLK_RETURN, KeyCode::Enter},
-        {SDLK_KP_ENTER, KeyCode::Enter},  {SDLK_SPACE, KeyCode::Space},
-        {SDLK_TAB, KeyCode::Tab},         {SDLK_r, KeyCode::R},
-        {SDLK_PAGEUP, KeyCode::PageUp},   {SDLK_LEFTBRACKET, KeyCode::PageUp},
-        {SDLK_PAGEDOWN, KeyCode::PageDown}, {SDLK_RIGHTBRACKET, KeyCode::PageDown},
-        {SDLK_1, KeyCode::Digit1},        {SDLK_5, KeyCode::Digit5},
+        {SDLK_UP, KeyCode::Up},
+        {SDLK_RETURN, KeyCode::Enter},
+        {SDLK_KP_ENTER, KeyCode::Enter},
+        {SDLK_SPACE, KeyCode::Space},
+        {SDLK_TAB, KeyCode::Tab},
+        {SDLK_r, KeyCode::R},
+        {SDLK_PAGEUP, KeyCode::PageUp},
+        {SDLK_LEFTBRACKET, KeyCode::PageUp},
+        {SDLK_PAGEDOWN, KeyCode::PageDown},
+        {SDLK_RIGHTBRACKET, KeyCode::PageDown},
+        {SDLK_1, KeyCode::Digit1},
+        {SDLK_5, KeyCode::Digit5},
         {SDLK_9, KeyCode::Digit9}};
     for (const auto& [sdl, code] : table) Key(sdl);
     Key(SDLK_0);  // no booster sits before the first

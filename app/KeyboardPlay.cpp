@@ -38,12 +38,20 @@ constexpr float kNear = 0.5f;
 // A carried piece that never settles is let go after this many frames.
 constexpr int kMaxCarryFrames = 90;
 
-// The modal screens whose controls take the keyboard, topmost first: an advertisement
-// over everything, the connection notice, the panels and the game's purchase offer.
-const char* const kModal[] = {"Connection/Panel",      "Canvas/ResetProgress/Content",
-                              "Canvas/Help/Content",   "Canvas/Options/Content",
-                              "Canvas/Themes/Content", "Canvas/BoostersPanel/Content",
-                              "Canvas/GameOver",       "Canvas/Locked"};
+// The modal screens whose controls take the keyboard, topmost first: the loading cover and
+// a full-screen advertisement over everything, the connection notice, the panels and the
+// game's offer. A screen that covers everything takes the keys as it takes the taps, even
+// with no control in reach yet (an advertisement before it may be closed).
+struct Modal {
+    const char* path;
+    bool covers;
+};
+const Modal kModal[] = {{"AdsManager/Loading", true},     {"AdNetwork/Interstitial", true},
+                        {"AdNetwork/Rewarded", true},     {"AdNetwork/AppOpen", true},
+                        {"Connection/Panel", true},       {"Canvas/ResetProgress/Content", false},
+                        {"Canvas/Help/Content", false},   {"Canvas/Options/Content", false},
+                        {"Canvas/Themes/Content", false}, {"Canvas/BoostersPanel/Content", false},
+                        {"Canvas/GameOver", false},       {"Canvas/Locked", false}};
 // The controls around the board.
 const char* const kScreen[] = {"Canvas/Header", "Canvas/ThemesToggle", "Canvas/OptionsToggle",
                                "Canvas/Navigation"};
@@ -196,11 +204,11 @@ void KeyboardPlay::Start() {
 KeyboardPlay::Offer KeyboardPlay::Look() const {
     Offer offer;
     Scene& scene = gameObject().scene();
-    for (const char* path : kModal) {
-        GameObject* modal = scene.Find(path);
+    for (const Modal& candidate : kModal) {
+        GameObject* modal = scene.Find(candidate.path);
         if (!Shown(modal)) continue;
         offer.controls = Controls(*modal);
-        if (offer.controls.empty()) continue;
+        if (offer.controls.empty() && !candidate.covers) continue;
         offer.modal = modal;
         break;
     }
@@ -234,6 +242,7 @@ KeyboardPlay::Offer KeyboardPlay::Look() const {
 
 void KeyboardPlay::OnKey(const KeyInput& key) {
     const Offer offer = Look();
+    if (offer.modal && offer.controls.empty()) return;
     focus_.SetExtent(offer.Extent());
     if (Handle(key.key, key.repeat, offer)) focus_.Show();
 }

@@ -15,6 +15,7 @@
 #include "framework/GameModel.h"
 #include "framework/ModelSettings.h"
 #include "platform/EventSystem.h"
+#include "platform/GameObject.h"
 
 namespace brickyard {
 namespace {
@@ -191,13 +192,29 @@ TEST_F(KeyboardPlayTest, APanelsControlsTakeTheKeysAndEscapeClosesIt) {
         << "the focus is back where it was";
 }
 
+TEST_F(KeyboardPlayTest, ACoverOverTheScreenTakesTheKeysAsItTakesTheTaps) {
+    Launch("Get11");
+    GameObject* cover = app->scene().Find("AdsManager/Loading");
+    ASSERT_NE(cover, nullptr);
+    cover->SetActive(true);
+    const Json before = State();
+    for (const char* key : {"up", "enter", "2", "pagedown"}) Key(key);
+    Settle();
+    const Json covered = State();
+    EXPECT_FALSE(covered.contains("focus"));
+    EXPECT_EQ(covered.at("game"), "Get11");
+    EXPECT_EQ(covered.at("armed"), nullptr);
+    EXPECT_EQ(covered.at("board"), before.at("board"));
+    cover->SetActive(false);
+    Key("up");
+    EXPECT_EQ(Focus(), Json({{"x", 0}, {"y", 1}}));
+}
+
 TEST_F(KeyboardPlayTest, PageKeysFlipGames) {
     Launch("Get11");
-    const std::vector<std::string> ids = GameCatalog::Ids();
     Key("pagedown");
     Settle();
-    const std::string next = State().at("game");
-    EXPECT_NE(next, "Get11");
+    EXPECT_NE(State().at("game"), "Get11");
     Key("pageup");
     Settle();
     EXPECT_EQ(State().at("game"), "Get11");
@@ -217,8 +234,6 @@ TEST_F(KeyboardPlayTest, HeldArrowsRepeatTwoPressesInOneFrameCountTwiceAndATapHi
     app->Feed(KeyInput{KeyCode::Up});
     Ask({{"cmd", "frames"}, {"n", 1}});
     EXPECT_EQ(Focus(), Json({{"x", 3}, {"y", 3}}));
-    // A held Enter acts once.
-    const Json board = State().at("board");
     Ask(TapCell(8, 8));
     Settle();
     EXPECT_FALSE(State().contains("focus")) << "a tap hides the focus";

@@ -292,19 +292,24 @@ Json HeadlessDriver::DragToCell(const std::string& path, Coords cell) {
 }
 
 Json HeadlessDriver::Key(const std::string& key) {
-    KeyCode code;
-    if (key == "left") {
-        code = KeyCode::Left;
-    } else if (key == "right") {
-        code = KeyCode::Right;
-    } else if (key == "down") {
-        code = KeyCode::Down;
-    } else {
-        throw CommandError("unknown key '" + key + "' (left, right, down)");
+    static const std::pair<const char*, KeyCode> kKeys[] = {
+        {"left", KeyCode::Left},     {"right", KeyCode::Right},       {"down", KeyCode::Down},
+        {"up", KeyCode::Up},         {"enter", KeyCode::Enter},       {"space", KeyCode::Space},
+        {"tab", KeyCode::Tab},       {"escape", KeyCode::Escape},     {"r", KeyCode::R},
+        {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown}, {"1", KeyCode::Digit1},
+        {"2", KeyCode::Digit2},      {"3", KeyCode::Digit3},          {"4", KeyCode::Digit4},
+        {"5", KeyCode::Digit5},      {"6", KeyCode::Digit6},          {"7", KeyCode::Digit7},
+        {"8", KeyCode::Digit8},      {"9", KeyCode::Digit9}};
+    for (const auto& [name, code] : kKeys) {
+        if (key == name) {
+            app_.Feed(KeyInput{code});
+            Step();
+            return Ok();
+        }
     }
-    app_.Feed(KeyInput{code});
-    Step();
-    return Ok();
+    throw CommandError("unknown key '" + key +
+                       "' (left, right, down, up, enter, space, tab, escape, r, pageup, "
+                       "pagedown, 1 to 9)");
 }
 
 Json HeadlessDriver::SceneTree() const {

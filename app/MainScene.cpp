@@ -6,6 +6,7 @@
 #include "app/AdServicesScene.h"
 #include "app/GameApp.h"
 #include "app/GameCatalog.h"
+#include "app/KeyboardPlay.h"
 #include "app/OnlineServicesScene.h"
 #include "app/SceneParts.h"
 #include "app/ScreenWidgets.h"
@@ -288,6 +289,7 @@ void MainScene::Build(Scene& scene, const std::string& game, const std::filesyst
     for (const char* toggle : {"OptionsToggle", "ThemesToggle"})
         canvas.Find(toggle)->SetSiblingIndex(firstPanel);
     StoreNoticeLines(scene, canvas);
+    KeyboardPlay::Build(scene, canvas);
     selector.Show(game);
 }
 

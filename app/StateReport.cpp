@@ -1,6 +1,7 @@
 #include "app/StateReport.h"
 
 #include "app/GameCatalog.h"
+#include "app/KeyboardPlay.h"
 
 #include <stdexcept>
 
@@ -42,10 +43,12 @@ const char* BoosterName(BoosterType type) {
     return "Unknown";
 }
 
-// The shown game's board controller: the active one in the game area, once started. A
-// scene reloaded at the end of a frame (a restart) builds its board in the next one; until
-// then its board is empty and its record not yet the new game's.
-BaseGameController<>* ShownController(Scene& scene) {
+}  // namespace
+
+// The active controller in the game area, once started. A scene reloaded at the end of a
+// frame (a restart) builds its board in the next one; until then its board is empty and its
+// record not yet the new game's.
+BaseGameController<>* StateReport::ShownController(Scene& scene) {
     GameObject* area = scene.Find("Canvas/Game");
     if (!area) return nullptr;
     for (const auto& child : area->Children()) {
@@ -56,6 +59,8 @@ BaseGameController<>* ShownController(Scene& scene) {
     }
     return nullptr;
 }
+
+namespace {
 
 // Where a rectangle is drawn, and hit: its layout with the poses of the animators above
 // it applied (a board still growing back to its size after a panel has closed).
@@ -72,7 +77,7 @@ Affine2 DrawnToWorld(const RectTransform& rect) {
 }
 
 BaseGameController<>& RequireController(Scene& scene) {
-    BaseGameController<>* controller = ShownController(scene);
+    BaseGameController<>* controller = StateReport::ShownController(scene);
     if (!controller) throw std::runtime_error("no board is shown");
     return *controller;
 }
@@ -143,6 +148,8 @@ Vec2 ToScreen(Vec2 world) { return Camera::main().WorldToScreen(world); }
 Json StateReport::Build(Scene& scene) {
     Json state = Json::object();
     if (BaseGameController<>* controller = ShownController(scene)) AddGame(state, *controller);
+    if (Json focus = KeyboardPlay::Report(scene); !focus.is_null())
+        state["focus"] = std::move(focus);
     Json panels = Json::array();
     for (const char* name : kPanels) {
         const GameObject* panel = scene.Find(std::string("Canvas/") + name);

@@ -8,6 +8,8 @@
 
 namespace brickyard {
 
+template <class T>
+class BaseGameController;
 class Scene;
 
 // What the headless driver reports of the shown screen, and where its cells are.
@@ -21,6 +23,8 @@ public:
     static Vec2 FirstBrickPoint(Scene& scene, const std::string& objectPath);
     // Whether anything is still in motion: routines (other than steady ones) or delayed calls.
     static bool Busy(Scene& scene);
+    // The shown game's board controller once it has started, or null.
+    static BaseGameController<void>* ShownController(Scene& scene);
 };
 
 }  // namespace brickyard

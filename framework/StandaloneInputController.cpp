@@ -16,8 +16,8 @@ void StandaloneInputController::Update() {
             case KeyCode::Down:
                 OnDown();
                 break;
-            case KeyCode::Up:
-            case KeyCode::Escape:
+            default:
+                // The keyboard's focus takes the other keys (Enter and Space drop through it).
                 break;
         }
     }

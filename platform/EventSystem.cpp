@@ -97,8 +97,10 @@ void EventSystem::Dispatch(const InputEvent& input) {
             using T = std::decay_t<decltype(event)>;
             if constexpr (std::is_same_v<T, PointerInput>) {
                 OnPointer(event);
+                PointerDispatched.Raise(event);
             } else {
                 keyPresses_.push_back(event);
+                KeyDispatched.Raise(event);
             }
         },
         input);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Event.h"
 #include "platform/InputEvent.h"
 #include "platform/PointerHandlers.h"
 
@@ -28,7 +29,8 @@ class Scene;
 // Only enabled components of active objects handle notifications.
 //
 // Keys: a key counts as pressed during the frame whose input stage dispatched it; every
-// press of that stage is kept, in order, repeats included.
+// press of that stage is kept, in order, repeats included, and announced as it is
+// dispatched, so a listener acts on it in its place among the pointer events.
 class EventSystem {
 public:
     explicit EventSystem(Scene& scene);
@@ -53,6 +55,11 @@ public:
     bool isPointerDown() const { return pressed_; }
     const PointerEventData& pointer() const { return pointer_; }
     std::size_t queuedCount() const { return queue_.size(); }
+
+    // Every key press and pointer event as the input stage dispatches it (pointer
+    // events passed to DispatchNow included).
+    Event<const KeyInput&> KeyDispatched;
+    Event<const PointerInput&> PointerDispatched;
 
     // Screen pixels the pointer must travel from the press before a drag begins.
     float dragThreshold = 10.0f;

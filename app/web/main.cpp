@@ -116,9 +116,11 @@ EMSCRIPTEN_KEEPALIVE void brickyard_pointer(int phase, double x, double y) {
     page->app.Feed(PointerInput{static_cast<PointerInput::Phase>(phase), at});
 }
 
-// key: 0 left, 1 right, 2 down, 3 up, 4 escape; repeat: 1 when the held key repeats.
+// key: a KeyCode's number (0 left, 1 right, 2 down, 3 up, 4 escape, 5 enter, 6 space, 7 tab,
+// 8 r, 9 page up, 10 page down, 11 to 19 the digits 1 to 9); repeat: 1 when the held key
+// repeats.
 EMSCRIPTEN_KEEPALIVE void brickyard_key(int key, int repeat) {
-    if (!page || key < 0 || key > 4) return;
+    if (!page || key < 0 || key > static_cast<int>(kLastKeyCode)) return;
     page->app.Feed(KeyInput{static_cast<KeyCode>(key), repeat != 0});
 }
 

@@ -253,29 +253,45 @@ void SdlWindow::HandleFinger(const SDL_TouchFingerEvent& event, std::vector<Inpu
 }
 
 void SdlWindow::HandleKey(const SDL_KeyboardEvent& event, std::vector<InputEvent>& out) {
-    std::optional<KeyCode> code;
-    switch (event.keysym.sym) {
-        case SDLK_LEFT:
-            code = KeyCode::Left;
-            break;
-        case SDLK_RIGHT:
-            code = KeyCode::Right;
-            break;
-        case SDLK_UP:
-            code = KeyCode::Up;
-            break;
-        case SDLK_DOWN:
-            code = KeyCode::Down;
-            break;
-        case SDLK_ESCAPE:
-            code = KeyCode::Escape;
-            break;
-        default:
-            break;
-    }
+    const std::optional<KeyCode> code = KeyCodeOf(event.keysym.sym);
     // The system's repeats pass on marked, so a held arrow steers at the player's own
     // repeat rate and delay.
     if (code) out.push_back(KeyInput{*code, event.repeat != 0});
+}
+
+std::optional<KeyCode> SdlWindow::KeyCodeOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_r:
+            return KeyCode::R;
+        case SDLK_PAGEUP:
+        case SDLK_LEFTBRACKET:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+        case SDLK_RIGHTBRACKET:
+            return KeyCode::PageDown;
+        default:
+            break;
+    }
+    if (key >= SDLK_1 && key <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (key - SDLK_1));
+    return std::nullopt;
 }
 
 void SdlWindow::Present(const DrawList& list) {

@@ -64,6 +64,8 @@ private:
     void HandleMouse(const SDL_Event& event, std::vector<InputEvent>& out);
     void HandleFinger(const SDL_TouchFingerEvent& event, std::vector<InputEvent>& out);
     void HandleKey(const SDL_KeyboardEvent& event, std::vector<InputEvent>& out);
+    // The game's key for a key of the keyboard, or none.
+    static std::optional<KeyCode> KeyCodeOf(SDL_Keycode key);
     void Pointer(PointerInput::Phase phase, Vec2 windowPoint, std::vector<InputEvent>& out);
     float PixelsPerPoint() const;
     // Fits a window opened afresh to its display once its frame is known.

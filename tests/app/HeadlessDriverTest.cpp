@@ -73,7 +73,7 @@ TEST_F(HeadlessDriverTest, BadLinesAnswerAnErrorAndTheDriverGoesOn) {
             "{\"cmd\":\"nope\"}\n"
             "{\"cmd\":\"frames\"}\n"
             "{\"cmd\":\"tapObject\",\"path\":\"No/Such/Thing\"}\n"
-            "{\"cmd\":\"key\",\"key\":\"up\"}\n"
+            "{\"cmd\":\"key\",\"key\":\"q\"}\n"
             "{\"cmd\":\"frames\",\"n\":1}\n",
             &code);
     ASSERT_EQ(answers.size(), 7u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FocusRingColors.h"
 #include "framework/HexColor.h"
 #include "framework/ThemesCollection.h"
 #include "platform/Log.h"
@@ -180,6 +181,19 @@ TEST_P(ThemeContrastTest, EveryGameHasAColourSafeTheme) {
         found |= IsColourSafe(theme);
     });
     EXPECT_TRUE(found) << GetParam().id << " has no theme " << GetParam().id << "ColorSafe";
+}
+
+// The keyboard's focus ring: its outer band lies on the board's field, its inner band on
+// the cell, and each must stand out from what it lies on.
+TEST_P(ThemeContrastTest, TheFocusRingStandsOutFromTheFieldAndTheCell) {
+    EachTheme([](const ThemePreset& theme, const std::string& name, bool) {
+        const FocusRingColors ring = FocusRingColors::For(theme);
+        EXPECT_GE(test::ColorMetrics::ContrastRatio(ring.outer, theme.fieldColor), 3.0) << name;
+        EXPECT_GE(test::ColorMetrics::ContrastRatio(ring.inner, theme.emptyColor), 3.0) << name;
+        EXPECT_NEAR(FocusRingColors::Contrast(ring.outer, theme.fieldColor),
+                    test::ColorMetrics::ContrastRatio(ring.outer, theme.fieldColor), 1e-6)
+            << name;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, ThemeContrastTest, ::testing::ValuesIn(kGames),

@@ -165,6 +165,30 @@ TEST_F(SdlWindowTest, ArrowKeysAndEscapeBecomeKeyEventsInOrderWithTheirRepeatsMa
     }
 }
 
+TEST_F(SdlWindowTest, ThePlayingKeysMapToTheirKeyEventsAndOthersAreDropped) {
+    const std::vector<std::pair<SDL_Keycode, KeyCode>> table = {
+        {SDLK_UP, KeyCode::Up},
+        {SDLK_RETURN, KeyCode::Enter},
+        {SDLK_KP_ENTER, KeyCode::Enter},
+        {SDLK_SPACE, KeyCode::Space},
+        {SDLK_TAB, KeyCode::Tab},
+        {SDLK_r, KeyCode::R},
+        {SDLK_PAGEUP, KeyCode::PageUp},
+        {SDLK_LEFTBRACKET, KeyCode::PageUp},
+        {SDLK_PAGEDOWN, KeyCode::PageDown},
+        {SDLK_RIGHTBRACKET, KeyCode::PageDown},
+        {SDLK_1, KeyCode::Digit1},
+        {SDLK_5, KeyCode::Digit5},
+        {SDLK_9, KeyCode::Digit9}};
+    for (const auto& [sdl, code] : table) Key(sdl);
+    Key(SDLK_0);  // no booster sits before the first
+    Key(SDLK_q);
+    const auto events = Poll();
+    ASSERT_EQ(events.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(std::get<KeyInput>(events[i]).key, table[i].second) << i;
+}
+
 TEST_F(SdlWindowTest, LosingFocusReleasesAHeldPointer) {
     Mouse(SDL_MOUSEBUTTONDOWN, 225, 400);
     Mouse(SDL_MOUSEMOTION, 100, 400);

@@ -561,6 +561,25 @@ TEST_F(EventSystemTest, EveryKeyPressOfAFrameIsKeptInOrderRepeatsMarked) {
     EXPECT_TRUE(presses().empty());
 }
 
+TEST_F(EventSystemTest, KeysAndPointerEventsAreAnnouncedInTheOrderTheyAreDispatched) {
+    Journal seen;
+    events.KeyDispatched.Subscribe([&](const KeyInput& key) {
+        seen.push_back(key.key == KeyCode::Enter ? "Enter" : "Key");
+        // A listener that answers a key with a pointer event of its own gets it handled
+        // in its place, before the input that came after the key.
+        events.DispatchNow(PointerInput{PointerInput::Phase::Move, {5, 5}});
+    });
+    events.PointerDispatched.Subscribe([&](const PointerInput& pointer) {
+        seen.push_back(pointer.phase == PointerInput::Phase::Down ? "Down" : "Other");
+    });
+    events.Feed(PointerInput{PointerInput::Phase::Down, {50, 50}});
+    events.Feed(KeyInput{KeyCode::Enter});
+    events.Feed(PointerInput{PointerInput::Phase::Up, {50, 50}});
+    EXPECT_TRUE(seen.empty()) << "nothing before the input stage";
+    Frames(1);
+    EXPECT_EQ(seen, (Journal{"Down", "Enter", "Other", "Other"}));
+}
+
 TEST(EventSystemLifetimeTest, NoInstalledSystemMeansNoKeysAndAStageLeftBehindIsQuiet) {
     Time::Reset();
     Scene scene;

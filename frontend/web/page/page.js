@@ -228,12 +228,24 @@
     };
     canvas.addEventListener('pointerup', release);
     canvas.addEventListener('pointercancel', release);
-    const keys = { ArrowLeft: 0, ArrowRight: 1, ArrowDown: 2, ArrowUp: 3, Escape: 4 };
+    // The game's key numbers (platform/InputEvent.h); the digits 1 to 9 follow PageDown.
+    const keys = {
+      ArrowLeft: 0, ArrowRight: 1, ArrowDown: 2, ArrowUp: 3, Escape: 4, Enter: 5, ' ': 6,
+      Tab: 7, r: 8, R: 8, PageUp: 9, '[': 9, PageDown: 10, ']': 10,
+    };
+    const keyNumber = (key) => {
+      if (key in keys) return keys[key];
+      if (key.length === 1 && key >= '1' && key <= '9') return 11 + (key.charCodeAt(0) - 49);
+      return null;
+    };
     window.addEventListener('keydown', (event) => {
       startAudio();
-      if (!(event.key in keys)) return;
+      // A shortcut of the browser (a modifier held) is left to the browser.
+      if (event.ctrlKey || event.metaKey || event.altKey) return;
+      const number = keyNumber(event.key);
+      if (number === null) return;
       // Repeats pass on marked, as the window's do: a held arrow steers on.
-      Module._brickyard_key(keys[event.key], event.repeat ? 1 : 0);
+      Module._brickyard_key(number, event.repeat ? 1 : 0);
       event.preventDefault();
     });
     window.addEventListener('resize', resize);

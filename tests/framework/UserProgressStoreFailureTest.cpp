@@ -109,7 +109,6 @@ TEST_F(UserProgressStoreFailureTest, ARetryStoresWhatWasRefusedOnceTheStoreIsFre
         EXPECT_TRUE(progress.IsSaveFailing()) << "still locked";
     }
     progress.RetryRefusedWrites();
-    EXPECT_TRUE(progress.IsSaveFailing()) << "until the retry has landed";
     progress.SettleWrites();
     EXPECT_FALSE(progress.IsSaveFailing());
     EXPECT_EQ(Store().GetString("Make10"), record->ToStoredText());

@@ -906,11 +906,14 @@ void PreferenceStore::WriterLoop() {
 }
 
 void PreferenceStore::CommitGroup(const std::vector<Job>& group) {
-    InTransaction(group.front().values.front().first, [&] {
-        for (const Job& job : group) {
-            for (const auto& [key, value] : job.values) WriteText(key, value);
-        }
-    }, [&] { lastCommitted_ = group.back().number; });
+    InTransaction(
+        group.front().values.front().first,
+        [&] {
+            for (const Job& job : group) {
+                for (const auto& [key, value] : job.values) WriteText(key, value);
+            }
+        },
+        [&] { lastCommitted_ = group.back().number; });
 }
 
 void PreferenceStore::StopWriter() {

@@ -204,8 +204,11 @@ private:
     void KeepInPlace();
     // Runs `write` in one transaction, rolled back when it throws; `committed` runs once it
     // is in the file, before the observers.
-    template <class F, class C = void (*)()>
-    void InTransaction(const std::string& key, F&& write, C&& committed = [] {});
+    struct Nothing {
+        void operator()() const {}
+    };
+    template <class F, class C = Nothing>
+    void InTransaction(const std::string& key, F&& write, C&& committed = C{});
     void Write(const std::string& key, ValueView value);
     void WriteParts(const std::string& key, const PartedText& parts);
     void WriteText(const std::string& key, const Text& value);

@@ -105,7 +105,10 @@ TEST_F(DriverSaveFailureTest, AFailedWriteIsAnErrorOfTheNextAnswerAndTheGameGoes
     std::vector<Json> answers;
     {
         test::StoreLock lock(StoreFile());
-        answers = Run({TapCell(from), TapCell(to), {{"cmd", "prefs"}}, {{"cmd", "settle"}},
+        answers = Run({TapCell(from),
+                       TapCell(to),
+                       {{"cmd", "prefs"}},
+                       {{"cmd", "settle"}},
                        {{"cmd", "state"}}},
                       &code);
     }

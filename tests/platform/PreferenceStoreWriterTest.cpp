@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "support/StoreLock.h"
 #include "support/TempDir.h"
@@ -138,6 +139,26 @@ TEST_F(PreferenceStoreWriterTest, TheStoreClosesOnlyOnceEveryHandOverIsCommitted
     }
     const PreferenceStore reopened(file);
     EXPECT_EQ(WholeTurn(reopened), 99);
+}
+
+TEST_F(PreferenceStoreWriterTest, AHandOverAfterTheFolderWasDeletedWritesTheStoreBackWhole) {
+    const auto folder = dir / "data";
+    std::filesystem::create_directory(folder);
+    const auto path = folder / PreferenceStore::kFileName;
+    {
+        const LogCapture log;
+        PreferenceStore store(path);
+        store.Submit(Turn(0));
+        store.Drain();
+        std::filesystem::remove_all(folder);
+        // The writer finds the file gone and copies the store back before it commits.
+        store.Submit(Turn(1));
+        store.Drain();
+        EXPECT_FALSE(store.HasCommitFailure());
+        EXPECT_EQ(log.Errors().size(), 1u);
+    }
+    const PreferenceStore reopened(path);
+    EXPECT_EQ(WholeTurn(reopened), 1);
 }
 
 TEST_F(PreferenceStoreWriterTest, AKillLosesTheLastHandOversWholeAndNeverPartOfOne) {

@@ -7,6 +7,7 @@
 
 #include "app/GameApp.h"
 #include "app/StateReport.h"
+#include "framework/UserProgress.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/EventExecutor.h"
@@ -140,7 +141,8 @@ HeadlessDriver::HeadlessDriver(GameApp& app, std::ostream& out) : app_(app), out
     // window's first frame does, so the first command already finds the board.
     const std::uint64_t failures = StoreFailures();
     Step();
-    if (StoreFailures() != failures) failed_ = true;
+    seenFailures_ = StoreFailures();
+    if (seenFailures_ != failures) failed_ = true;
 }
 
 int HeadlessDriver::Run(std::istream& in) {
@@ -153,6 +155,9 @@ int HeadlessDriver::Run(std::istream& in) {
         // A quit (the options' button) ends the run once its command has been answered.
         if (Application::IsQuitRequested()) break;
     }
+    // The run ends once every write handed to the store is committed or refused.
+    if (UserProgress::HasCurrent()) UserProgress::Current().SettleWrites();
+    if (StoreFailures() != seenFailures_) failed_ = true;
     return failed_ ? 1 : 0;
 }
 
@@ -165,10 +170,13 @@ Json HeadlessDriver::HandleLine(const std::string& line) {
             throw CommandError("blank line: a command is one JSON object a line");
         const Json command = ParseJson(line);
         if (!command.is_object()) throw CommandError("a command must be a JSON object");
-        // The game goes on when a write fails, but the command did not do all it should.
-        const std::uint64_t failures = StoreFailures();
+        // The game goes on when a write fails, but the command did not do all it should. A
+        // commit refused off the frame thread is answered by the first answer after it.
         Json answer = Execute(command);
-        if (StoreFailures() != failures) throw CommandError("the progress could not be saved");
+        if (const std::uint64_t failures = StoreFailures(); failures != seenFailures_) {
+            seenFailures_ = failures;
+            throw CommandError("the progress could not be saved");
+        }
         return answer;
     } catch (const JsonReadError& e) {
         failed_ = true;

@@ -47,6 +47,8 @@ private:
     std::ostream& out_;
     LogCapture log_;
     bool failed_ = false;
+    // The store's refusals that an answer has reported (or the start-up has).
+    std::uint64_t seenFailures_ = 0;
 };
 
 }  // namespace brickyard

@@ -4,11 +4,14 @@
 //
 //   scripts/bench.sh GameState
 //
-// BM_SaveTurn is what a turn pays: before each timed save the turn changes the board and
-// pushes one undo point (or steps back over one), so that every save writes and syncs;
-// the save goes through UserProgress to a file store, in parts. BM_NaiveSaveTurn is the
-// baseline: the whole record built as a JSON document and dumped, one write to a
-// rollback-journal database with a full sync, after the same turns. BM_Launch builds the
+// BM_SaveTurn is what a turn pays on the frame thread: before each timed save the turn
+// changes the board and pushes one undo point (or steps back over one), so that every save
+// writes and syncs; the save goes through UserProgress to a file store, in parts, and is
+// handed to the store's writer, which commits and syncs it meanwhile (waited for, untimed,
+// at the end). BM_SaveTurnCommitted times the save and its commit, synced, as a kill-safe
+// turn costs in all. BM_NaiveSaveTurn is the baseline: the whole record built as a JSON
+// document and dumped, one write with the store's journal and sync (WAL, a full sync per
+// commit), after the same turns. BM_Launch builds the
 // app on a stored record and asks its first answer. The others split the whole-text
 // path up (as a record planted whole is read once).
 
@@ -114,12 +117,13 @@ private:
     std::filesystem::path dir_;
 };
 
-void BM_SaveTurn(benchmark::State& state) {
+void SaveTurns(benchmark::State& state, bool committed) {
     ScratchProgress scratch;
     auto& progress = UserProgress::Current();
     const auto record = Record(static_cast<int>(state.range(0)));
     progress.SetGameState(kGame, record);
     progress.SaveGameState(kGame);
+    progress.SettleWrites();
     const auto failuresBefore = PreferenceStore::Instance().Failures();
     std::int64_t turn = 0;
     for (auto _ : state) {
@@ -127,20 +131,36 @@ void BM_SaveTurn(benchmark::State& state) {
         Turn(*record, turn++);
         state.ResumeTiming();
         progress.SaveGameState(kGame);
+        if (committed) PreferenceStore::Instance().Drain();
     }
-    if (PreferenceStore::Instance().Failures() != failuresBefore)
+    progress.SettleWrites();
+    if (PreferenceStore::Instance().Failures() != failuresBefore || progress.IsSaveFailing())
         state.SkipWithError("a save failed");
     state.counters["points"] = static_cast<double>(record->UndoCount());
 }
-BENCHMARK(BM_SaveTurn)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The baseline: the whole text, as a document, over a rollback journal.
+void BM_SaveTurn(benchmark::State& state) {
+    SaveTurns(state, false);
+}
+BENCHMARK(BM_SaveTurn)->Arg(0)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveTurnCommitted(benchmark::State& state) {
+    SaveTurns(state, true);
+}
+BENCHMARK(BM_SaveTurnCommitted)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
+
+// The baseline: the whole text, as a document, with the store's journal and sync.
 class NaiveStore {
 public:
     explicit NaiveStore(const std::filesystem::path& file) {
         if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open");
         Exec(
-            "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"
+            "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);");
         if (sqlite3_prepare_v2(db_,
                                "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -190,7 +210,12 @@ void BM_NaiveSaveTurn(benchmark::State& state) {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }
-BENCHMARK(BM_NaiveSaveTurn)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NaiveSaveTurn)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 
 // Bytes the allocator has handed out and not had back.
 double HeapInUse() {

@@ -96,6 +96,10 @@ void GameState::MarkHistoryStored() {
     for (UndoHistoryBase* list : Histories()) list->MarkStored();
 }
 
+void GameState::DoubtHistoryStored() {
+    for (UndoHistoryBase* list : Histories()) list->DoubtStored();
+}
+
 void GameState::DeferHistory(const std::vector<std::size_t>& counts, HistorySource source) {
     historySource_ = std::move(source);
     const auto lists = Histories();

@@ -103,6 +103,8 @@ public:
     bool HistoryNeedsWrite();
     // The store now holds the record's undo points as they are.
     void MarkHistoryStored();
+    // A write after MarkHistoryStored was refused: the next one rewrites this run's points.
+    void DoubtHistoryStored();
 
     // Where the stored undo points of a record read at launch come from: one list's
     // items by list index (nullopt when the store refused the read: the points stay

@@ -34,6 +34,13 @@ public:
     bool NeedsWrite() const { return unchanged_ != stored_ || unchanged_ != Size(); }
     // The store now holds every point as it is.
     void MarkStored() { unchanged_ = stored_ = Size(); }
+    // A write marked stored was refused after all: the store holds the points read at
+    // launch (never written over since) and, after them, points of this run it cannot be
+    // trusted with, so the next write rewrites those.
+    void DoubtStored() {
+        unchanged_ = deferred_;
+        stored_ = kUnknown;
+    }
     // The store holds `count` points the record has not read; `load` reads them.
     void Defer(std::size_t count, std::function<void()> load) {
         deferred_ = unchanged_ = stored_ = count;
@@ -73,6 +80,7 @@ protected:
     mutable std::size_t deferred_ = 0;
     std::size_t unchanged_ = 0;
     std::size_t stored_ = 0;
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
     std::function<void()> load_;
 };
 

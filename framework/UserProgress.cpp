@@ -36,6 +36,14 @@ UserProgress& UserProgress::Current() {
     return *current;
 }
 
+UserProgress::~UserProgress() {
+    try {
+        if (PreferenceStore::HasInstance()) SettleWrites();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("UserProgress: the last writes cannot be settled: ") + error.what());
+    }
+}
+
 bool UserProgress::HasCurrent() {
     const ProcessState* owner = ProcessState::Installed();
     return owner && owner->progress_;
@@ -211,13 +219,24 @@ void UserProgress::Write(const std::string& key, std::optional<std::string> text
 }
 
 bool UserProgress::IsSaveFailing() const {
-    return saveFailing_ || !unreadable_.empty() ||
-           (PreferenceStore::HasInstance() && !PreferenceStore::Instance().IsWritable());
+    if (!unreadable_.empty()) return true;
+    if (!PreferenceStore::HasInstance()) return saveFailing_;
+    const PreferenceStore& store = PreferenceStore::Instance();
+    const bool healed = healedBy_ != 0 && store.LastCommitted() >= healedBy_;
+    return (saveFailing_ && !healed) || store.HasCommitFailure() || !store.IsWritable();
+}
+
+void UserProgress::SettleWrites() {
+    PreferenceStore& store = PreferenceStore::Instance();
+    store.Drain();
+    if (store.HasCommitFailure()) TakeRefusedCommits(false);
+    CheckHealed();
 }
 
 void UserProgress::RetryRefusedWrites() {
     // A store that refuses every write stays so for the run: no retry can get through.
     if (!PreferenceStore::Instance().IsWritable()) return;
+    if (PreferenceStore::Instance().HasCommitFailure()) TakeRefusedCommits(true);
     if (saveFailing_ && held_ == 0 && !coinsWaitForGameSave_ && !pending_.empty()) Flush(true);
 }
 
@@ -229,8 +248,58 @@ void UserProgress::FlushWaitingProgress() {
     if (coinsWaitForGameSave_) Flush();
 }
 
+void UserProgress::TakeRefusedCommits(bool retry) {
+    PreferenceStore& store = PreferenceStore::Instance();
+    const auto failure = store.TakeCommitFailure();
+    if (!failure) return;
+    // Newest first, so that a key keeps its latest text; what pending_ holds is newer still.
+    const std::uint64_t landed = store.LastCommitted();
+    for (auto entry = handedOver_.rbegin(); entry != handedOver_.rend(); ++entry) {
+        if (entry->number <= landed) break;
+        for (auto& [key, text] : entry->writes) Requeue(key, std::move(text));
+    }
+    handedOver_.clear();
+    NoteRefusal(*failure, retry);
+}
+
+void UserProgress::Requeue(const std::string& key, std::optional<std::string> text) {
+    lastStored_.erase(key);
+    if (const auto cached = gameStates.find(key); !text && cached != gameStates.end())
+        cached->second->DoubtHistoryStored();
+    const auto queued = std::find_if(pending_.begin(), pending_.end(),
+                                     [&](const auto& entry) { return entry.first == key; });
+    if (queued == pending_.end()) pending_.emplace_back(key, std::move(text));
+}
+
+void UserProgress::NoteRefusal(const std::string& why, bool retry) {
+    saveFailing_ = true;
+    healedBy_ = 0;
+    // A retry refused again, or a store that refuses every write, is not logged for the
+    // same reason twice: the log would fill up twice a second.
+    const bool repeated =
+        (retry || !PreferenceStore::Instance().IsWritable()) && lastFailure_ == why;
+    if (!repeated) {
+        lastFailure_ = why;
+        Log::Error("Progress cannot be saved (" + why +
+                   "); it is kept in memory and the next write tries again");
+    }
+}
+
+void UserProgress::CheckHealed() {
+    const std::uint64_t landed = PreferenceStore::Instance().LastCommitted();
+    while (!handedOver_.empty() && handedOver_.front().number <= landed) handedOver_.pop_front();
+    if (saveFailing_ && healedBy_ != 0 && landed >= healedBy_) {
+        saveFailing_ = false;
+        healedBy_ = 0;
+        lastFailure_.clear();
+    }
+}
+
 void UserProgress::Flush(bool retry) {
     coinsWaitForGameSave_ = false;
+    PreferenceStore& store = PreferenceStore::Instance();
+    if (store.HasCommitFailure()) TakeRefusedCommits(retry);
+    CheckHealed();
     std::vector<std::pair<std::string, PreferenceStore::Text>> writes;
     std::vector<std::shared_ptr<GameState>> records;  // written in parts, in step with writes
     const auto unchanged = [this](const std::string& key, const std::string& text) {
@@ -255,36 +324,38 @@ void UserProgress::Flush(bool retry) {
         records.push_back(cached->second);
     }
     pending_.clear();
-    try {
-        PreferenceStore::Instance().SetTexts(writes);
-    } catch (const PreferenceStoreError& error) {
-        saveFailing_ = true;
-        // A retry refused again, or a store that refuses every write, is not logged for
-        // the same reason twice: the log would fill up twice a second.
-        const bool repeated =
-            (retry || !PreferenceStore::Instance().IsWritable()) && lastFailure_ == error.what();
-        if (!repeated) {
-            lastFailure_ = error.what();
-            Log::Error(std::string("Progress cannot be saved (") + error.what() +
-                       "); it is kept in memory and the next write tries again");
-        }
-        for (auto& [key, text] : writes) {
-            auto* whole = std::get_if<std::string>(&text);
-            pending_.emplace_back(key, whole ? std::optional(std::move(*whole)) : std::nullopt);
+    if (writes.empty()) {
+        if (saveFailing_ && handedOver_.empty()) {
+            saveFailing_ = false;
+            lastFailure_.clear();
+        } else if (saveFailing_) {
+            healedBy_ = handedOver_.back().number;
         }
         return;
     }
-    saveFailing_ = false;
-    lastFailure_.clear();
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        auto& [key, text] = writes[i];
-        if (records[i]) records[i]->MarkHistoryStored();
-        if (auto* whole = std::get_if<std::string>(&text)) {
-            lastStored_[key] = std::move(*whole);
-        } else {
-            lastStored_[key] = std::move(std::get<PreferenceStore::PartedText>(text).head);
-        }
+    // What the store will hold once the hand-over lands, kept before it takes the texts.
+    HandedOver handed;
+    std::vector<std::string> heads;
+    for (const auto& [key, text] : writes) {
+        const auto* whole = std::get_if<std::string>(&text);
+        handed.writes.emplace_back(key, whole ? std::optional(*whole) : std::nullopt);
+        heads.push_back(whole ? *whole : std::get<PreferenceStore::PartedText>(text).head);
     }
+    try {
+        handed.number = store.Submit(std::move(writes));
+    } catch (const PreferenceStoreError& error) {
+        NoteRefusal(error.what(), retry);
+        for (auto& [key, text] : handed.writes) pending_.emplace_back(key, std::move(text));
+        return;
+    }
+    // Later writes build on this one as if it had landed; a refusal undoes that (see
+    // TakeRefusedCommits).
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        if (records[i]) records[i]->MarkHistoryStored();
+        lastStored_[handed.writes[i].first] = std::move(heads[i]);
+    }
+    if (saveFailing_) healedBy_ = handed.number;
+    handedOver_.push_back(std::move(handed));
 }
 
 }  // namespace brickyard

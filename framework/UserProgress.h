@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ public:
     Event<> ProgressUpdate;
 
     UserProgress() = default;
+    // Waits for the writes handed to the store; a refused one is logged.
+    ~UserProgress();
     UserProgress(const UserProgress&) = delete;
     UserProgress& operator=(const UserProgress&) = delete;
 
@@ -106,13 +109,18 @@ public:
 
     // Writes the whole progress record under "UserProgress".
     void Save();
+    // Writes are handed to the store, which commits them off the caller's thread: this
+    // waits until each is committed or refused, and takes a refusal in (IsSaveFailing, and
+    // the refused writes wait for the next write).
+    void SettleWrites();
 
     // Between HoldWrites and the matching ReleaseWrites (they nest) writes only queue; the
     // last release stores them all in one transaction. See ProgressBatch.
     void HoldWrites() { ++held_; }
     void ReleaseWrites();
 
-    // True while a write has failed and no later one has made it good, while a record
+    // True while a write has failed and no later one has made it good (a refusal of a
+    // handed-over write counts from when the store knows it), while a record
     // that could not be read is kept from being written over, or while the store refuses
     // every write (it may only be read).
     bool IsSaveFailing() const;
@@ -159,10 +167,26 @@ private:
     // record; what the store already holds is skipped.
     void Write(const std::string& key, std::optional<std::string> text);
     void Flush(bool retry = false);
+    // Takes in a refusal of handed-over writes: they and every one after them (refused as
+    // well) are queued again, to be written whole where the store cannot be trusted.
+    void TakeRefusedCommits(bool retry);
+    void Requeue(const std::string& key, std::optional<std::string> text);
+    void NoteRefusal(const std::string& why, bool retry);
+    // A write that is no longer refused made saving good again once it has landed.
+    void CheckHealed();
 
     std::map<std::string, std::shared_ptr<GameState>> gameStates;
     // Writes not yet in the store, in the order of their first write.
     std::vector<std::pair<std::string, std::optional<std::string>>> pending_;
+    // Writes handed to the store and not known to have landed: their number there, and
+    // what pending_ held of them.
+    struct HandedOver {
+        std::uint64_t number = 0;
+        std::vector<std::pair<std::string, std::optional<std::string>>> writes;
+    };
+    std::deque<HandedOver> handedOver_;
+    // While saving fails: the hand-over whose commit makes it good (0: none yet).
+    std::uint64_t healedBy_ = 0;
     // The text (for a game record: its head) each key holds as far as this run knows.
     std::map<std::string, std::string> lastStored_;
     // Set by SetCoinsWithNextGameSave until the next write of a game record.

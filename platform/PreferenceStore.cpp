@@ -206,6 +206,9 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     return aside;
 }
 
+// The store whose writer runs on this thread: its Committed handlers read it as they are.
+thread_local const PreferenceStore* writingStore = nullptr;
+
 std::unique_ptr<PreferenceStore>& InstanceSlot() {
     static std::unique_ptr<PreferenceStore> store;
     return store;
@@ -292,6 +295,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenForPlay(const std::filesys
 }
 
 PreferenceStore::~PreferenceStore() {
+    StopWriter();
     // A file that is no longer ours at the path (the folder was deleted, and perhaps made
     // again) must not lose its WAL to our close, which would delete it by name.
     if (db_ && identity_ && Identity(file_) != identity_)
@@ -468,6 +472,7 @@ void PreferenceStore::Prepare() {
 }
 
 void PreferenceStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
+    const auto settled = Settled();
     writeWait_ = timeout;
 }
 
@@ -533,7 +538,7 @@ void PreferenceStore::KeepInPlace() {
         std::swap(db_, other.db_);
         std::swap(statements_, other.statements_);
         identity_ = other.identity_;
-        writable_ = other.writable_;
+        writable_ = other.writable_.load();
         readOnlyReason_ = other.readOnlyReason_;
     };
     try {
@@ -549,6 +554,7 @@ void PreferenceStore::KeepInPlace() {
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const {
+    const auto settled = Settled();
     StatementUse use(statements_->select);
     if (BindText(use.get(), 1, key) != SQLITE_OK) Fail("cannot read " + Quoted(key));
     const int rc = sqlite3_step(use.get());
@@ -557,6 +563,7 @@ bool PreferenceStore::HasKey(const std::string& key) const {
 }
 
 std::optional<PreferenceStore::Value> PreferenceStore::Get(const std::string& key) const {
+    const auto settled = Settled();
     StatementUse use(statements_->select);
     if (BindText(use.get(), 1, key) != SQLITE_OK) Fail("cannot read " + Quoted(key));
     const int rc = sqlite3_step(use.get());
@@ -570,6 +577,7 @@ std::optional<PreferenceStore::Value> PreferenceStore::Get(const std::string& ke
 }
 
 std::optional<PreferenceStore::Head> PreferenceStore::GetHead(const std::string& key) const {
+    const auto settled = Settled();
     std::optional<Value> value;
     {
         StatementUse use(statements_->select);
@@ -598,6 +606,7 @@ std::optional<PreferenceStore::Head> PreferenceStore::GetHead(const std::string&
 }
 
 std::vector<std::string> PreferenceStore::GetItems(const std::string& key, std::size_t list) const {
+    const auto settled = Settled();
     StatementUse use(statements_->items);
     if (BindText(use.get(), 1, key) != SQLITE_OK ||
         sqlite3_bind_int64(use.get(), 2, static_cast<sqlite3_int64>(list)) != SQLITE_OK) {
@@ -676,17 +685,19 @@ std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t fallba
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+    const auto settled = Settled();
     Write(key, std::string_view(value));
 }
 
 void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
+    const auto settled = Settled();
     Write(key, value);
 }
 
 // Each public write is one transaction: when it returns the value is in the file, and
 // when it fails nothing of it is. Writes made inside one join it.
-template <class F>
-void PreferenceStore::InTransaction(const std::string& key, F&& write) {
+template <class F, class C>
+void PreferenceStore::InTransaction(const std::string& key, F&& write, C&& committed) {
     if (!sqlite3_get_autocommit(db_.get())) {
         write();
         return;
@@ -707,7 +718,8 @@ void PreferenceStore::InTransaction(const std::string& key, F&& write) {
     try {
         write();
         if (!run(statements_->commit)) Fail("cannot commit " + Quoted(key));
-        Committed.Raise();
+        committed();
+        Committed.event_.Raise();
     } catch (const PreferenceStoreError&) {
         if (!sqlite3_get_autocommit(db_.get())) run(statements_->rollback);
         throw;
@@ -803,25 +815,128 @@ void PreferenceStore::WriteParts(const std::string& key, const PartedText& parts
 
 void PreferenceStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& values) {
     if (values.empty()) return;
+    const auto settled = Settled();
     InTransaction(values.front().first, [&] {
         for (const auto& [key, value] : values) Write(key, std::string_view(value));
     });
 }
 
+void PreferenceStore::WriteText(const std::string& key, const Text& value) {
+    if (const auto* whole = std::get_if<std::string>(&value)) {
+        Write(key, std::string_view(*whole));
+    } else {
+        WriteParts(key, std::get<PartedText>(value));
+    }
+}
+
 void PreferenceStore::SetTexts(const std::vector<std::pair<std::string, Text>>& values) {
     if (values.empty()) return;
+    const auto settled = Settled();
     InTransaction(values.front().first, [&] {
-        for (const auto& [key, value] : values) {
-            if (const auto* whole = std::get_if<std::string>(&value)) {
-                Write(key, std::string_view(*whole));
-            } else {
-                WriteParts(key, std::get<PartedText>(value));
-            }
-        }
+        for (const auto& [key, value] : values) WriteText(key, value);
     });
 }
 
+std::uint64_t PreferenceStore::Submit(std::vector<std::pair<std::string, Text>> values) {
+    if (!writable_) {
+        // Refused at once, as every other write is: the reason is settled with the writer.
+        const auto settled = Settled();
+        if (!writable_ && !values.empty())
+            Fail("cannot write " + Quoted(values.front().first), readOnlyReason_);
+    }
+    const std::lock_guard lock(queueLock_);
+    if (values.empty()) return handedOver_;
+    if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+    queue_.push_back(Job{++handedOver_, std::move(values)});
+    queueChanged_.notify_all();
+    return handedOver_;
+}
+
+void PreferenceStore::Drain() const {
+    std::unique_lock lock(queueLock_);
+    queueChanged_.wait(lock, [this] { return queue_.empty() && !writing_; });
+}
+
+std::optional<std::string> PreferenceStore::TakeCommitFailure() {
+    std::unique_lock lock(queueLock_);
+    queueChanged_.wait(lock, [this] { return queue_.empty() && !writing_; });
+    if (!commitFailing_) return std::nullopt;
+    commitFailing_ = false;
+    return std::exchange(commitFailure_, {});
+}
+
+std::unique_lock<std::mutex> PreferenceStore::Settled() const {
+    if (writingStore == this) return {};
+    Drain();
+    return std::unique_lock(connection_);
+}
+
+// Everything queued while a commit synced goes in the next one: the writer keeps up with
+// any pace of hand-overs at one sync a group, and each hand-over is whole in it.
+void PreferenceStore::WriterLoop() {
+    writingStore = this;
+    std::unique_lock lock(queueLock_);
+    for (;;) {
+        queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        std::vector<Job> group(std::make_move_iterator(queue_.begin()),
+                               std::make_move_iterator(queue_.end()));
+        queue_.clear();
+        writing_ = true;
+        // After a refusal the queued writes may build on what did not land.
+        const bool refused = commitFailing_;
+        lock.unlock();
+        std::optional<std::string> failure;
+        if (!refused) {
+            const std::lock_guard connection(connection_);
+            try {
+                CommitGroup(group);
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
+        }
+        lock.lock();
+        if (failure) {
+            commitFailure_ = std::move(*failure);
+            commitFailing_ = true;
+        }
+        writing_ = false;
+        queueChanged_.notify_all();
+    }
+}
+
+void PreferenceStore::CommitGroup(const std::vector<Job>& group) {
+    InTransaction(
+        group.front().values.front().first,
+        [&] {
+            for (const Job& job : group) {
+                for (const auto& [key, value] : job.values) WriteText(key, value);
+            }
+        },
+        [&] { lastCommitted_ = group.back().number; });
+}
+
+void PreferenceStore::StopWriter() {
+    {
+        const std::lock_guard lock(queueLock_);
+        stopping_ = true;
+    }
+    queueChanged_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+Subscription PreferenceStore::CommitEvent::Subscribe(Event<>::Handler handler) {
+    const auto settled = store_.Settled();
+    return event_.Subscribe(std::move(handler));
+}
+
+void PreferenceStore::CommitEvent::Unsubscribe(Subscription id) {
+    const auto settled = store_.Settled();
+    event_.Unsubscribe(id);
+}
+
 void PreferenceStore::DeleteKey(const std::string& key) {
+    const auto settled = Settled();
     InTransaction(key, [&] {
         StatementUse use(statements_->remove);
         if (BindText(use.get(), 1, key) != SQLITE_OK || sqlite3_step(use.get()) != SQLITE_DONE) {
@@ -832,6 +947,7 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 }
 
 void PreferenceStore::DeleteAll() {
+    const auto settled = Settled();
     InTransaction("(all keys)", [&] {
         for (const Statement* statement : {&statements_->removeAll, &statements_->removeAllPlaces,
                                            &statements_->removeAllItems}) {
@@ -842,6 +958,7 @@ void PreferenceStore::DeleteAll() {
 }
 
 std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::All() const {
+    const auto settled = Settled();
     StatementUse use(statements_->all);
     std::vector<std::pair<std::string, Value>> entries;
     for (;;) {

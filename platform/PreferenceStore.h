@@ -1,13 +1,18 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -42,6 +47,12 @@ public:
 // row of its own. A write then costs what changed (the head, the items appended, the
 // items dropped) rather than the whole text. Every reader still sees the whole text: the
 // head with the items spliced back in, comma-separated, at their places.
+//
+// A write can also be handed over (Submit): a writer thread commits it, after every write
+// handed over before it, so that the caller never waits for the disk. Writes that queue
+// while a commit syncs are committed together, each whole. Every other read and write
+// first waits for those handed over, so it sees them. The store is used from one thread
+// (and the writer); the web build has no threads and commits a handed-over write at once.
 class PreferenceStore {
 public:
     using Value = std::variant<std::int32_t, std::string>;
@@ -98,6 +109,20 @@ public:
     // Writes every pair in one transaction: all of them are committed, or none.
     void SetStrings(const std::vector<std::pair<std::string, std::string>>& values);
     void SetTexts(const std::vector<std::pair<std::string, Text>>& values);
+    // Hands the pairs over to be committed in one transaction, as SetTexts does, and
+    // returns its number in the order of hand-overs (from 1). Only a store that refuses
+    // every write throws here. A commit refused later is counted (Failures), and refuses
+    // every write handed over after it (they may build on it) until TakeCommitFailure.
+    std::uint64_t Submit(std::vector<std::pair<std::string, Text>> values);
+    // The number of the last handed-over write committed; those before it are too.
+    std::uint64_t LastCommitted() const { return lastCommitted_; }
+    // Whether a handed-over write was refused since the last TakeCommitFailure.
+    bool HasCommitFailure() const { return commitFailing_; }
+    // Waits until every handed-over write is committed or refused; then why the first
+    // refused one was (nullopt when none was), and hand-overs are committed again.
+    std::optional<std::string> TakeCommitFailure();
+    // Waits until every handed-over write is committed or refused.
+    void Drain() const;
     std::optional<Head> GetHead(const std::string& key) const;
     // The items of one list of a key kept in parts, in order. Items missing in the middle
     // (a hand edit) are left out, so a caller can tell by the count.
@@ -126,8 +151,20 @@ public:
     // whether anything failed while it worked (the failures themselves are thrown).
     std::uint64_t Failures() const { return failures_; }
     // Raised after every committed transaction: an observer sees each state that a
-    // process killed at that moment would leave behind.
-    Event<> Committed;
+    // process killed at that moment would leave behind. A handed-over write raises it on
+    // the writer thread, where the handler may read the store.
+    class CommitEvent {
+    public:
+        explicit CommitEvent(PreferenceStore& store) : store_(store) {}
+        Subscription Subscribe(Event<>::Handler handler);
+        void Unsubscribe(Subscription id);
+
+    private:
+        friend class PreferenceStore;
+        PreferenceStore& store_;
+        Event<> event_;
+    };
+    CommitEvent Committed{*this};
 
     // The process-wide store that the game's classes use, as they would the engine's.
     static PreferenceStore& Instance();
@@ -142,6 +179,11 @@ public:
 
 private:
     struct Statements;
+    // One hand-over waiting for the writer.
+    struct Job {
+        std::uint64_t number = 0;
+        std::vector<std::pair<std::string, Text>> values;
+    };
     struct Closer {
         void operator()(sqlite3* db) const;
     };
@@ -160,28 +202,54 @@ private:
     // Before a write: the file at the path is still the one open, or the path is free and
     // the store is copied there whole (the folder deleted under the game).
     void KeepInPlace();
-    // Runs `write` in one transaction, rolled back when it throws.
-    template <class F>
-    void InTransaction(const std::string& key, F&& write);
+    // Runs `write` in one transaction, rolled back when it throws; `committed` runs once it
+    // is in the file, before the observers.
+    struct Nothing {
+        void operator()() const {}
+    };
+    template <class F, class C = Nothing>
+    void InTransaction(const std::string& key, F&& write, C&& committed = C{});
     void Write(const std::string& key, ValueView value);
     void WriteParts(const std::string& key, const PartedText& parts);
+    void WriteText(const std::string& key, const Text& value);
     void DropParts(const std::string& key, std::size_t fromList);
     void Step(sqlite3_stmt* statement, const std::string& key);
     std::vector<std::size_t> Places(const std::string& key) const;
     std::string Assemble(const std::string& key, std::string head) const;
+    // Waits for the writer to be idle and holds the connection; nothing to wait for on the
+    // writer thread itself (a Committed handler), which holds it already.
+    std::unique_lock<std::mutex> Settled() const;
+    void WriterLoop();
+    // Commits a group of hand-overs in one transaction (or refuses them all).
+    void CommitGroup(const std::vector<Job>& group);
+    void StopWriter();
 
     std::filesystem::path file_;
     // Declared before the statements so that they are finalised before the handle closes.
     std::unique_ptr<sqlite3, Closer> db_;
     std::unique_ptr<Statements> statements_;
-    mutable std::uint64_t failures_ = 0;
-    bool writable_ = true;
+    mutable std::atomic<std::uint64_t> failures_ = 0;
+    std::atomic<bool> writable_ = true;
     std::string readOnlyReason_;
     // Device and inode of the open file, to tell when the path names another file.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> identity_;
     std::chrono::milliseconds writeWait_{5000};
     std::filesystem::path setAside_;
     bool setAsideUntold_ = false;
+
+    // The connection is used by one thread at a time: the caller's or the writer's.
+    mutable std::mutex connection_;
+    // The queue of hand-overs and the writer's state, guarded by queueLock_.
+    mutable std::mutex queueLock_;
+    mutable std::condition_variable queueChanged_;
+    std::deque<Job> queue_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::uint64_t handedOver_ = 0;
+    std::atomic<std::uint64_t> lastCommitted_ = 0;
+    std::atomic<bool> commitFailing_ = false;
+    std::string commitFailure_;
+    std::thread writer_;
 };
 
 }  // namespace brickyard

@@ -50,9 +50,9 @@ def fmt(value, digits=3):
     return "not run" if value is None else f"{value:.{digits}g} ms"
 
 rows = []
-for points, factor in ((0, None), (1000, 20), (10000, 100)):
+for points, factor in ((0, None), (1000, 50), (10000, None), (50000, None)):
     save, naive = ms(f"BM_SaveTurn/{points}"), ms(f"BM_NaiveSaveTurn/{points}")
-    goal = "≤ 0.25 ms" + (f" and ≥ {factor}× the naive save" if factor else "")
+    goal = "≤ 0.1 ms on the frame thread" + (f" and ≥ {factor}× the naive save" if factor else "")
     measure = fmt(save)
     if save and naive:
         measure += f" ({naive / save:.0f}× the naive save: {fmt(naive)})"

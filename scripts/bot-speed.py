@@ -2,7 +2,7 @@
 """Plays number lines headless with a bot and prints how much faster than real time it runs.
 
     scripts/bot-speed.py [--moves 2000] [--binary build/release/brickyard] [--data-dir DIR]
-                         [--history N]
+                         [--history N] [--busy-disk]
 
 Every counted move is a real turn. From the last `state` the bot finds the board's
 regions of empty cells (breadth-first, each cell's neighbours being the four beside it,
@@ -17,6 +17,9 @@ included. Keep --data-dir to play on from an existing history (the undo history 
 one point a move); --history N first stores a game with N undo points there and plays one
 move on it without counting it; as a restart after a loss clears the undo history, it
 also prints the figure of the moves played before the first restart, on that history.
+--busy-disk plays the moves twice in one run, on fresh data directories: with the disk
+quiet, then with another process beside the game writing and syncing in a loop on the
+same file system (as a build or a backup would), and prints both figures and their ratio.
 """
 import argparse, json, os, random, subprocess, sys, tempfile, time
 
@@ -135,6 +138,40 @@ def plant_history(binary, data_dir, points):
                    stderr=subprocess.DEVNULL)
 
 
+# Writes a megabyte and syncs it, over and over, until killed: the disk stays busy.
+SYNC_LOOP = """
+import os, sys
+fd = os.open(sys.argv[1], os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+block = os.urandom(1 << 20)
+while True:
+    os.lseek(fd, 0, os.SEEK_SET)
+    os.write(fd, block)
+    os.fdatasync(fd)
+"""
+
+
+def busy_disk_ratio(args):
+    """The bot's figure with the disk quiet and busy, each on a fresh data directory."""
+    figures = []
+    for busy in (False, True):
+        data_dir = tempfile.mkdtemp(prefix="brickyard-bot-")
+        syncer = None
+        if busy:
+            syncer = subprocess.Popen([sys.executable, "-c", SYNC_LOOP, os.path.join(data_dir, "busy.bin")])
+        try:
+            frames, _, wall, code, _ = play(args.binary, data_dir, args.moves, args.seed)
+        finally:
+            if syncer:
+                syncer.kill()
+                syncer.wait()
+        if code != 0:
+            sys.exit(f"the game ended with exit code {code}")
+        figures.append(frames / 60.0 / wall)
+        print(f"{args.moves} moves with the disk {'busy' if busy else 'quiet'}: {figures[-1]:.0f}x real time")
+    print(f"busy / quiet: {figures[1] / figures[0]:.2f}")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--moves", type=int, default=2000)
@@ -142,7 +179,10 @@ def main():
     parser.add_argument("--data-dir")
     parser.add_argument("--history", type=int, default=0)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--busy-disk", action="store_true")
     args = parser.parse_args()
+    if args.busy_disk:
+        return busy_disk_ratio(args)
     data_dir = args.data_dir or tempfile.mkdtemp(prefix="brickyard-bot-")
     if args.history:
         plant_history(args.binary, data_dir, args.history)

@@ -6,7 +6,8 @@ used, or cancelled), purchases in the booster panel (coins or advertisements, th
 booster then used or cancelled), flips to the next game and back, and restarts.
 
 - no lost move: every move whose result an answer showed is in the stored undo history
-  (counted from the history stored after the last action that was not a move);
+  once `prefs` has answered (it waits for the commits in flight; counted from the history
+  stored after the last action that was not a move);
 - the action in flight stored whole or not at all: the stored record, coins, booster
   counts and advertisement progress are those before it or those a replay of the same
   commands in a process that is not killed stores at its end (a board left without a

@@ -330,6 +330,38 @@ void PreferenceStore::SetTexts(const std::vector<std::pair<std::string, Text>>& 
     }
 }
 
+// The page has no threads: a handed-over write is committed before Submit returns.
+std::uint64_t PreferenceStore::Submit(std::vector<std::pair<std::string, Text>> values) {
+    if (values.empty()) return handedOver_;
+    if (!writable_) Fail("cannot write " + Quoted(values.front().first));
+    const std::uint64_t number = ++handedOver_;
+    if (commitFailing_) return number;
+    try {
+        SetTexts(values);
+        lastCommitted_ = number;
+    } catch (const PreferenceStoreError& error) {
+        commitFailure_ = error.what();
+        commitFailing_ = true;
+    }
+    return number;
+}
+
+void PreferenceStore::Drain() const {}
+
+std::optional<std::string> PreferenceStore::TakeCommitFailure() {
+    if (!commitFailing_) return std::nullopt;
+    commitFailing_ = false;
+    return std::exchange(commitFailure_, {});
+}
+
+Subscription PreferenceStore::CommitEvent::Subscribe(Event<>::Handler handler) {
+    return event_.Subscribe(std::move(handler));
+}
+
+void PreferenceStore::CommitEvent::Unsubscribe(Subscription id) {
+    event_.Unsubscribe(id);
+}
+
 std::optional<PreferenceStore::Head> PreferenceStore::GetHead(const std::string& key) const {
     auto value = Get(key);
     if (!value) return std::nullopt;

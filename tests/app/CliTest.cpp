@@ -201,6 +201,9 @@ TEST(CliTest, ASecondGameProcessOnADataDirectoryIsRefusedAndChangesNothing) {
     test::ChildProcess first(GameArguments(data, services, {"--headless"}), dir / "first.err");
     ASSERT_TRUE(first.WriteLine(R"({"cmd":"frames","n":3})"));
     ASSERT_EQ(first.ReadLine(), R"({"ok":true})");
+    // Its answer waits for the game's commits: nothing of the first game is still to come.
+    ASSERT_TRUE(first.WriteLine(R"({"cmd":"prefs"})"));
+    ASSERT_NE(first.ReadLine().find("\"prefs\""), std::string::npos);
     const auto before = Contents(data);
     ASSERT_EQ(before.count("analytics.jsonl"), 1u);
 
@@ -291,6 +294,8 @@ TEST(CliTest, PrefsResetIsRefusedWhileAGameRunsOnTheDirectory) {
     test::ChildProcess game(GameArguments(data, services, {"--headless"}), dir / "game.err");
     ASSERT_TRUE(game.WriteLine(R"({"cmd":"frames","n":3})"));
     ASSERT_EQ(game.ReadLine(), R"({"ok":true})");
+    ASSERT_TRUE(game.WriteLine(R"({"cmd":"prefs"})"));
+    ASSERT_NE(game.ReadLine().find("\"prefs\""), std::string::npos);
     const auto before = Contents(data);
 
     const auto refused = test::RunChild({"--data-dir", data.string(), "prefs", "reset", "--yes"},

@@ -160,8 +160,11 @@ TEST_F(ResetProgressStoreTest, WritesLeftOverFromTheOldProgressNeverComeBack) {
     {
         test::StoreLock other(StoreFile());
         UserProgress::Current().SetCoins(99);
+        UserProgress::Current().SettleWrites();
         ASSERT_TRUE(UserProgress::Current().IsSaveFailing());
     }
+    // Refused outside any command: the next answer reports it.
+    EXPECT_TRUE(driver->HandleLine(R"({"cmd":"frames","n":0})").contains("error"));
     UserProgress::Current().SetCoinsWithNextGameSave(120);
     ASSERT_EQ(Coins(), 70) << "nothing of the above is stored yet";
 

@@ -94,7 +94,9 @@ protected:
     std::unique_ptr<HeadlessDriver> driver;
 };
 
-TEST_F(DriverSaveFailureTest, AFailedWriteIsAnErrorOfItsCommandAndTheGameGoesOn) {
+// The move's record is committed off the frame thread: its refusal is the error of the first
+// answer after the store knows it, at the latest that of `prefs`, which waits for it.
+TEST_F(DriverSaveFailureTest, AFailedWriteIsAnErrorOfTheNextAnswerAndTheGameGoesOn) {
     Start();
     const Json before = State();
     ASSERT_FALSE(Shows(before, "SaveFailed"));
@@ -103,12 +105,19 @@ TEST_F(DriverSaveFailureTest, AFailedWriteIsAnErrorOfItsCommandAndTheGameGoesOn)
     std::vector<Json> answers;
     {
         test::StoreLock lock(StoreFile());
-        answers = Run({TapCell(from), TapCell(to), {{"cmd", "settle"}}, {{"cmd", "state"}}}, &code);
+        answers = Run({TapCell(from),
+                       TapCell(to),
+                       {{"cmd", "prefs"}},
+                       {{"cmd", "settle"}},
+                       {{"cmd", "state"}}},
+                      &code);
     }
-    ASSERT_EQ(answers.size(), 4u);
+    ASSERT_EQ(answers.size(), 5u);
     EXPECT_EQ(answers[0], Json({{"ok", true}}));  // selecting stores nothing
-    EXPECT_TRUE(answers[1].contains("error")) << answers[1];
-    const Json& state = answers[3];
+    EXPECT_NE(answers[1].contains("error"), answers[2].contains("error"))
+        << "one of " << answers[1] << " and " << answers[2];
+    EXPECT_FALSE(answers[3].contains("error")) << "reported once";
+    const Json& state = answers[4];
     EXPECT_TRUE(Shows(state, "SaveFailed"));
     EXPECT_NE(state.at("board"), before.at("board")) << "the move was played all the same";
     EXPECT_EQ(code, 1);
@@ -118,13 +127,15 @@ TEST_F(DriverSaveFailureTest, AFailedWriteIsAnErrorOfItsCommandAndTheGameGoesOn)
     answers = Run({TapCell(from2),
                    TapCell(to2),
                    {{"cmd", "settle"}},
+                   {{"cmd", "prefs"}},
                    {{"cmd", "frames"}, {"n", 1}},
                    {{"cmd", "state"}}},
                   &code);
     EXPECT_EQ(answers[1], Json({{"ok", true}}));
-    EXPECT_FALSE(Shows(answers[4], "SaveFailed"));
+    EXPECT_FALSE(answers[3].contains("error")) << answers[3];
+    EXPECT_FALSE(Shows(answers[5], "SaveFailed"));
     const Json stored = Json::parse(PreferenceStore::Instance().GetString("NumberLines"));
-    EXPECT_EQ(stored.at("score"), answers[4].at("score"));
+    EXPECT_EQ(stored.at("score"), answers[5].at("score"));
 }
 
 TEST_F(DriverSaveFailureTest, AStoreLockedAtStartShowsTheStoredGameWithItsOwnBoosters) {

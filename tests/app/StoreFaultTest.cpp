@@ -240,7 +240,10 @@ TEST_P(StoreFaultTest, TheGamePlaysOnAndReportsOnlyWhatWasSaved) {
 
     const auto [from, to] = AMove(*first);
     bool refused = false;
-    for (const Json& command : {from, to, Json{{"cmd", "settle"}}}) {
+    // `prefs` waits for the move's commit (and then for the retries while settling): a
+    // refusal is reported by then.
+    const Json prefs{{"cmd", "prefs"}};
+    for (const Json& command : {from, to, prefs, Json{{"cmd", "settle"}}, prefs}) {
         const auto answer = game.Send(command);
         ASSERT_TRUE(answer) << command;
         refused = refused || answer->contains("error");
@@ -253,9 +256,13 @@ TEST_P(StoreFaultTest, TheGamePlaysOnAndReportsOnlyWhatWasSaved) {
     fault.afterMove(place);
 
     // Frames only: a store free again takes what it refused without another move.
-    const auto frames = game.Send({{"cmd", "frames"}, {"n", 90}});
-    ASSERT_TRUE(frames);
-    EXPECT_FALSE(frames->contains("error")) << "nothing was refused meanwhile: " << *frames;
+    // Then `prefs` waits for the retry's commit, and a frame shows what came of it.
+    for (const Json& command : {Json{{"cmd", "frames"}, {"n", 90}}, Json{{"cmd", "prefs"}},
+                                Json{{"cmd", "frames"}, {"n", 1}}}) {
+        const auto answer = game.Send(command);
+        ASSERT_TRUE(answer);
+        EXPECT_FALSE(answer->contains("error")) << "nothing was refused meanwhile: " << *answer;
+    }
     const auto last = game.Send({{"cmd", "state"}});
     ASSERT_TRUE(last);
     EXPECT_EQ(Shows(*last, "SaveFailed"), fault.moveRefused && !fault.moveStored);

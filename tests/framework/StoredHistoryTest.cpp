@@ -114,6 +114,9 @@ TEST_F(StoredHistoryTest, TheStoredTextIsTheWholeRecordAfterEverySequenceAndKill
                     Play(*record, steps[i], static_cast<int>(i) + 1);
                     UserProgress::Current().SaveGameState(kGame);
                 }
+                // Killed once the saves are in the file: what a kill in flight loses is
+                // another test's.
+                UserProgress::Current().SettleWrites();
                 ::kill(::getpid(), SIGKILL);
                 ::_exit(3);
             }
@@ -249,6 +252,7 @@ TEST_F(StoredHistoryTest, ADamagedUndoPointIsKeptAsideWithTheWholeTextAndTheHist
         const auto played = Played(5);
         UserProgress::Current().SetGameState(kGame, played);
         UserProgress::Current().SaveGameState(kGame);
+        UserProgress::Current().SettleWrites();
         DamageItem(StoreFile(), c.list, 1, c.text);
         const std::string damaged = Stored();
         ASSERT_NE(damaged, played->ToStoredText());

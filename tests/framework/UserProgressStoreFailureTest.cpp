@@ -40,8 +40,11 @@ TEST_F(UserProgressStoreFailureTest, ARefusedWriteIsKeptInMemoryAndTriedAgainWit
     {
         test::StoreLock lock(StoreFile());
         record->SetScore(48);
+        // Each write is refused once the writer has tried it.
         EXPECT_NO_THROW(progress.SaveGameState("NumberLines"));
+        progress.SettleWrites();
         EXPECT_NO_THROW(progress.SetCoins(5));
+        progress.SettleWrites();
         EXPECT_EQ(progress.Coins(), 5);
         EXPECT_EQ(notified, 1) << "the change is announced all the same";
         EXPECT_TRUE(progress.IsSaveFailing());
@@ -50,6 +53,7 @@ TEST_F(UserProgressStoreFailureTest, ARefusedWriteIsKeptInMemoryAndTriedAgainWit
     }
     // The next write takes everything still unwritten with it.
     progress.OnItemPurchased("NumberLinesUndo");
+    progress.SettleWrites();
     EXPECT_FALSE(progress.IsSaveFailing());
     EXPECT_EQ(StoredProgress(), StoredRecord::Text(progress));
     EXPECT_EQ(Store().GetString("NumberLines"), record->ToStoredText());
@@ -99,10 +103,13 @@ TEST_F(UserProgressStoreFailureTest, ARetryStoresWhatWasRefusedOnceTheStoreIsFre
         record->SetScore(12);
         progress.SaveGameState("Make10");
         progress.SetCoins(9);
+        progress.SettleWrites();
         progress.RetryRefusedWrites();
+        progress.SettleWrites();
         EXPECT_TRUE(progress.IsSaveFailing()) << "still locked";
     }
     progress.RetryRefusedWrites();
+    progress.SettleWrites();
     EXPECT_FALSE(progress.IsSaveFailing());
     EXPECT_EQ(Store().GetString("Make10"), record->ToStoredText());
     EXPECT_EQ(StoredProgress(), StoredRecord::Text(progress));
@@ -110,6 +117,7 @@ TEST_F(UserProgressStoreFailureTest, ARetryStoresWhatWasRefusedOnceTheStoreIsFre
     {
         test::StoreLock lock(StoreFile());
         progress.SetCoins(10);
+        progress.SettleWrites();
     }
     const std::string before = StoredProgress();
     progress.SetCoinsWithNextGameSave(11);

@@ -147,6 +147,7 @@ TEST_F(UserProgressTest, WritesInABatchAreStoredTogetherWhenTheOutermostEnds) {
         EXPECT_EQ(commits, 0) << "held until the outermost batch ends";
         EXPECT_EQ(Store().GetString("Get11"), "");
     }
+    Store().Drain();
     EXPECT_EQ(commits, 1);
     const Json stored = Json::parse(Store().GetString("Get11"));
     EXPECT_EQ(stored.at("score"), 5);

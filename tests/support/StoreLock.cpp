@@ -25,6 +25,8 @@ StoreLock::StoreLock(const std::filesystem::path& file) {
         sqlite3_close(db_);
         throw std::runtime_error("StoreLock: cannot open " + file.string());
     }
+    // The game's writer may be committing: the lock is taken once its commit is done.
+    sqlite3_busy_timeout(db_, 5000);
     Exec(db_, "BEGIN IMMEDIATE");
 }
 

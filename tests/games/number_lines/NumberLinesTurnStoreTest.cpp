@@ -109,6 +109,8 @@ TEST_F(NumberLinesTurnStoreTest, ALockedStoreNeitherStopsTheTurnNorLosesIt) {
         test::StoreLock lock(test::FreshProgress::StoreFile());
         Move({0, 0}, {1, 0});
         Settle();
+        // The turn's commit is refused off the frame thread; this takes the refusal in.
+        UserProgress::Current().SettleWrites();
         EXPECT_EQ(gameOvers, 1) << "the full board is lost although nothing could be stored";
         EXPECT_TRUE(game->gameState->IsGameOver());
         EXPECT_TRUE(UserProgress::Current().IsSaveFailing());
@@ -117,6 +119,7 @@ TEST_F(NumberLinesTurnStoreTest, ALockedStoreNeitherStopsTheTurnNorLosesIt) {
     }
     // The next write of anything stores the lost board too.
     UserProgress::Current().SetCoins(1);
+    UserProgress::Current().SettleWrites();
     EXPECT_FALSE(UserProgress::Current().IsSaveFailing());
     EXPECT_TRUE(StoredGameOver());
     EXPECT_EQ(StoredField(), Flatten(Numbers()));

@@ -109,6 +109,19 @@ void BM_FrameHitTestAfterAMove(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameHitTestAfterAMove)->Unit(benchmark::kMicrosecond);
 
+// What a restart costs on this screen: the scene rebuilt from its builder, as the restart
+// button has it rebuilt, and the first frame after it.
+void BM_FrameSceneReload(benchmark::State& state) {
+    Screen screen;
+    Scene& scene = screen.app().scene();
+    for (auto _ : state) {
+        scene.LoadScene(scene.sceneName());
+        screen.app().Frame(1.0 / 60.0);
+    }
+    state.counters["objects"] = static_cast<double>(scene.ObjectCount());
+}
+BENCHMARK(BM_FrameSceneReload)->Unit(benchmark::kMillisecond);
+
 void BM_FrameSoftwareRender(benchmark::State& state) {
     Screen screen;
     SdlOffscreen target(720, 1280);

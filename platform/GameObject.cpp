@@ -56,7 +56,6 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent && (parent == this || parent->IsChildOf(*this))) {
         throw std::invalid_argument("cannot parent '" + name_ + "' under its own descendant");
     }
-    LayoutRevision::Note();
     const Affine2 world = rect_->LocalToWorld();
     const bool wasActive = activeInHierarchy();
     std::unique_ptr<GameObject> self;
@@ -75,6 +74,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     } else {
         scene_->roots_.push_back(std::move(self));
     }
+    LayoutRevision::Note();
     if (worldPositionStays) rect_->KeepWorld(world);
     // Moving under an inactive parent leaves the active hierarchy as SetActive(false) does.
     if (wasActive && !activeInHierarchy()) scene_->StopRoutinesIn(*this);

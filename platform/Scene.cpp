@@ -304,7 +304,6 @@ void Scene::DestroyImmediate(Object& object) {
 
 void Scene::DestroyObject(GameObject& object) {
     if (object.destroying_) return;
-    LayoutRevision::Note();
     std::vector<GameObject*> subtree;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         o.destroying_ = true;
@@ -326,6 +325,8 @@ void Scene::DestroyObject(GameObject& object) {
         o->MarkDestroyed();
     }
     Unlink(object);
+    // Counted once the object is gone: a hit test made from a destroy hook saw it still there.
+    LayoutRevision::Note();
 }
 
 void Scene::Unlink(GameObject& object) {

@@ -29,8 +29,8 @@ public:
 
     // A template, so that `field = {}` picks one overload (the copy below) with the same
     // result, while `field = {x, y}` builds the value.
-    template <class U = T>
-    requires std::is_constructible_v<T, U&&> Tracked& operator=(U&& value) {
+    template <class U = T, std::enable_if_t<std::is_constructible_v<T, U&&>, int> = 0>
+    Tracked& operator=(U&& value) {
         return Set(T(std::forward<U>(value)));
     }
     Tracked& operator=(const Tracked& other) { return Set(other.value_); }
@@ -48,44 +48,36 @@ public:
     const T* operator->() const { return &value_; }
 
     // Arithmetic on the value, for value types whose operators are members.
-    template <class U>
-    requires(!kIsTracked<U>) friend auto operator+(const Tracked& a, const U& b)
-        -> decltype(std::declval<const T&>() + b) {
+    template <class U, std::enable_if_t<!kIsTracked<U>, int> = 0>
+    friend auto operator+(const Tracked& a, const U& b) -> decltype(std::declval<const T&>() + b) {
         return a.value_ + b;
     }
-    template <class U>
-    requires(!kIsTracked<U>) friend auto operator-(const Tracked& a, const U& b)
-        -> decltype(std::declval<const T&>() - b) {
+    template <class U, std::enable_if_t<!kIsTracked<U>, int> = 0>
+    friend auto operator-(const Tracked& a, const U& b) -> decltype(std::declval<const T&>() - b) {
         return a.value_ - b;
     }
-    template <class U>
-    requires(!kIsTracked<U>) friend auto operator*(const Tracked& a, const U& b)
-        -> decltype(std::declval<const T&>() * b) {
+    template <class U, std::enable_if_t<!kIsTracked<U>, int> = 0>
+    friend auto operator*(const Tracked& a, const U& b) -> decltype(std::declval<const T&>() * b) {
         return a.value_ * b;
     }
-    template <class U>
-    requires(!kIsTracked<U>) friend auto operator/(const Tracked& a, const U& b)
-        -> decltype(std::declval<const T&>() / b) {
+    template <class U, std::enable_if_t<!kIsTracked<U>, int> = 0>
+    friend auto operator/(const Tracked& a, const U& b) -> decltype(std::declval<const T&>() / b) {
         return a.value_ / b;
     }
-    template <class U>
-    requires(!kIsTracked<U>) friend auto operator+(const U& a, const Tracked& b)
-        -> decltype(a + std::declval<const T&>()) {
+    template <class U, std::enable_if_t<!kIsTracked<U>, int> = 0>
+    friend auto operator+(const U& a, const Tracked& b) -> decltype(a + std::declval<const T&>()) {
         return a + b.value_;
     }
-    template <class U>
-    requires(!kIsTracked<U>) friend auto operator-(const U& a, const Tracked& b)
-        -> decltype(a - std::declval<const T&>()) {
+    template <class U, std::enable_if_t<!kIsTracked<U>, int> = 0>
+    friend auto operator-(const U& a, const Tracked& b) -> decltype(a - std::declval<const T&>()) {
         return a - b.value_;
     }
-    template <class U>
-    requires(!kIsTracked<U>) friend auto operator*(const U& a, const Tracked& b)
-        -> decltype(a * std::declval<const T&>()) {
+    template <class U, std::enable_if_t<!kIsTracked<U>, int> = 0>
+    friend auto operator*(const U& a, const Tracked& b) -> decltype(a * std::declval<const T&>()) {
         return a * b.value_;
     }
-    template <class U>
-    requires(!kIsTracked<U>) friend auto operator/(const U& a, const Tracked& b)
-        -> decltype(a / std::declval<const T&>()) {
+    template <class U, std::enable_if_t<!kIsTracked<U>, int> = 0>
+    friend auto operator/(const U& a, const Tracked& b) -> decltype(a / std::declval<const T&>()) {
         return a / b.value_;
     }
     friend auto operator+(const Tracked& a, const Tracked& b) { return a.value_ + b.value_; }

@@ -43,8 +43,8 @@ struct UiElement {
 // takes the tap.
 //
 // The tree is walked once, with each object's placement derived from its parent's. A
-// hit test keeps the graphics that take taps from its last walk, with what places them,
-// and walks again only when the scene's structure or one of those values has changed.
+// hit test keeps the raycast targets of its last walk and walks again only once
+// LayoutRevision has moved, which every change such a walk could see moves.
 class UiDrawOrder {
 public:
     // Every drawn graphic, back to front.

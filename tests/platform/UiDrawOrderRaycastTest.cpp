@@ -369,6 +369,26 @@ TEST_F(UiDrawOrderRaycastTest, AnObjectDestroyedThisFrameTakesNoTapOnceItIsGone)
     EXPECT_EQ(TopAt({50, 50}), "Back");
 }
 
+// Hit-tests from its destroy hook, while its object is still in the tree.
+class AskingOnDestroy : public Component {
+protected:
+    void OnDestroy() override { asked = NameOf(UiDrawOrder::Raycast(scene(), {50, 50})); }
+
+public:
+    std::string asked;
+};
+
+TEST_F(UiDrawOrderRaycastTest, AHitTestFromADestroyHookIsNotKeptPastTheDestruction) {
+    auto& screen = Layer("Screen", 0);
+    ImageBox("Back", screen, 0, 0, 400, 400);
+    auto& front = ImageBox("Front", screen, 0, 0, 100, 100).gameObject();
+    auto& hook = front.AddComponent<AskingOnDestroy>();
+    static_cast<void>(hook);
+    DestroyImmediate(front);
+    scene->CollectGarbage();  // the graphic's memory is gone now
+    EXPECT_EQ(TopAt({50, 50}), "Back");
+}
+
 TEST_F(UiDrawOrderRaycastTest, EachSceneGetsItsOwnAnswers) {
     auto& screen = Layer("Screen", 0);
     ImageBox("First", screen, 0, 0, 100, 100);

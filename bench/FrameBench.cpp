@@ -23,10 +23,14 @@
 #include "platform/Random.h"
 #include "frontend/sdl/SdlOffscreen.h"
 #include "frontend/sdl/SdlPtr.h"
+#include "platform/Camera.h"
 #include "platform/DrawListBuilder.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/UiDrawOrder.h"
 
 namespace brickyard {
 namespace {
@@ -101,6 +105,52 @@ void BM_FrameDrawList(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(commands);
 }
 BENCHMARK(BM_FrameDrawList)->Unit(benchmark::kMicrosecond);
+
+// A tap's hit test on the board as the event system makes it, between frames in which
+// nothing moved; and the same tap answered by a walk of the whole tree.
+void BM_FrameHitTest(benchmark::State& state) {
+    Screen screen;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawListBuilder::HitTest(screen.app().scene(), {360, 640}));
+    }
+}
+BENCHMARK(BM_FrameHitTest)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameHitTestWalk(benchmark::State& state) {
+    Screen screen;
+    const Vec2 world = Camera::main().ScreenToWorld({360, 640});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(UiDrawOrder::RaycastWalk(screen.app().scene(), world));
+    }
+    state.counters["objects"] = static_cast<double>(screen.app().scene().ObjectCount());
+}
+BENCHMARK(BM_FrameHitTestWalk)->Unit(benchmark::kMicrosecond);
+
+// A tap after something on screen moved, as in every frame in which bricks slide.
+void BM_FrameHitTestAfterAMove(benchmark::State& state) {
+    Screen screen;
+    RectTransform& toggle = screen.app().scene().Find("Canvas/OptionsToggle")->rectTransform();
+    const Vec2 home = toggle.anchoredPosition;
+    int frame = 0;
+    for (auto _ : state) {
+        toggle.anchoredPosition = home + Vec2{static_cast<float>(++frame % 2), 0};
+        benchmark::DoNotOptimize(DrawListBuilder::HitTest(screen.app().scene(), {360, 640}));
+    }
+}
+BENCHMARK(BM_FrameHitTestAfterAMove)->Unit(benchmark::kMicrosecond);
+
+// What a restart costs on this screen: the scene rebuilt from its builder, as the restart
+// button has it rebuilt, and the first frame after it.
+void BM_FrameSceneReload(benchmark::State& state) {
+    Screen screen;
+    Scene& scene = screen.app().scene();
+    for (auto _ : state) {
+        scene.LoadScene(scene.sceneName());
+        screen.app().Frame(1.0 / 60.0);
+    }
+    state.counters["objects"] = static_cast<double>(scene.ObjectCount());
+}
+BENCHMARK(BM_FrameSceneReload)->Unit(benchmark::kMillisecond);
 
 void BM_FrameSoftwareRender(benchmark::State& state) {
     Screen screen;

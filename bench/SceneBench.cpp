@@ -17,7 +17,8 @@ struct Pulser : Component {};
 
 Routine Pulse(RectTransform* rect) {
     while (true) {
-        rect->localScale.x = rect->localScale.x > 1.0f ? 1.0f : 1.1f;
+        const Vec3 scale = rect->localScale;
+        rect->localScale = Vec3{scale.x > 1.0f ? 1.0f : 1.1f, scale.y, scale.z};
         co_await WaitForSeconds{0.05f};
     }
 }

@@ -10,9 +10,11 @@
 #include "platform/EventSystem.h"
 #include "platform/GraphicRaycaster.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "platform/UiDrawOrder.h"
 
 namespace brickyard {
 namespace {
@@ -88,6 +90,30 @@ void BM_HitTestOneTap(benchmark::State& state) {
     state.counters["objects"] = screen.objects;
 }
 BENCHMARK(BM_HitTestOneTap)->Unit(benchmark::kMicrosecond);
+
+// The same tap answered by a walk of the whole tree, as every tap was answered before the
+// hit test kept its targets: the yardstick of the one above.
+void BM_HitTestWalk(benchmark::State& state) {
+    UiScreen screen;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(UiDrawOrder::RaycastWalk(screen.scene, {400, 530}));
+    }
+    state.counters["objects"] = screen.objects;
+}
+BENCHMARK(BM_HitTestWalk)->Unit(benchmark::kMicrosecond);
+
+// A tap after something moved, as while bricks slide: the hit test walks again and keeps
+// the targets for the taps after it.
+void BM_HitTestAfterAMove(benchmark::State& state) {
+    UiScreen screen;
+    RectTransform& cell = screen.scene.Find("Canvas/Panel3/Row2/5")->rectTransform();
+    int frame = 0;
+    for (auto _ : state) {
+        cell.anchoredPosition = {72.0f * 5 + static_cast<float>(++frame % 2), 0};
+        benchmark::DoNotOptimize(DrawListBuilder::HitTest(screen.scene, {400, 530}));
+    }
+}
+BENCHMARK(BM_HitTestAfterAMove)->Unit(benchmark::kMicrosecond);
 
 // A whole tap through the event system: press and release, each with its hit test.
 void BM_DispatchTap(benchmark::State& state) {

@@ -55,9 +55,9 @@ void FigureSlots::Build(FigureController& figure, const Template& brickPrefab, c
             rect.SetAnchors({0.5f, 0.5f});
             rect.anchoredPosition = {
                 pitch.x * (static_cast<float>(c) - static_cast<float>(columns) * 0.5f) +
-                    pitch.x * rect.pivot.x,
+                    pitch.x * rect.pivot->x,
                 pitch.y * (static_cast<float>(r) - static_cast<float>(rows) * 0.5f) +
-                    pitch.y * rect.pivot.y};
+                    pitch.y * rect.pivot->y};
             paint(brick);
         }
     }

@@ -54,7 +54,7 @@ GameObject& HelpPicture::Bricks(GameObject& parent, const std::string& name, con
     }
     // The template's own cell sets the pitch; the group's scale brings it to `grid.cell`.
     const Vec2 pitch =
-        placed.empty() ? Vec2{1, 1} : placed.front().first->rectTransform().sizeDelta;
+        placed.empty() ? Vec2{1, 1} : placed.front().first->rectTransform().sizeDelta.get();
     const float columns = rows.empty() ? 0.0f : static_cast<float>(rows.front().size());
     const float height = static_cast<float>(rows.size()) + (grid.shiftOddColumns ? 0.5f : 0.0f);
     const Vec2 middle{(columns - 1.0f) / 2.0f, -(height - 1.0f) / 2.0f};

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/AnimationClips.h"
+#include "platform/LayoutRevision.h"
 #include "platform/Motion.h"
 #include "platform/Time.h"
 
@@ -90,7 +91,7 @@ void Animator::Begin(const std::string& name, const AnimationClip& clip) {
     startPose_ = pose_;
     time_ = 0.0f;
     playing_ = true;
-    pose_ = clip.Sample(0.0f, startPose_);
+    SetPose(clip.Sample(0.0f, startPose_));
     // A held state (a board's size) is taken at once while motion is reduced.
     if ((clip.duration <= 0.0f || (clip.hold && Motion::IsReduced())) && !clip.loop) Finish(clip);
 }
@@ -111,7 +112,7 @@ void Animator::Advance(float delta) {
         Finish(*clip);
         return;
     }
-    pose_ = clip->Sample(time_, startPose_);
+    SetPose(clip->Sample(time_, startPose_));
 }
 
 void Animator::Finish(const AnimationClip& clip) {
@@ -121,12 +122,18 @@ void Animator::Finish(const AnimationClip& clip) {
     }
     time_ = clip.duration;
     playing_ = false;
-    pose_ = clip.Sample(clip.duration, startPose_);
+    SetPose(clip.Sample(clip.duration, startPose_));
+}
+
+void Animator::SetPose(const AnimationPose& pose) {
+    // Offset and scale move what the object's graphics cover; fades and tints do not.
+    if (!(pose.offset == pose_.offset && pose.scale == pose_.scale)) LayoutRevision::Note();
+    pose_ = pose;
 }
 
 void Animator::Rest() {
     state_.clear();
-    pose_ = AnimationPose{};
+    SetPose(AnimationPose{});
     time_ = 0.0f;
     playing_ = false;
 }

@@ -57,6 +57,7 @@ private:
     void Advance(float delta);
     void Finish(const AnimationClip& clip);
     void Rest();
+    void SetPose(const AnimationPose& pose);
     const AnimationClip* Find(const std::string& name) const;
 
     std::shared_ptr<const AnimationClipTable> clips_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Tracked.h"
 #include "platform/UiBehaviour.h"
 
 namespace brickyard {
@@ -15,8 +16,9 @@ class Canvas final : public UiBehaviour {
 public:
     Canvas() : UiBehaviour(Role::Canvas) {}
 
-    bool overrideSorting = false;
-    int sortingOrder = 0;
+    // Tracked: hit tests keep their layers until one of them changes.
+    Tracked<bool> overrideSorting{false};
+    Tracked<int> sortingOrder{0};
     // The camera the layer is drawn with; the screen is always drawn through the main
     // camera, so this is kept for the components that assign it.
     const Camera* worldCamera = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Tracked.h"
 #include "platform/UiBehaviour.h"
 
 namespace brickyard {
@@ -10,7 +11,7 @@ public:
     CanvasGroup() : UiBehaviour(Role::CanvasGroup) {}
 
     float alpha = 1.0f;          // multiplies the alpha of every graphic below
-    bool blocksRaycasts = true;  // false: graphics below take no taps
+    Tracked<bool> blocksRaycasts{true};  // false: graphics below take no taps
 };
 
 }  // namespace brickyard

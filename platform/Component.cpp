@@ -1,6 +1,7 @@
 #include "platform/Component.h"
 
 #include "platform/GameObject.h"
+#include "platform/LayoutRevision.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 
@@ -15,6 +16,7 @@ const std::string& Component::name() const { return gameObject_->name(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    LayoutRevision::Note();
     Refresh();
 }
 

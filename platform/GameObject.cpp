@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/LayoutRevision.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 
@@ -26,6 +27,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    LayoutRevision::Note();
     // The engine stops routines on objects that leave the active hierarchy.
     if (!active) scene_->StopRoutinesIn(*this);
     RefreshSubtree();
@@ -72,6 +74,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     } else {
         scene_->roots_.push_back(std::move(self));
     }
+    LayoutRevision::Note();
     if (worldPositionStays) rect_->KeepWorld(world);
     // Moving under an inactive parent leaves the active hierarchy as SetActive(false) does.
     if (wasActive && !activeInHierarchy()) scene_->StopRoutinesIn(*this);
@@ -91,6 +94,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     if (it == siblings.end()) return;
+    LayoutRevision::Note();
     auto self = std::move(*it);
     siblings.erase(it);
     const auto clamped = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
@@ -132,6 +136,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    LayoutRevision::Note();
     scene_->Register(added);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Color.h"
 #include "platform/DrawList.h"
+#include "platform/Tracked.h"
 #include "platform/UiBehaviour.h"
 
 namespace brickyard {
@@ -12,7 +13,7 @@ namespace brickyard {
 class Graphic : public UiBehaviour {
 public:
     Color color = Color::White();
-    bool raycastTarget = true;
+    Tracked<bool> raycastTarget{true};  // tracked: hit tests keep their targets
 
     // The tint a selectable puts over its graphic (dimmed while not interactable). Kept
     // apart from `color`, which game code owns.

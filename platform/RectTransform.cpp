@@ -49,7 +49,7 @@ void RectTransform::SetPosition(Vec2 world) {
 }
 
 Affine2 RectTransform::MatrixAt(Vec2 local) const {
-    const Affine2 scale = Affine2::Scale({localScale.x, localScale.y});
+    const Affine2 scale = Affine2::Scale({localScale->x, localScale->y});
     // Most rectangles are not turned; they need no sine and cosine.
     if (localRotation == 0.0f) return Affine2::Translate(local) * scale;
     return Affine2::Translate(local) * Affine2::RotateDegrees(localRotation) * scale;
@@ -118,8 +118,7 @@ void RectTransform::KeepWorld(const Affine2& world) {
     const float scaleX = std::hypot(local.a, local.b);
     const float det = local.a * local.d - local.b * local.c;
     localRotation = local.RotationDegrees();
-    localScale.x = scaleX;
-    localScale.y = scaleX > 0 ? det / scaleX : 0.0f;
+    localScale = Vec3{scaleX, scaleX > 0 ? det / scaleX : 0.0f, localScale->z};
     SetLocalPosition({local.tx, local.ty});
 }
 

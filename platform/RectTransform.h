@@ -4,6 +4,7 @@
 
 #include "platform/Affine2.h"
 #include "platform/Component.h"
+#include "platform/Tracked.h"
 #include "platform/Vec2.h"
 
 namespace brickyard {
@@ -22,13 +23,14 @@ public:
     static constexpr float kScreenWidth = 720.0f;
     static constexpr float kScreenHeight = 1280.0f;
 
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 anchoredPosition;
-    Vec2 sizeDelta{100.0f, 100.0f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec3 localScale;
-    float localRotation = 0.0f;  // degrees about the screen normal, counter-clockwise
+    // Tracked: a hit test keeps what they placed until one of them changes.
+    Tracked<Vec2> anchorMin{Vec2{0.5f, 0.5f}};
+    Tracked<Vec2> anchorMax{Vec2{0.5f, 0.5f}};
+    Tracked<Vec2> anchoredPosition;
+    Tracked<Vec2> sizeDelta{Vec2{100.0f, 100.0f}};
+    Tracked<Vec2> pivot{Vec2{0.5f, 0.5f}};
+    Tracked<Vec3> localScale{Vec3{}};
+    Tracked<float> localRotation{0.0f};  // degrees about the screen normal, counter-clockwise
 
     // Both anchors at one point (the usual case for bricks on a board).
     void SetAnchors(Vec2 anchor) { anchorMin = anchorMax = anchor; }

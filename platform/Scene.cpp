@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/LayoutRevision.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
 #include "platform/Time.h"
@@ -22,7 +23,10 @@ std::map<std::string, Scene::Builder>& Builders() {
 
 }  // namespace
 
-Scene::Scene() { CurrentScene() = this; }
+Scene::Scene() {
+    CurrentScene() = this;
+    LayoutRevision::Note();
+}
 
 Scene::~Scene() {
     // Tear down as a scene unload does: every object gets its destroy callbacks.
@@ -36,6 +40,7 @@ Scene::~Scene() {
     graveyard_.clear();
     componentGraveyard_.clear();
     if (CurrentScene() == this) CurrentScene() = nullptr;
+    LayoutRevision::Note();
 }
 
 Scene& Scene::Current() {
@@ -57,6 +62,7 @@ GameObject& Scene::CreateGameObject(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name)));
     GameObject& created = *object;
     created.parent_ = parent;
+    LayoutRevision::Note();
     if (parent) {
         parent->children_.push_back(std::move(object));
     } else {
@@ -319,6 +325,8 @@ void Scene::DestroyObject(GameObject& object) {
         o->MarkDestroyed();
     }
     Unlink(object);
+    // Counted once the object is gone: a hit test made from a destroy hook saw it still there.
+    LayoutRevision::Note();
 }
 
 void Scene::Unlink(GameObject& object) {
@@ -348,6 +356,7 @@ void Scene::DestroyComponent(Component& component) {
     component.RunDestroy();
     component.destroying_ = true;
     component.MarkDestroyed();
+    LayoutRevision::Note();
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
     if (it != list.end()) {

@@ -1,6 +1,7 @@
 #include "platform/UiDrawOrder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 
@@ -9,6 +10,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
+#include "platform/LayoutRevision.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 
@@ -89,6 +91,9 @@ struct Workspace {
     std::vector<std::uint32_t> order, rank, start;
     std::vector<const Graphic*> topPerLayer;  // of a raycast
     bool busy = false;
+
+    // Fills `sequence` with the elements in drawing order.
+    void SortIntoDrawingOrder();
 
     void Clear() {
         layers.clear();
@@ -216,6 +221,16 @@ void RankLayers(const std::vector<Layer>& layers, std::vector<std::uint32_t>& or
     for (std::uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
 }
 
+// A stable counting sort of the elements by their layer's rank.
+void Workspace::SortIntoDrawingOrder() {
+    RankLayers(layers, order, rank);
+    start.assign(layers.size() + 1, 0);
+    for (std::uint32_t layer : layerOf) ++start[rank[layer] + 1];
+    for (std::size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+    sequence.resize(elements.size());
+    for (std::uint32_t i = 0; i < elements.size(); ++i) sequence[start[rank[layerOf[i]]]++] = i;
+}
+
 struct CollectSink {
     Workspace& work;
     void OpenLayer() {}
@@ -258,6 +273,157 @@ private:
     Workspace& work_;
 };
 
+// The graphics that take taps, as the last walk found them, topmost last. True while
+// LayoutRevision has not moved since: that counts every change a walk would see. A
+// screen asked twice without a change between gets a grid of screen cells listing the
+// targets whose bounds reach into each, which a steady screen then answers from; one
+// that changes before every tap (bricks moving) never pays for the grid.
+class HitTargets {
+public:
+    bool CurrentFor(const Scene& scene) const {
+        return &scene == scene_ && LayoutRevision::Current() == revision_;
+    }
+
+    void Rebuild(const Scene& scene);
+
+    const Graphic* Hit(Vec2 point) {
+        if (!indexed_ && ++asked_ > 1) Index();
+        if (!indexed_) {
+            return TopOf(sequence_.size(), point, [this](std::uint32_t i) { return sequence_[i]; });
+        }
+        const std::size_t cell = CellAt(point);
+        const std::uint32_t* items = cellItems_.data() + cellStart_[cell];
+        return TopOf(cellStart_[cell + 1] - cellStart_[cell], point,
+                     [items](std::uint32_t i) { return items[i]; });
+    }
+
+private:
+    static constexpr int kColumns = 12;
+    static constexpr int kRows = 20;
+
+    // Points off the screen fall into the border cells, as do bounds that reach past it,
+    // so a point inside some bounds always lands in a cell that lists them (the mapping
+    // never decreases, and points and bounds go through the same one).
+    static int Slot(float at, float perCell, int count) {
+        const float slot = at * perCell;
+        if (!(slot >= 0.0f)) return 0;
+        if (slot >= static_cast<float>(count - 1)) return count - 1;
+        return static_cast<int>(slot);
+    }
+    static int Column(float x) { return Slot(x, kColumns / RectTransform::kScreenWidth, kColumns); }
+    static int Row(float y) { return Slot(y, kRows / RectTransform::kScreenHeight, kRows); }
+    static std::size_t CellIndex(int column, int row) {
+        return static_cast<std::size_t>(row * kColumns + column);
+    }
+    static std::size_t CellAt(Vec2 point) {
+        if (!std::isfinite(point.x) || !std::isfinite(point.y)) return 0;
+        return CellIndex(Column(point.x), Row(point.y));
+    }
+    // The columns and rows of cells a target's bounds reach into, both ends included.
+    struct Cells {
+        int x0, x1, y0, y1;
+    };
+    static Cells CellsOf(const UiElement& target);
+    void Index();
+    // The last of `count` targets, in drawing order, that holds the point: the one on top.
+    // `at` maps a place in that order to an index into targets_.
+    template <class TargetAt>
+    const Graphic* TopOf(std::size_t count, Vec2 point, TargetAt at) const {
+        for (auto i = static_cast<std::uint32_t>(count); i > 0; --i) {
+            const UiElement& target = targets_[at(i - 1)];
+            if (target.Contains(point)) return target.graphic;
+        }
+        return nullptr;
+    }
+
+    const Scene* scene_ = nullptr;
+    std::uint64_t revision_ = 0;
+    int asked_ = 0;  // hit tests since the walk
+    bool indexed_ = false;
+    std::vector<UiElement> targets_;       // walk order
+    std::vector<std::uint32_t> sequence_;  // targets_ indices in drawing order
+    std::vector<std::uint32_t> cellStart_ = std::vector<std::uint32_t>(kColumns * kRows + 1, 0);
+    std::vector<std::uint32_t> cellItems_;
+    std::vector<std::uint32_t> cursor_;
+    std::vector<Cells> cells_;  // per target
+};
+
+// Keeps the graphics that take taps, with their layers, in walk order.
+struct HitTargetSink {
+    std::vector<UiElement>& targets;
+    std::vector<std::uint32_t>& layerOf;
+    void OpenLayer() {}
+    void Add(int layer, const UiElement& element) {
+        if (!element.raycastable) return;
+        targets.push_back(element);
+        layerOf.push_back(static_cast<std::uint32_t>(layer));
+    }
+};
+
+HitTargets::Cells HitTargets::CellsOf(const UiElement& target) {
+    const Affine2& m = target.world;
+    ScreenRect bounds = Bounds(m, target.rectMin, target.size);
+    // A turned rectangle squeezed nearly flat is tested through an inverse too rough for
+    // its bounds to be trusted, and bounds that are not finite hold no place.
+    const bool nearlyFlat =
+        (m.b != 0.0f || m.c != 0.0f) &&
+        std::fabs(m.a * m.d - m.b * m.c) < 1e-6f * (m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
+    if (nearlyFlat || !std::isfinite(bounds.x) || !std::isfinite(bounds.y) ||
+        !std::isfinite(bounds.width) || !std::isfinite(bounds.height)) {
+        return {0, kColumns - 1, 0, kRows - 1};  // listed everywhere
+    }
+    // A little wider than drawn: the containment test maps the point back through the
+    // inverse, whose rounding may take an edge point a hair outside these bounds.
+    const float slack =
+        0.5f + 1e-5f * (std::fabs(bounds.x) + std::fabs(bounds.y) + bounds.width + bounds.height);
+    return {Column(bounds.x - slack), Column(bounds.x + bounds.width + slack),
+            Row(bounds.y - slack), Row(bounds.y + bounds.height + slack)};
+}
+
+void HitTargets::Index() {
+    indexed_ = true;
+    cells_.clear();
+    std::fill(cellStart_.begin(), cellStart_.end(), 0u);
+    for (const UiElement& target : targets_) {
+        const Cells& cells = cells_.emplace_back(CellsOf(target));
+        for (int y = cells.y0; y <= cells.y1; ++y) {
+            for (int x = cells.x0; x <= cells.x1; ++x) ++cellStart_[CellIndex(x, y) + 1];
+        }
+    }
+    for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    cellItems_.resize(cellStart_.back());
+    // Filled in drawing order, which each cell's list keeps.
+    cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::uint32_t i : sequence_) {
+        const Cells& cells = cells_[i];
+        for (int y = cells.y0; y <= cells.y1; ++y) {
+            for (int x = cells.x0; x <= cells.x1; ++x) cellItems_[cursor_[CellIndex(x, y)]++] = i;
+        }
+    }
+}
+
+void HitTargets::Rebuild(const Scene& scene) {
+    // Read before the walk: a change made while it runs must still count as one.
+    revision_ = LayoutRevision::Current();
+    scene_ = &scene;
+    WorkspaceLease lease;
+    Workspace& work = *lease;
+    HitTargetSink sink{work.elements, work.layerOf};
+    Walker<HitTargetSink> walker(sink, work);
+    walker.Run(scene);
+    work.SortIntoDrawingOrder();
+    // Taken over, not copied; the workspace gets the old buffers to fill next time.
+    std::swap(targets_, work.elements);
+    std::swap(sequence_, work.sequence);
+    asked_ = 0;
+    indexed_ = false;
+}
+
+HitTargets& LastHitTargets() {
+    thread_local HitTargets hits;
+    return hits;
+}
+
 }  // namespace
 
 bool UiElement::Contains(Vec2 worldPoint) const {
@@ -280,15 +446,7 @@ void UiDrawOrder::ForEach(const Scene& scene, const std::function<void(const UiE
     CollectSink sink{work};
     Walker<CollectSink> walker(sink, work);
     walker.Run(scene);
-    // A stable counting sort of the elements by their layer's rank.
-    RankLayers(work.layers, work.order, work.rank);
-    work.start.assign(work.layers.size() + 1, 0);
-    for (std::uint32_t layer : work.layerOf) ++work.start[work.rank[layer] + 1];
-    for (std::size_t r = 1; r < work.start.size(); ++r) work.start[r] += work.start[r - 1];
-    work.sequence.resize(work.elements.size());
-    for (std::uint32_t i = 0; i < work.elements.size(); ++i) {
-        work.sequence[work.start[work.rank[work.layerOf[i]]]++] = i;
-    }
+    work.SortIntoDrawingOrder();
     for (std::uint32_t i : work.sequence) visit(work.elements[i]);
 }
 
@@ -299,6 +457,12 @@ std::vector<UiElement> UiDrawOrder::Collect(const Scene& scene) {
 }
 
 const Graphic* UiDrawOrder::Raycast(const Scene& scene, Vec2 worldPoint) {
+    HitTargets& hits = LastHitTargets();
+    if (!hits.CurrentFor(scene)) hits.Rebuild(scene);
+    return hits.Hit(worldPoint);
+}
+
+const Graphic* UiDrawOrder::RaycastWalk(const Scene& scene, Vec2 worldPoint) {
     WorkspaceLease lease;
     Workspace& work = *lease;
     RaycastSink sink{worldPoint, work.topPerLayer};

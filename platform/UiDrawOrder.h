@@ -42,7 +42,9 @@ struct UiElement {
 // on its object. The topmost hit-testable graphic under the point, in the order above,
 // takes the tap.
 //
-// The tree is walked once, with each object's placement derived from its parent's.
+// The tree is walked once, with each object's placement derived from its parent's. A
+// hit test keeps the raycast targets of its last walk and walks again only once
+// LayoutRevision has moved, which every change such a walk could see moves.
 class UiDrawOrder {
 public:
     // Every drawn graphic, back to front.
@@ -51,6 +53,8 @@ public:
     static void ForEach(const Scene& scene, const std::function<void(const UiElement&)>& visit);
     // The topmost hit-testable graphic at a world point: the last hit in Collect's order.
     static const Graphic* Raycast(const Scene& scene, Vec2 worldPoint);
+    // The same answer from a walk of the whole tree, keeping nothing.
+    static const Graphic* RaycastWalk(const Scene& scene, Vec2 worldPoint);
 };
 
 }  // namespace brickyard

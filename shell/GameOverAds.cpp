@@ -31,7 +31,7 @@ GameOverAds* GameOverAds::Instance() {
 void GameOverAds::Awake() {
     // A reload builds a new panel: it takes over once the old one is gone.
     if (!Live()) Live() = Ref<GameOverAds>(this);
-    if (RectTransform* mask = maskImage.Get()) maskSize = mask->sizeDelta.x;
+    if (RectTransform* mask = maskImage.Get()) maskSize = mask->sizeDelta->x;
     if (Button* button = lastChanceButton.Get())
         button->onClick.Subscribe([this] { OnWatchAdsClick(); }, *this);
     ListenToAds();
@@ -80,7 +80,8 @@ Routine GameOverAds::Countdown(float total) {
 }
 
 void GameOverAds::SetBarWidth(float width) {
-    if (RectTransform* mask = maskImage.Get()) mask->sizeDelta.x = std::max(width, 0.0f);
+    if (RectTransform* mask = maskImage.Get())
+        mask->sizeDelta = Vec2{std::max(width, 0.0f), mask->sizeDelta->y};
 }
 
 void GameOverAds::OnTimerOver() {

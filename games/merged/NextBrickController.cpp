@@ -76,7 +76,7 @@ void NextBrickController::DoRotate() {
     cachedRotation_ = Normalized(areaRect().localRotation - kQuarterTurn);
     const MergedBrick* first = bricks.empty() ? nullptr : bricks.front().Get();
     bricksCachedRotation_ =
-        Normalized((first ? first->rectTransform().localRotation : 0.0f) + kQuarterTurn);
+        Normalized((first ? first->rectTransform().localRotation.get() : 0.0f) + kQuarterTurn);
     for (const auto& brick : bricks) {
         if (MergedBrick* live = brick.Get()) live->DoRotate(bricksCachedRotation_);
     }

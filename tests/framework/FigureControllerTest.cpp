@@ -104,7 +104,7 @@ TEST_F(FigureControllerTest, PressReleasedInPlaceReportsOnceEachAndReturnsHome) 
     EXPECT_EQ(SlotRect().GetSiblingIndex(), 1) << "drawn above the other slots while carried";
     EXPECT_TRUE(journal.empty()) << "a press alone reports nothing";
     Frames(2);
-    EXPECT_GT(SlotRect().localScale.x, kHomeScale.x) << "growing towards full scale";
+    EXPECT_GT(SlotRect().localScale->x, kHomeScale.x) << "growing towards full scale";
 
     Up(kBare);
     EXPECT_EQ(journal, (std::vector<std::string>{"PointerUp", "PointerClick"}));

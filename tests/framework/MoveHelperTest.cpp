@@ -38,7 +38,7 @@ std::vector<MotionCase> Motions() {
          [](RectTransform& r, Vec2*) {
              return MoveHelper::DoLocalMove(r, {60.0f, -30.0f});
          },
-         [](const RectTransform& r, Vec2) { return r.anchoredPosition.x / 60.0f; }},
+         [](const RectTransform& r, Vec2) { return r.anchoredPosition->x / 60.0f; }},
         {"DoLerp", 0.1f,
          [](RectTransform&, Vec2* out) {
              return MoveHelper::DoLerp({0, 0}, {60.0f, 0.0f}, [out](Vec2 v) { *out = v; });
@@ -48,7 +48,7 @@ std::vector<MotionCase> Motions() {
          [](RectTransform& r, Vec2*) {
              return MoveHelper::DoLocalScale(r, {3.0f, 3.0f, 1.0f});
          },
-         [](const RectTransform& r, Vec2) { return (r.localScale.x - 1.0f) / 2.0f; }},
+         [](const RectTransform& r, Vec2) { return (r.localScale->x - 1.0f) / 2.0f; }},
         // 0 to 1 degree: so short a turn that nlerp is linear to far below the tolerance.
         {"DoRotation", 0.15f,
          [](RectTransform& r, Vec2*) { return MoveHelper::DoRotation(r, 1.0f); },
@@ -112,7 +112,7 @@ TEST_F(MoveHelperTest, MotionNoLongerThanOneFrameEndsInsideTheStartingCall) {
 TEST_F(MoveHelperTest, StartValuesAreReadAtTheFirstStep) {
     rect.anchoredPosition = {100.0f, 0.0f};
     InFrame([&] { host.StartCoroutine(MoveHelper::DoLocalMove(rect, {160.0f, 0.0f})); });
-    EXPECT_NEAR(rect.anchoredPosition.x, 110.0f, 1e-3);
+    EXPECT_NEAR(rect.anchoredPosition->x, 110.0f, 1e-3);
 }
 
 TEST_F(MoveHelperTest, DoLerpLastCallPassesTheTargetItself) {

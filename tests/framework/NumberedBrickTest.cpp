@@ -278,7 +278,7 @@ TEST_F(NumberedBrickTest, LocalMoveStandsStillAtTimeScaleZero) {
     EXPECT_FALSE(done);
     Time::SetTimeScale(1.0f);
     Frames(5);
-    EXPECT_NEAR(brick.rectTransform().anchoredPosition.x, 50.0f, 1e-3);
+    EXPECT_NEAR(brick.rectTransform().anchoredPosition->x, 50.0f, 1e-3);
     Frames(1);
     EXPECT_TRUE(done);
     EXPECT_EQ(brick.rectTransform().anchoredPosition, (Vec2{60, 0}));
@@ -305,7 +305,7 @@ TEST_F(NumberedBrickTest, LocalMoveRunsOnTheComponentThatStartsIt) {
     DestroyImmediate(*stage);
     Frames(10);
     EXPECT_FALSE(done) << "dropped with the component it ran on";
-    EXPECT_NEAR(brick.rectTransform().anchoredPosition.x, 5.0f, 1e-3);
+    EXPECT_NEAR(brick.rectTransform().anchoredPosition->x, 5.0f, 1e-3);
 }
 
 }  // namespace

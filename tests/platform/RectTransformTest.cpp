@@ -115,7 +115,7 @@ TEST_F(RectTransformTest, SetParentKeepsWorldPlacementWhenAsked) {
     ExpectNear(b.transform().position(), before);
     ExpectNear(b.transform().GetWorldCorners()[2], cornersBefore[2]);
     b.SetParent(&canvas, false);
-    EXPECT_NEAR(b.transform().localScale.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(b.transform().localScale->x, 0.5f, 1e-4f);
 }
 
 }  // namespace

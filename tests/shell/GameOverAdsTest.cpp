@@ -33,7 +33,7 @@ protected:
     }
     static bool Offering(const GameOverAds& ads) { return ads.lastChanceObject->activeSelf(); }
     static bool Restarting(const GameOverAds& ads) { return ads.restartObject->activeSelf(); }
-    static float Bar(const GameOverAds& ads) { return ads.maskImage->sizeDelta.x; }
+    static float Bar(const GameOverAds& ads) { return ads.maskImage->sizeDelta->x; }
 
     GameOverAdsTest() { progress.quiet.SetForward(true); }
 

@@ -64,7 +64,7 @@ TEST_F(GameController1010Test, AuthoredLayoutLinesFiguresUpWithTheCells) {
         const Vec2 pitch = Slot(i).slotRect().Size() * 0.25f;
         EXPECT_FLOAT_EQ(pitch.x, cell.x) << "a quarter slot is one board cell";
         EXPECT_FLOAT_EQ(pitch.y, cell.y);
-        EXPECT_FLOAT_EQ(Slot(i).slotRect().localScale.x, layout.homeScale);
+        EXPECT_FLOAT_EQ(Slot(i).slotRect().localScale->x, layout.homeScale);
         // At home the slot lies clear of the board, below it.
         const auto corners = Slot(i).slotRect().GetWorldCorners();
         EXPECT_LT(corners[1].y, game->fieldTransform->GetWorldCorners()[0].y);

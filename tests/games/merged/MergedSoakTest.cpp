@@ -21,7 +21,7 @@ protected:
         const Vec2 origin = FirstBrickWorld();
         for (const auto& brick : Area().bricks) {
             const Vec2 d = brick->rectTransform().position() - origin;
-            const float scale = Area().areaRect().localScale.x;
+            const float scale = Area().areaRect().localScale->x;
             cells.push_back(
                 {first.x + static_cast<std::int32_t>(std::lround(d.x / scale / pitch.x)),
                  first.y + static_cast<std::int32_t>(std::lround(d.y / scale / pitch.y))});

@@ -395,21 +395,24 @@ void KeyboardPlay::Pick(const Offer& offer, std::int32_t slot, bool release) {
         return;  // nothing there to pick up
     }
     Dispatch(PointerInput::Phase::Down, start);
-    carry_ = Carry{path, slot, start, start, release};
+    carry_ = Carry{path, slot, start, start, false};
     focus_.FocusBoard();
-    // While it is carried to be let go by itself the screen is busy, up to the frame
-    // whose input stage lets it go.
-    if (release)
-        StartCoroutine([](KeyboardPlay& self) -> Routine {
-            co_await WaitWhile{[&self] { return self.carry_.has_value(); }};
-            co_await NextFrame{};
-        }(*this));
+    if (release) LetGoOverTheFocus();
 }
 
-void KeyboardPlay::Drop() {
-    const Carry carry = *carry_;
-    carry_.reset();
-    Dispatch(PointerInput::Phase::Up, carry.finger);
+void KeyboardPlay::Drop() { LetGoOverTheFocus(); }
+
+void KeyboardPlay::LetGoOverTheFocus() {
+    // The carried piece follows the finger over a few frames: it is let go once it stands
+    // over the focused cell, not where it happens to be when the key is pressed. Until the
+    // frame whose input stage lets it go the screen is busy.
+    if (!carry_ || carry_->release) return;
+    carry_->release = true;
+    carry_->frames = 0;
+    StartCoroutine([](KeyboardPlay& self) -> Routine {
+        co_await WaitWhile{[&self] { return self.carry_.has_value(); }};
+        co_await NextFrame{};
+    }(*this));
 }
 
 void KeyboardPlay::PutBack() {

@@ -71,6 +71,7 @@ private:
     void Booster(std::int32_t index, const Offer& offer);
     void Pick(const Offer& offer, std::int32_t slot, bool release);
     void Drop();
+    void LetGoOverTheFocus();
     void PutBack();
     void Follow();
     void TapCell(Coords cell);

@@ -4,6 +4,7 @@
 // where there is one), turned into the keys a person would press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -150,6 +151,26 @@ TEST_F(KeyboardPlayTest, EscapePutsACarriedFigureBackAndDisarmsABooster) {
     EXPECT_EQ(State().at("armed"), "RemoveFigure");
     Key("escape");
     EXPECT_EQ(State().at("armed"), nullptr);
+}
+
+// Enter pressed while the carried figure is still on its way (it follows over a few
+// frames) places it over the focused cell, not where it happens to be.
+TEST_F(KeyboardPlayTest, EnterRightAfterAMovePlacesTheFigureOnTheFocusedCell) {
+    Launch("Block1010");
+    const std::unique_ptr<GameModel> model = Model();
+    ASSERT_TRUE(model);
+    const std::vector<GameMove> moves = model->LegalMoves();
+    const auto move = std::find_if(moves.begin(), moves.end(),
+                                   [](const GameMove& m) { return m.piece == 0; });
+    ASSERT_NE(move, moves.end()) << "the first figure fits somewhere on a new board";
+    const std::unique_ptr<GameModel> expected = Model();
+    ASSERT_TRUE(expected->Play(*move));
+    TabToSlot(0);
+    Key("enter");
+    GoTo(move->cell);
+    Key("enter");  // no frame in between
+    Settle();
+    EXPECT_EQ(Stored(), expected->ToStoredText());
 }
 
 TEST_F(KeyboardPlayTest, ABoosterArmedByItsNumberTakesTheFocusedBrickAsItsTarget) {
